@@ -1,0 +1,37 @@
+// lentar $ PATH: prints the host's spool file at PATH and erases it.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/printer_choice.h"
+#include "platform/console_notifier.h"
+#include "platform/executable_path.h"
+#include "platform/file_io.h"
+#include "platform/headless_printer_dialog.h"
+
+int main(int argc, char** argv) {
+  using namespace lentar;
+  std::string executable = platform::ExecutablePath();
+  if (executable.empty() && argc > 0)
+    executable = argv[0];
+
+  const EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+      return std::nullopt;
+    return std::string(value);
+  };
+  platform::ConsoleNotifier notifier;
+  platform::HeadlessPrinterDialog dialog;
+  JobEnvironment environment{
+      .arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
+      .settings_directory = platform::DirectoryOf(executable),
+      .io = platform::SystemFileIo(),
+      .printer_dialog = dialog,
+      .make_printer =
+          [&](const std::string& spool_path) { return ChoosePrinter(lookup, spool_path); },
+  };
+  return RunAgent(environment, notifier, DefaultTitle(executable));
+}

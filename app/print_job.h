@@ -1,0 +1,63 @@
+// One print job, from the command line to the erased spool file: the settings, the printer
+// choice, the copies, the spool file's header and the page-break rule.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/printer.h"
+#include "platform/printer_dialog.h"
+#include "render/renderer.h"
+#include "settings/settings.h"
+#include "spool/line_reader.h"
+#include "spool/spool_file.h"
+
+namespace lentar {
+
+inline constexpr char kApplicationTitle[] = "Lentar04";
+
+// What the job takes from the platform.
+struct JobEnvironment {
+  std::vector<std::string> arguments;  // the command-line arguments after the program's name
+  std::string settings_directory;      // the executable's directory, with its separator
+  platform::FileIo& io;
+  platform::PrinterDialog& printer_dialog;
+  // Makes the printer object the job prints on; throws platform::PrinterError.
+  std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path)> make_printer;
+};
+
+class PrintJob {
+ public:
+  // `title` is the application title, the caption of every message box.
+  PrintJob(JobEnvironment& environment, std::string& title);
+
+  // Prints every copy and erases the spool file. Stops with FatalStop on a failure that the
+  // agent reports itself, with any other exception on one it does not.
+  void RunPrintJob();
+  // Ends the document left open by a stopped job, so that its pages are kept.
+  void EndOpenDocument();
+
+ private:
+  void LoadSettings();
+  void SelectPrinter();
+  void PrintCopy();
+  void ReadHeader();
+  void ApplyPageBreakRule();
+
+  JobEnvironment& environment_;
+  std::string& title_;
+  std::string SpoolFileName;  // the full path; only messages are cut
+  settings::JobSettings JobSettings;
+  std::int32_t CopiesLeft = 0;
+  spool::SpoolFile SpoolFile;
+  spool::LineReader reader_;
+  std::unique_ptr<platform::Printer> printer_;
+  std::optional<render::Renderer> renderer_;
+};
+
+}  // namespace lentar

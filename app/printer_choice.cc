@@ -1,0 +1,68 @@
+#include "app/printer_choice.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "platform/trace_printer.h"
+
+namespace lentar {
+namespace {
+
+constexpr int kMaxDpi = 100000;
+constexpr std::int32_t kMaxPagePixels = 100000000;
+
+// The whole of `text` as a number from 1 to `max`, or nullopt.
+std::optional<std::int64_t> ParsePositive(std::string_view text, std::int64_t max) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::int32_t MillimetresToPixels(double millimetres, int dpi) {
+  return static_cast<std::int32_t>(std::nearbyint(millimetres / 25.4 * dpi));
+}
+
+platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
+  platform::TraceDevice device;
+  if (const auto dpi = lookup("LENTAR_DPI")) {
+    const auto value = ParsePositive(*dpi, kMaxDpi);
+    if (!value)
+      throw platform::PrinterError("invalid LENTAR_DPI \"" + *dpi + "\"");
+    device.dpi = static_cast<int>(*value);
+  }
+  device.width = MillimetresToPixels(210, device.dpi);
+  device.height = MillimetresToPixels(297, device.dpi);
+  if (const auto page = lookup("LENTAR_PAGE")) {
+    const std::string_view text = *page;
+    const auto x = text.find('x');
+    const auto width = ParsePositive(text.substr(0, x), kMaxPagePixels);
+    const auto height = x == std::string_view::npos
+                            ? std::nullopt
+                            : ParsePositive(text.substr(x + 1), kMaxPagePixels);
+    if (!width || !height)
+      throw platform::PrinterError("invalid LENTAR_PAGE \"" + *page + "\"");
+    device.width = static_cast<std::int32_t>(*width);
+    device.height = static_cast<std::int32_t>(*height);
+  }
+  return device;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
+                                                 const std::string& /*spool_path*/) {
+  const std::string choice = lookup("LENTAR_PRINTER").value_or("trace:-");
+  const std::string_view kind = std::string_view(choice).substr(0, choice.find(':'));
+  const std::string target =
+      choice.find(':') == std::string::npos ? "" : choice.substr(choice.find(':') + 1);
+  if (kind == "trace" && !target.empty()) {
+    return std::make_unique<platform::TracePrinter>(target, TraceDeviceFrom(lookup));
+  }
+  throw platform::PrinterError("unknown printer LENTAR_PRINTER=\"" + choice + "\"");
+}
+
+}  // namespace lentar

@@ -1,0 +1,22 @@
+// Makes the printer object that the job prints on, from the LENTAR_* environment variables.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/printer.h"
+
+namespace lentar {
+
+// Looks up an environment variable; nullopt when it is not set.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// LENTAR_PRINTER=trace:FILE (trace:- for standard output) with LENTAR_DPI and LENTAR_PAGE;
+// unset means trace:-. Throws platform::PrinterError for a value it does not know or cannot
+// use.
+std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
+                                                 const std::string& spool_path);
+
+}  // namespace lentar

@@ -1,0 +1,14 @@
+// The printer setup dialog where no display is available: it cannot be shown, which counts
+// as cancelled, so that nothing is printed on a printer the user did not choose.
+#pragma once
+
+#include "platform/printer_dialog.h"
+
+namespace lentar::platform {
+
+class HeadlessPrinterDialog final : public PrinterDialog {
+ public:
+  bool Execute() override { return false; }
+};
+
+}  // namespace lentar::platform

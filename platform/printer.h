@@ -1,0 +1,112 @@
+// The printer seam: everything the agent puts on paper goes through these two interfaces.
+// Coordinates are printer pixels with the origin at the top-left corner of the printable area.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lentar::platform {
+
+// A failure of the printer object or its canvas (no printer, output that cannot be written,
+// drawing while no document is open). It is not one of the agent's own reported failures: it
+// ends the job through the generic error report.
+class PrinterError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class Orientation { kPortrait, kLandscape };
+
+enum class Colour { kBlack, kNone };
+
+// Values as the host's brush styles number them.
+enum class BrushStyle : std::uint8_t {
+  kSolid = 0,
+  kClear = 1,
+  kHorizontal = 2,
+  kVertical = 3,
+  kFDiagonal = 4,
+  kBDiagonal = 5,
+  kCross = 6,
+  kDiagCross = 7,
+};
+
+// The font description every printer font is made from, field for field the single-byte
+// form of the system's logical font record.
+struct LogFont {
+  std::int32_t lfHeight = 0;
+  std::int32_t lfWidth = 0;
+  std::int32_t lfEscapement = 0;
+  std::int32_t lfOrientation = 0;
+  std::int32_t lfWeight = 0;
+  std::uint8_t lfItalic = 0;
+  std::uint8_t lfUnderline = 0;
+  std::uint8_t lfStrikeOut = 0;
+  std::uint8_t lfCharSet = 0;
+  std::uint8_t lfOutPrecision = 0;
+  std::uint8_t lfClipPrecision = 0;
+  std::uint8_t lfQuality = 0;
+  std::uint8_t lfPitchAndFamily = 0;
+  std::array<char, 32> lfFaceName{};
+
+  friend bool operator==(const LogFont&, const LogFont&) = default;
+};
+
+// The drawing surface of the printer. Font, pen and brush are state of the canvas: they
+// outlive pages and documents until changed.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // Selects the measuring font: `face` at `points` points at the printer's resolution.
+  virtual void SetPointFont(std::string_view face, int points) = 0;
+  // Makes a font from `font` and hands it to the canvas as its current font; the font held
+  // before is released.
+  virtual void SetFont(const LogFont& font) = 0;
+  // Releases the current font; the canvas holds none until the next SetPointFont/SetFont.
+  virtual void ReleaseFont() = 0;
+  // The resolution at which the current font's point size is converted to pixels: the
+  // printer's vertical resolution in dots per inch.
+  virtual int FontPixelsPerInch() const = 0;
+  // Width of `text` in the current font, in printer pixels.
+  virtual int TextWidth(std::string_view text) const = 0;
+
+  // Draws the one character `code` (code page 1250) with the top of its cell at (x, y).
+  virtual void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) = 0;
+  virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
+  // A line with the pen from the current position to (x, y), which becomes the position.
+  virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
+  // Outline with the pen, inside with the brush.
+  virtual void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) = 0;
+
+  virtual void SetPenColour(Colour colour) = 0;
+  virtual void SetPenWidth(std::int32_t width) = 0;
+  virtual void SetBrushColour(Colour colour) = 0;
+  virtual void SetBrushStyle(BrushStyle style) = 0;
+};
+
+// The printer object. Drawing, NewPage and EndDoc while no document is open fail with a
+// PrinterError, as does changing the orientation while printing.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+
+  // Starts a document (with its first page) in the current orientation.
+  virtual void BeginDoc() = 0;
+  // Ends the current page and the document.
+  virtual void EndDoc() = 0;
+  // Ends the page and starts the next.
+  virtual void NewPage() = 0;
+  virtual bool Printing() const = 0;
+  // Applies to documents begun afterwards.
+  virtual void SetOrientation(Orientation orientation) = 0;
+  virtual Orientation GetOrientation() const = 0;
+  // Height of the printable area of the current orientation, in printer pixels.
+  virtual std::int32_t PageHeight() const = 0;
+  virtual Canvas& GetCanvas() = 0;
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,70 @@
+#include "spool/spool_file.h"
+
+#include <cstring>
+
+namespace lentar::spool {
+
+std::string ReadFailure(int error) {
+  return std::string("read error in the spool file: ") + std::strerror(error);
+}
+
+SpoolFile::~SpoolFile() {
+  Close();
+}
+
+int SpoolFile::Open(const std::string& path) {
+  Close();
+  pos_ = len_ = 0;
+  physical_end_ = false;
+  error_ = 0;
+  const int error = io_.Open(path, handle_);
+  open_ = error == 0;
+  return error;
+}
+
+int SpoolFile::Close() {
+  if (!open_)
+    return 0;
+  open_ = false;
+  return io_.Close(handle_);
+}
+
+int SpoolFile::Fill() {
+  if (pos_ < len_ || physical_end_ || !open_)
+    return 0;
+  std::size_t count = 0;
+  const int error = io_.Read(handle_, buffer_.data(), buffer_.size(), count);
+  pos_ = 0;
+  len_ = count;
+  if (error == 0 && count == 0)
+    physical_end_ = true;
+  return error;
+}
+
+std::uint8_t SpoolFile::ReadChar() {
+  if (const int error = Fill(); error != 0) {
+    error_ = error;
+    return kCtrlZ;
+  }
+  if (pos_ >= len_)
+    return kCtrlZ;
+  const std::uint8_t byte = buffer_[pos_];
+  if (byte != kCtrlZ)
+    ++pos_;
+  return byte;
+}
+
+int SpoolFile::FetchError() {
+  const int error = error_;
+  error_ = 0;
+  return error;
+}
+
+bool SpoolFile::AtEnd() {
+  if (const int error = Fill(); error != 0) {
+    throw IoError(ReadFailure(error));
+  }
+  return pos_ >= len_ || buffer_[pos_] == kCtrlZ;
+}
+
+}  // namespace lentar::spool
