@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
       .io = platform::SystemFileIo(),
       .printer_dialog = dialog,
       .make_printer =
-          [&](const std::string& spool_path) { return ChoosePrinter(lookup, spool_path); },
+          [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
+            return ChoosePrinter(lookup, spool_path, chosen);
+          },
   };
   return RunAgent(environment, notifier, DefaultTitle(executable));
 }

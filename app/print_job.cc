@@ -58,10 +58,13 @@ void PrintJob::LoadSettings() {
 
 void PrintJob::SelectPrinter() {
   title_ = kApplicationTitle;
-  if (JobSettings.AskPrinter && !environment_.printer_dialog.Execute()) {
-    FatalMessage("Tisk zrušen.");
+  std::optional<platform::PrinterSelection> chosen;
+  if (JobSettings.AskPrinter) {
+    chosen = environment_.printer_dialog.Execute();
+    if (!chosen)
+      FatalMessage("Tisk zrušen.");
   }
-  printer_ = environment_.make_printer(SpoolFileName);
+  printer_ = environment_.make_printer(SpoolFileName, chosen ? &*chosen : nullptr);
 }
 
 void PrintJob::PrintCopy() {

@@ -27,8 +27,11 @@ struct JobEnvironment {
   std::string settings_directory;      // the executable's directory, with its separator
   platform::FileIo& io;
   platform::PrinterDialog& printer_dialog;
-  // Makes the printer object the job prints on; throws platform::PrinterError.
-  std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path)> make_printer;
+  // Makes the printer object the job prints on: the one the user chose in the printer setup
+  // dialog, or the default one when `chosen` is null. Throws platform::PrinterError.
+  std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path,
+                                                   const platform::PrinterSelection* chosen)>
+      make_printer;
 };
 
 class PrintJob {

@@ -7,16 +7,19 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/printer_dialog.h"
 
 namespace lentar {
 
 // Looks up an environment variable; nullopt when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
-// LENTAR_PRINTER=trace:FILE (trace:- for standard output) with LENTAR_DPI and LENTAR_PAGE;
-// unset means trace:-. Throws platform::PrinterError for a value it does not know or cannot
-// use.
+// The printer `chosen` in the printer setup dialog, or when that is null the one that
+// LENTAR_PRINTER names: trace:FILE (trace:- for standard output) with LENTAR_DPI and
+// LENTAR_PAGE; unset means trace:-. Throws platform::PrinterError for a value it does not
+// know or cannot use.
 std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
-                                                 const std::string& spool_path);
+                                                 const std::string& spool_path,
+                                                 const platform::PrinterSelection* chosen);
 
 }  // namespace lentar

@@ -8,7 +8,7 @@ namespace lentar::platform {
 
 class HeadlessPrinterDialog final : public PrinterDialog {
  public:
-  bool Execute() override { return false; }
+  std::optional<PrinterSelection> Execute() override { return std::nullopt; }
 };
 
 }  // namespace lentar::platform

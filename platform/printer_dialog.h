@@ -1,15 +1,29 @@
 // The printer setup dialog, run before printing when the settings ask for it.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "platform/printer.h"
+
 namespace lentar::platform {
+
+// A printer and its page set-up as the user chose them.
+struct PrinterSelection {
+  // The printer in the form LENTAR_PRINTER names it ("cups:QUEUE", "pdf:DIR", ...).
+  std::string printer;
+  // The paper: "a4", "letter" or a PWG media name; empty for the printer's default.
+  std::string paper;
+  Orientation orientation = Orientation::kPortrait;
+};
 
 class PrinterDialog {
  public:
   virtual ~PrinterDialog() = default;
 
-  // Lets the user choose and set up the printer. True when the user confirmed; false when
-  // the user cancelled or the dialog could not be shown.
-  virtual bool Execute() = 0;
+  // Lets the user choose and set up the printer. The choice when the user confirmed;
+  // nullopt when the user cancelled or the dialog could not be shown.
+  virtual std::optional<PrinterSelection> Execute() = 0;
 };
 
 }  // namespace lentar::platform

@@ -1,0 +1,26 @@
+// Where the bytes of each finished print document go: a file, a print queue. Printers that
+// render documents themselves (to PDF) write through a sink, so that one drawing serves
+// every destination.
+#pragma once
+
+#include <cstddef>
+
+namespace lentar::platform {
+
+class DocumentSink {
+ public:
+  virtual ~DocumentSink() = default;
+
+  // A document begins. Throws PrinterError when the destination cannot take one.
+  virtual void BeginDocument() = 0;
+  // The next bytes of the current document. Throws PrinterError when they cannot be kept.
+  virtual void Write(const unsigned char* data, std::size_t size) = 0;
+  // The current document is complete: it is delivered under its final name or to its
+  // queue. Throws PrinterError when it cannot be.
+  virtual void EndDocument() = 0;
+  // The current document cannot be completed: whatever was written of it is discarded, and
+  // nothing half-written is left under a final name.
+  virtual void AbortDocument() noexcept = 0;
+};
+
+}  // namespace lentar::platform
