@@ -54,15 +54,22 @@ platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
 }  // namespace
 
 std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
-                                                 const std::string& /*spool_path*/) {
-  const std::string choice = lookup("LENTAR_PRINTER").value_or("trace:-");
-  const std::string_view kind = std::string_view(choice).substr(0, choice.find(':'));
-  const std::string target =
-      choice.find(':') == std::string::npos ? "" : choice.substr(choice.find(':') + 1);
+                                                 const std::string& /*spool_path*/,
+                                                 const platform::PrinterSelection* chosen) {
+  const std::string choice =
+      chosen != nullptr ? chosen->printer : lookup("LENTAR_PRINTER").value_or("trace:-");
+  const auto colon = choice.find(':');
+  const std::string_view kind = std::string_view(choice).substr(0, colon);
+  const std::string target = colon == std::string::npos ? "" : choice.substr(colon + 1);
+  std::unique_ptr<platform::Printer> printer;
   if (kind == "trace" && !target.empty()) {
-    return std::make_unique<platform::TracePrinter>(target, TraceDeviceFrom(lookup));
+    printer = std::make_unique<platform::TracePrinter>(target, TraceDeviceFrom(lookup));
+  } else {
+    throw platform::PrinterError("unknown printer \"" + choice + "\"");
   }
-  throw platform::PrinterError("unknown printer LENTAR_PRINTER=\"" + choice + "\"");
+  if (chosen != nullptr)
+    printer->SetOrientation(chosen->orientation);
+  return printer;
 }
 
 }  // namespace lentar
