@@ -1,0 +1,20 @@
+// The paper and resolution of a printer that renders its documents itself.
+#pragma once
+
+namespace lentar::platform {
+
+// Sizes in PostScript points (1/72 inch), for portrait; a landscape document swaps width
+// and height, and its margins turn with the paper.
+struct PageSetup {
+  int dpi = 600;                   // printer pixels per inch, the same horizontally and vertically
+  double width_points = 595.2756;  // A4
+  double height_points = 841.8898;
+  // The unprintable margins around the printable area, whose top-left corner is the origin
+  // of the printer's coordinates.
+  double left_points = 0;
+  double top_points = 0;
+  double right_points = 0;
+  double bottom_points = 0;
+};
+
+}  // namespace lentar::platform
