@@ -58,6 +58,7 @@ TracePrinter::TracePrinter(const std::string& path, TraceDevice device)
     : device_(device), path_(path) {
   if (path == "-") {
     out_ = stdout;
+    path_ = "standard output";
   } else {
     out_ = std::fopen(path.c_str(), "wb");
     if (out_ == nullptr) {
@@ -67,6 +68,9 @@ TracePrinter::TracePrinter(const std::string& path, TraceDevice device)
   }
   line_.reserve(128);
 }
+
+TracePrinter::TracePrinter(std::FILE* out, TraceDevice device)
+    : device_(device), out_(out), path_("the trace stream") {}
 
 TracePrinter::~TracePrinter() {
   if (owns_out_) {
@@ -84,7 +88,7 @@ void TracePrinter::Write() {
 
 void TracePrinter::Flush() {
   if (std::fflush(out_) != 0 || std::ferror(out_)) {
-    throw PrinterError("cannot write the trace to " + (path_ == "-" ? "standard output" : path_));
+    throw PrinterError("cannot write the trace to " + path_);
   }
 }
 

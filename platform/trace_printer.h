@@ -21,6 +21,8 @@ class TracePrinter final : public Printer, private Canvas {
   // Writes to the file at `path`, created or truncated now; "-" writes to standard output.
   // Throws PrinterError when the file cannot be created.
   TracePrinter(const std::string& path, TraceDevice device);
+  // Writes to `out`, which stays open and is the caller's.
+  TracePrinter(std::FILE* out, TraceDevice device);
   ~TracePrinter() override;
   TracePrinter(const TracePrinter&) = delete;
   TracePrinter& operator=(const TracePrinter&) = delete;

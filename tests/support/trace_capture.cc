@@ -1,0 +1,31 @@
+#include "tests/support/trace_capture.h"
+
+#include <stdexcept>
+
+namespace lentar::testing {
+
+TraceCapture::TraceCapture(platform::TraceDevice device) {
+  stream_ = ::open_memstream(&buffer_, &size_);
+  if (stream_ == nullptr)
+    throw std::runtime_error("open_memstream failed");
+  printer_ = std::make_unique<platform::TracePrinter>(stream_, device);
+}
+
+TraceCapture::~TraceCapture() {
+  printer_.reset();
+  std::fclose(stream_);
+  std::free(buffer_);
+}
+
+std::string TraceCapture::Text() {
+  std::fflush(stream_);
+  return std::string(buffer_ + taken_, size_ - taken_);
+}
+
+std::string TraceCapture::Take() {
+  std::string text = Text();
+  taken_ = size_;
+  return text;
+}
+
+}  // namespace lentar::testing

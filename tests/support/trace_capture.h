@@ -1,0 +1,33 @@
+// A trace printer whose trace is kept in memory, for tests that drive the renderer or the
+// printer directly.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/trace_printer.h"
+
+namespace lentar::testing {
+
+class TraceCapture {
+ public:
+  explicit TraceCapture(platform::TraceDevice device = {});
+  ~TraceCapture();
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+
+  platform::TracePrinter& printer() { return *printer_; }
+  // The trace written so far; Take() also forgets it.
+  std::string Text();
+  std::string Take();
+
+ private:
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* stream_ = nullptr;
+  std::size_t taken_ = 0;
+  std::unique_ptr<platform::TracePrinter> printer_;
+};
+
+}  // namespace lentar::testing
