@@ -1,5 +1,6 @@
 // lentar $ PATH: prints the host's spool file at PATH and erases it.
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "platform/console_notifier.h"
 #include "platform/executable_path.h"
 #include "platform/file_io.h"
+#include "platform/gtk_notifier.h"
+#include "platform/gtk_printer_dialog.h"
 #include "platform/headless_printer_dialog.h"
 
 int main(int argc, char** argv) {
@@ -23,13 +26,18 @@ int main(int argc, char** argv) {
       return std::nullopt;
     return std::string(value);
   };
-  platform::ConsoleNotifier notifier;
-  platform::HeadlessPrinterDialog dialog;
+  // Message boxes and the printer setup dialog are GTK's where a display can be opened, and
+  // their console forms where not. GTK is started by the first of them that is shown.
+  platform::ConsoleNotifier console_notifier;
+  platform::GtkNotifier notifier(console_notifier);
+  platform::HeadlessPrinterDialog headless_dialog;
   JobEnvironment environment{
       .arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
       .settings_directory = platform::DirectoryOf(executable),
       .io = platform::SystemFileIo(),
-      .printer_dialog = dialog,
+      .make_printer_dialog = [&]() -> std::unique_ptr<platform::PrinterDialog> {
+        return std::make_unique<platform::GtkPrinterDialog>(headless_dialog);
+      },
       .make_printer =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
             return ChoosePrinter(lookup, spool_path, chosen);

@@ -58,11 +58,15 @@ void PrintJob::LoadSettings() {
 
 void PrintJob::SelectPrinter() {
   title_ = kApplicationTitle;
+  // The window exists whether or not the dialog is run; after a confirmed choice it is
+  // closed, otherwise it lives as long as the job.
+  frmDialog.emplace(environment_.make_printer_dialog());
   std::optional<platform::PrinterSelection> chosen;
   if (JobSettings.AskPrinter) {
-    chosen = environment_.printer_dialog.Execute();
+    chosen = frmDialog->dlgPrinter().Execute();
     if (!chosen)
       FatalMessage("Tisk zrušen.");
+    frmDialog.reset();
   }
   printer_ = environment_.make_printer(SpoolFileName, chosen ? &*chosen : nullptr);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/printer_selection_window.h"
 #include "platform/file_io.h"
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
@@ -26,7 +27,8 @@ struct JobEnvironment {
   std::vector<std::string> arguments;  // the command-line arguments after the program's name
   std::string settings_directory;      // the executable's directory, with its separator
   platform::FileIo& io;
-  platform::PrinterDialog& printer_dialog;
+  // Makes the printer setup dialog that the printer selection window owns.
+  std::function<std::unique_ptr<platform::PrinterDialog>()> make_printer_dialog;
   // Makes the printer object the job prints on: the one the user chose in the printer setup
   // dialog, or the default one when `chosen` is null. Throws platform::PrinterError.
   std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path,
@@ -59,6 +61,7 @@ class PrintJob {
   std::int32_t CopiesLeft = 0;
   spool::SpoolFile SpoolFile;
   spool::LineReader reader_;
+  std::optional<TfrmDialog> frmDialog;
   std::unique_ptr<platform::Printer> printer_;
   std::optional<render::Renderer> renderer_;
 };

@@ -1,0 +1,22 @@
+// Message boxes on the desktop, through GTK; where no display can be opened they are shown by
+// the notifier given for that case.
+#pragma once
+
+#include "platform/notifier.h"
+
+namespace lentar::platform {
+
+class GtkNotifier final : public Notifier {
+ public:
+  explicit GtkNotifier(Notifier& without_display) : without_display_(without_display) {}
+
+  // A modal GTK message dialog, centred on the screen, with `text`, no icon and the one
+  // button "OK", titled `caption`. The button, Enter, Escape and the close box all confirm
+  // it. Bytes that are not UTF-8 (a spool path may hold such) are shown as U+FFFD.
+  void ShowMessage(std::string_view caption, std::string_view text) override;
+
+ private:
+  Notifier& without_display_;
+};
+
+}  // namespace lentar::platform
