@@ -6,17 +6,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace lentar::testing {
 namespace fs = std::filesystem;
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
 
 Sandbox::Sandbox() {
   std::string pattern = (fs::temp_directory_path() / "lentar-test-XXXXXX").string();
@@ -45,10 +59,7 @@ void Sandbox::WriteFile(const std::string& name, const std::string& bytes) const
 }
 
 std::string Sandbox::ReadFile(const std::string& name) const {
-  std::ifstream file(PathOf(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  return ReadAll(PathOf(name));
 }
 
 bool Sandbox::Exists(const std::string& name) const {
@@ -56,8 +67,48 @@ bool Sandbox::Exists(const std::string& name) const {
   return ::lstat(PathOf(name).c_str(), &info) == 0;
 }
 
+RunningAgent::RunningAgent(int pid, std::string out_path, std::string err_path)
+    : pid_(pid), out_path_(std::move(out_path)), err_path_(std::move(err_path)) {}
+
+RunningAgent::~RunningAgent() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+}
+
+AgentResult RunningAgent::Wait(int timeout_seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  AgentResult result;
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid_, &status, WNOHANG)) == 0 || (ended < 0 && errno == EINTR)) {
+    if (std::chrono::steady_clock::now() > deadline)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == pid_) {
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  } else {
+    // A job that did not end in time keeps the exit code -1.
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_ = 0;
+  result.out = ReadAll(out_path_);
+  result.err = ReadAll(err_path_);
+  ::unlink(out_path_.c_str());
+  ::unlink(err_path_.c_str());
+  return result;
+}
+
 AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment) const {
+  return Start(arguments, environment).Wait();
+}
+
+RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment) const {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "LENTAR_", 7) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) {
@@ -92,16 +143,7 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0)
     throw std::runtime_error("cannot start the agent");
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  AgentResult result;
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = ReadFile(".stdout");
-  result.err = ReadFile(".stderr");
-  ::unlink(out_path.c_str());
-  ::unlink(err_path.c_str());
-  return result;
+  return RunningAgent(pid, out_path, err_path);
 }
 
 AgentResult Sandbox::Print(const std::string& spool,

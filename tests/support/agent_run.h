@@ -14,6 +14,24 @@ struct AgentResult {
   std::string err;  // standard error: the message boxes
 };
 
+// An agent started and not yet waited for. Killed when dropped unwaited.
+class RunningAgent {
+ public:
+  RunningAgent(int pid, std::string out_path, std::string err_path);
+  ~RunningAgent();
+  RunningAgent(const RunningAgent&) = delete;
+  RunningAgent& operator=(const RunningAgent&) = delete;
+
+  // Waits for the agent to end, at most `timeout_seconds`; an agent still running then is
+  // killed and reported with exit code -1.
+  AgentResult Wait(int timeout_seconds = 60);
+
+ private:
+  int pid_;
+  std::string out_path_;
+  std::string err_path_;
+};
+
 class Sandbox {
  public:
   Sandbox();
@@ -30,9 +48,13 @@ class Sandbox {
   // Writes the settings file beside the executable.
   void WriteSettings(const std::string& content) const { WriteFile("LENTAR98.INI", content); }
 
-  // Runs the agent with `arguments`, its LENTAR_* variables replaced by `environment`.
+  // Runs the agent with `arguments`, its LENTAR_* variables and DISPLAY replaced by
+  // `environment`.
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
+  // Starts the agent like Run and returns while it runs. One agent at a time per sandbox.
+  RunningAgent Start(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment = {}) const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
   // output unless `environment` says otherwise.
   AgentResult Print(const std::string& spool,
