@@ -99,6 +99,35 @@ TEST(DrawGlyph, DrawsEachShapeIntoTheCell) {
   }
 }
 
+TEST(DrawGlyph, FollowsTheCellThatTheControlCodesMake) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> codes;
+    std::uint8_t byte;
+    const char* trace;
+  };
+  const Case cases[] = {
+      {"plain", {}, 196, "line 0 50 58 50 pen=black,4\n"},
+      {"double width", {17}, 196, "line 0 50 116 50 pen=black,4\n"},
+      {"double width", {17}, 179, "line 58 0 58 100 pen=black,4\n"},
+      {"short lines", {20}, 179, "line 29 0 29 75 pen=black,4\n"},
+      {"short lines", {20}, 196, "line 0 50 58 50 pen=black,4\n"},
+      {"narrow short lines",
+       {22},
+       218,
+       "line 12 75 12 50 pen=black,4\nline 12 50 24 50 pen=black,4\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", byte " + std::to_string(c.byte));
+    Rig rig;
+    for (const std::uint8_t code : c.codes)
+      rig.renderer().ApplyControlCode(code);
+    rig.Take();
+    rig.renderer().DrawGlyph(c.byte);
+    EXPECT_EQ(rig.Take(), c.trace);
+  }
+}
+
 TEST(DrawGlyph, DrawsDoubleLinesLikeSingleOnes) {
   struct Case {
     std::uint8_t double_line, single_line;

@@ -61,6 +61,7 @@ TEST(LoadSettings, TakesTheFieldsOfTheFirstLineApart) {
       {"\xEF\xBB\xBF"
        "100,1,2,1,1",
        "98, 1, 2, true, true"},
+      {std::string("\0\xFF\x80,1,2,1,1", 11), "98, 1, 2, true, true"},
       // Values at the ends of their ranges, as stored in single precision.
       {"150.000001,0,0,0,0", "150, 0, 0, false, false"},
       {"150.00001,0,0,0,0", "98, 0, 0, false, false"},
