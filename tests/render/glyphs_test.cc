@@ -260,9 +260,13 @@ TEST(DrawGlyph, SetsPenAndBrushAroundEachRectangleAndRestoresThem) {
       {220, "brush colour black;brush style 0;pen black;rect;pen black;brush style 1;"},
       {223, "brush colour black;brush style 0;pen black;rect;pen black;brush style 1;"},
       {254, "brush colour black;brush style 0;pen black;rect;pen black;brush style 1;"},
-      // Lines leave pen and brush alone.
+      // Lines leave pen and brush alone. The up-and-left corner is two separate lines, the
+      // other corners one joined line.
       {179, "move;line;"},
       {180, "move;line;move;line;"},
+      {217, "move;line;move;line;"},
+      {191, "move;line;line;"},
+      {192, "move;line;line;"},
       {218, "move;line;line;"},
   };
   settings::JobSettings settings;
