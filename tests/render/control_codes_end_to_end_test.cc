@@ -148,12 +148,30 @@ TEST(DocumentSwitch, OutputAfterItAtTheEndOfTheFileBeginsADocument) {
        kPortrait + Text(0, 0, 'A') + kEnd + kLandscape + Text(0, 100, 'B') + kEnd},
       {"a last single-byte line of a form feed", "A\x18\r\n\x0c",
        kPortrait + Text(0, 0, 'A') + kEnd + kLandscape + kEnd},
+      {"a last single-byte line of a blank, on a full page", "A\x18\r\n ",
+       "begin portrait 150x7016 dpi=600\n" + Text(0, 0, 'A') + kEnd, "150x7016"},
       // Codes that need no document still act: the bold font, and a second code 24 that
       // turns the orientation back to portrait.
       {"after codes that need no document",
        "A\x18\x02\x18"
        "B\r\n",
        kPortrait + Text(0, 0, 'A') + kEnd + kPortrait + Text(58, 0, 'B', kBold) + kEnd},
+  });
+}
+
+// A last line of a single byte gets a page of its own on a full page only when it puts
+// something on paper; a blank does so only under underline.
+TEST(PageBreak, BeforeALastSingleByteLineOnlyWhenItPrints) {
+  ExpectPrints({
+      {"a character", "A\r\nB",
+       "begin portrait 4961x150 dpi=600\n" + Text(0, 0, 'A') + kPage + Text(0, 0, 'B') + kEnd,
+       "4961x150"},
+      {"a blank", "A\r\n ", "begin portrait 4961x150 dpi=600\n" + Text(0, 0, 'A') + kEnd,
+       "4961x150"},
+      {"a blank under underline", "\x13\x41\r\n ",
+       "begin portrait 4961x150 dpi=600\n" + Text(0, 0, 'A', "-100,-58,400,0,1") + kPage +
+           Text(0, 0, ' ', "-100,-58,400,0,1") + kEnd,
+       "4961x150"},
   });
 }
 
