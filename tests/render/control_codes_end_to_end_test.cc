@@ -72,12 +72,13 @@ TEST(DocumentSwitch, EndsTheDocumentAndBeginsOneInTheOtherOrientation) {
        "B\r\nC\r\n",
        kPortrait + Text(0, 0, 'A') + kEnd + kLandscape + Text(58, 0, 'B') + Text(0, 100, 'C') +
            kEnd},
-      {"keeping the font and the pen",
+      {"on a later line, keeping the cursor, the font and the pen",
        "\x02"
-       "A\x18\xC4"
-       "B\r\nC\r\n",
-       kPortrait + Text(0, 0, 'A', kBold) + kEnd + kLandscape + "line 58 50 116 50 pen=black,8\n" +
-           Text(116, 0, 'B', kBold) + Text(0, 100, 'C', kBold) + kEnd},
+       "A\r\nB\x18\xC4"
+       "C\r\nD\r\n",
+       kPortrait + Text(0, 0, 'A', kBold) + Text(0, 100, 'B', kBold) + kEnd + kLandscape +
+           "line 58 150 116 150 pen=black,8\n" + Text(116, 100, 'C', kBold) +
+           Text(0, 200, 'D', kBold) + kEnd},
       {"twice in a row",
        "A\x18\x18"
        "B\r\nC\r\n",
