@@ -26,13 +26,16 @@ struct Case {
   const char* name;
   std::string spool;
   std::string expected;
-  const char* page = nullptr;  // LENTAR_PAGE, the portrait page in pixels
+  const char* page = nullptr;      // LENTAR_PAGE, the portrait page in pixels
+  const char* settings = nullptr;  // the settings line, when not the defaults
 };
 
 void ExpectPrints(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sandbox sandbox;
+    if (c.settings != nullptr)
+      sandbox.WriteSettings(c.settings);
     std::map<std::string, std::string> environment;
     if (c.page != nullptr)
       environment["LENTAR_PAGE"] = c.page;
@@ -50,6 +53,11 @@ TEST(FormFeed, StartsAPageWithTheRestOfTheLineAtTheMargins) {
        "A\x0c"
        "B\r\nC\r\n",
        kPortrait + Text(0, 0, 'A') + kPage + Text(0, 0, 'B') + Text(0, 100, 'C') + kEnd},
+      {"with a top and a left margin",
+       "A\x0c"
+       "B\r\nC\r\n",
+       kPortrait + Text(236, 220, 'A') + kPage + Text(236, 220, 'B') + Text(236, 320, 'C') + kEnd,
+       nullptr, "97,1,1,0,0"},
       {"keeping the attributes and the short line height",
        "\x02\x14"
        "A\x0c"
@@ -72,6 +80,12 @@ TEST(DocumentSwitch, EndsTheDocumentAndBeginsOneInTheOtherOrientation) {
        "B\r\nC\r\n",
        kPortrait + Text(0, 0, 'A') + kEnd + kLandscape + Text(58, 0, 'B') + Text(0, 100, 'C') +
            kEnd},
+      {"with a top and a left margin, which it does not return to",
+       "A\x18"
+       "B\r\nC\r\n",
+       kPortrait + Text(236, 220, 'A') + kEnd + kLandscape + Text(294, 220, 'B') +
+           Text(236, 320, 'C') + kEnd,
+       nullptr, "97,1,1,0,0"},
       {"on a later line, keeping the cursor, the font and the pen",
        "\x02"
        "A\r\nB\x18\xC4"
