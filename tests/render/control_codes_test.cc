@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "render/renderer.h"
 #include "tests/support/trace_capture.h"
