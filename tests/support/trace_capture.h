@@ -18,6 +18,9 @@ class TraceCapture {
   TraceCapture& operator=(const TraceCapture&) = delete;
 
   platform::TracePrinter& printer() { return *printer_; }
+  // Hands the printer to an owner of its own, such as a print job; the trace stays here.
+  // The printer must be gone before the capture is.
+  std::unique_ptr<platform::TracePrinter> ReleasePrinter() { return std::move(printer_); }
   // The trace written so far; Take() also forgets it.
   std::string Text();
   std::string Take();
