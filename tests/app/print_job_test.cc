@@ -149,6 +149,14 @@ TEST(PrintJob, StartsANewPageWhenTheNextLineWouldNotFit) {
        "A\r\nB\r\nC\r\nD\x1a"
        "EF",
        abc + "page\n" + Text(0, 0, 'D')},
+      {"the next page starts at the margins", "1000x300", ".po 5\r\nA\r\nB\r\nC\r\nD\r\n",
+       Text(291, 0, 'A') + Text(291, 100, 'B') + Text(291, 200, 'C') + "page\n" +
+           Text(291, 0, 'D')},
+      // Code 20 shortens the lines to 75 pixels from the end of the first line on.
+      {"the line height after the line counts", "1000x300", "A\x14\r\nB\r\nC\r\nD\r\nE\r\n",
+       Text(0, 0, 'A') + Text(0, 75, 'B', "-75,-58,400,0,0") +
+           Text(0, 150, 'C', "-75,-58,400,0,0") + Text(0, 225, 'D', "-75,-58,400,0,0") + "page\n" +
+           Text(0, 0, 'E', "-75,-58,400,0,0")},
       {"a last line of two bytes", "1000x300", "A\r\nB\r\nC\r\nDE",
        abc + "page\n" + Text(0, 0, 'D') + Text(58, 0, 'E')},
   };
