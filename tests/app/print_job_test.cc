@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ std::string Times(int count, const std::string& text) {
   for (int i = 0; i < count; ++i)
     result += text;
   return result;
+}
+
+// Prints `spool` and expects `trace`, no message, exit code 0 and the spool file erased.
+void ExpectPrinted(const std::string& spool, const std::string& trace,
+                   const std::map<std::string, std::string>& environment = {}) {
+  Sandbox sandbox;
+  const AgentResult result = sandbox.Print(spool, environment);
+  EXPECT_EQ(result.out, trace);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_FALSE(sandbox.Exists("job.spl"));
 }
 
 TEST(PrintJob, RefusesAWrongCommandLine) {
@@ -70,12 +82,7 @@ TEST(PrintJob, PrintsAsManyCopiesAsTheHeaderAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("header \"" + c.header + "\"");
-    Sandbox sandbox;
-    const AgentResult result = sandbox.Print(c.header + "A\r\n");
-    EXPECT_EQ(result.out, Times(c.copies, kA4 + Text(0, 0, 'A') + "end\n"));
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_FALSE(sandbox.Exists("job.spl"));
+    ExpectPrinted(c.header + "A\r\n", Times(c.copies, kA4 + Text(0, 0, 'A') + "end\n"));
   }
 }
 
@@ -113,12 +120,7 @@ TEST(PrintJob, ReadsTheHeaderAndTheLandscapeMarker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox sandbox;
-    const AgentResult result = sandbox.Print(c.spool);
-    EXPECT_EQ(result.out, c.trace);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_FALSE(sandbox.Exists("job.spl"));
+    ExpectPrinted(c.spool, c.trace);
   }
 }
 
@@ -162,13 +164,9 @@ TEST(PrintJob, StartsANewPageWhenTheNextLineWouldNotFit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox sandbox;
-    const AgentResult result = sandbox.Print(c.spool, {{"LENTAR_PAGE", c.page}});
-    EXPECT_EQ(result.out,
-              "begin portrait " + std::string(c.page) + " dpi=600\n" + c.trace + "end\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_FALSE(sandbox.Exists("job.spl"));
+    ExpectPrinted(c.spool,
+                  "begin portrait " + std::string(c.page) + " dpi=600\n" + c.trace + "end\n",
+                  {{"LENTAR_PAGE", c.page}});
   }
 }
 
