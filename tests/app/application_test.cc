@@ -54,7 +54,7 @@ struct Job {
         .io = io,
         .printer_dialog = dialog,
         .make_printer = [this](const std::string&, const platform::PrinterSelection*)
-            -> std::unique_ptr<platform::Printer> { return capture.ReleasePrinter(); },
+            -> std::unique_ptr<platform::Printer> { return capture.NewPrinter(); },
     };
     return RunAgent(environment, notifier, "lentar");
   }

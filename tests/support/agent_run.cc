@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,8 +98,8 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   AgentResult result;
-  result.peak_rss_kib = usage.ru_maxrss;
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peak_rss_kib = usage.ru_maxrss;
   result.out = ReadFile(".stdout");
   result.err = ReadFile(".stderr");
   ::unlink(out_path.c_str());
