@@ -220,6 +220,31 @@ TEST(PrintJob, ReportsASpoolFileThatCannotBeOpened) {
   EXPECT_TRUE(sandbox.Exists("spool.d"));
 }
 
+TEST(PrintJob, PrintsOnTheTracePrinterThatTheEnvironmentDescribes) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::string trace;
+  };
+  const Case cases[] = {
+      {{}, kA4 + Text(0, 0, 'A') + "end\n"},
+      {{{"LENTAR_DPI", "300"}},
+       "begin portrait 2480x3508 dpi=300\n" + Text(0, 0, 'A', "-50,-29,400,0,0") + "end\n"},
+      {{{"LENTAR_DPI", "203"}, {"LENTAR_PAGE", "1000x2000"}},
+       "begin portrait 1000x2000 dpi=203\n" + Text(0, 0, 'A', "-34,-19,400,0,0") + "end\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trace);
+    ExpectPrinted("A\r\n", c.trace, c.environment);
+  }
+
+  Sandbox sandbox;
+  const AgentResult result =
+      sandbox.Print("A\r\n", {{"LENTAR_PRINTER", "trace:" + sandbox.PathOf("trace.txt")}});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(sandbox.ReadFile("trace.txt"), kA4 + Text(0, 0, 'A') + "end\n");
+}
+
 TEST(PrintJob, EndsOnPrinterErrorsWithTheGenericReport) {
   Sandbox sandbox;
   const std::string unwritable = sandbox.PathOf("missing/trace.txt");
