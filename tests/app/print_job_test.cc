@@ -194,6 +194,7 @@ TEST(PrintJob, CutsTheMessageAbout255CharactersAtACharacterBoundary) {
   const std::string& directory = sandbox.dir();
   for (const char c : directory)
     ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "the count below takes one byte a character";
+  ASSERT_LT(directory.size(), 200u) << "the cut must fall inside the file name";
   std::string name;
   for (int i = 0; i < 250; ++i)
     name += "ž";  // a name too long for the file system: the file cannot be opened
