@@ -11,7 +11,7 @@ namespace lentar {
 namespace {
 
 constexpr std::uint8_t kLandscapeMarker = 24;
-constexpr std::uint8_t kFirstPrintable = 32;
+constexpr std::uint8_t kBlank = 32;
 
 std::string_view Text(const spool::ShortString& line, std::size_t from) {
   const auto bytes = line.bytes();
@@ -125,9 +125,12 @@ void PrintJob::ApplyPageBreakRule() {
   if (printer_->PageHeight() >= std::int64_t{state.CursorY} + state.LineHeight)
     return;
   // No page is started for a file that ends here, nor for a last line that is a single
-  // control byte. A last line of one printable byte does get the new page: on this one it
-  // would be printed below the printable area and lost.
-  if (!SpoolFile.AtEnd() || reader_.NextChar >= kFirstPrintable)
+  // control byte. A last line of one byte that puts something on paper does get the new
+  // page: on this one it would be printed below the printable area and lost. A blank puts
+  // nothing there unless underlined, and a page for it would stay empty.
+  const std::uint8_t last = reader_.NextChar;
+  const bool last_prints = last > kBlank || (last == kBlank && state.UnderlineFlag);
+  if (!SpoolFile.AtEnd() || last_prints)
     renderer_->StartNewPage();
 }
 

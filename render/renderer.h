@@ -31,7 +31,9 @@ class Renderer {
   // Derives CellWidth and HalfCellWidth, completes FontTemplate from the state and makes the
   // font from it the canvas's current font.
   void RebuildFont();
-  // Ends the page, starts the next and puts the cursor at LeftMarginX, TopMarginY.
+  // Ends the page, starts the next and puts the cursor at LeftMarginX, TopMarginY. With no
+  // document open (after a code 24 at the end of the file) it begins one instead, whose
+  // first page is the new page.
   void StartNewPage();
   // Prints `line` from the cell at the cursor, leaving CursorX right of its last cell.
   void PrintLine(std::span<const std::uint8_t> line);

@@ -1,8 +1,10 @@
 #include "settings/parse_float.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -13,17 +15,44 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Whether a well-formed number beyond the range of a double is too large rather than too
+// small: its first significant digit stands before the decimal point once the exponent has
+// moved the point.
+bool TooLarge(std::string_view number) {
+  constexpr std::int64_t kFar = 1'000'000'000;  // farther than any double can reach
+  std::int64_t lead = 0;  // places of the first significant digit before the point
+  bool significant = false;
+  bool after_point = false;
+  std::size_t i = 0;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      after_point = true;
+    } else if (!after_point) {
+      significant = significant || c != '0';
+      lead += significant ? 1 : 0;
+    } else if (!significant) {
+      significant = c != '0';
+      lead -= significant ? 0 : 1;
+    }
+  }
+  std::int64_t exponent = 0;
+  const bool negative_exponent = i + 1 < number.size() && number[i + 1] == '-';
+  for (++i; i < number.size(); ++i) {
+    if (IsDigit(number[i]))
+      exponent = std::min(exponent * 10 + (number[i] - '0'), kFar);
+  }
+  return lead + (negative_exponent ? -exponent : exponent) > 0;
+}
+
 // The value of a well-formed number whose digits, point and exponent are `number`.
 double NumberValue(std::string_view number, bool any_digit) {
   if (!any_digit)
     return 0.0;  // a lone full stop
   double value = 0.0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    const auto e = number.find_first_of("eE");
-    const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-    return tiny ? 0.0 : std::numeric_limits<double>::infinity();
-  }
+  if (error == std::errc::result_out_of_range)
+    return TooLarge(number) ? std::numeric_limits<double>::infinity() : 0.0;
   return value;
 }
 

@@ -10,6 +10,7 @@ namespace lentar::settings {
 // end of the text the result is its value with its sign. Otherwise reading stops at the
 // first character that does not continue the number, and the result is all digits read so
 // far written one after another as a whole number, without point, exponent or sign.
+// Never fails: a number too large for a double gives an infinity, one too small 0.
 double ParseFloat(std::string_view text);
 
 // `value` rounded to single precision; values beyond its range become infinities.

@@ -10,8 +10,9 @@ namespace lentar::testing {
 
 struct AgentResult {
   int exit_code = -1;
-  std::string out;  // standard output: the trace with LENTAR_PRINTER=trace:-
-  std::string err;  // standard error: the message boxes
+  std::string out;        // standard output: the trace with LENTAR_PRINTER=trace:-
+  std::string err;        // standard error: the message boxes
+  long peak_rss_kib = 0;  // the agent's peak resident memory
 };
 
 // An agent started and not yet waited for. Killed when dropped unwaited.
