@@ -1,6 +1,7 @@
 // The printer setup dialog on a desktop, run by the real agent on a private X server.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/agent_run.h"
@@ -38,17 +39,15 @@ TEST_F(GtkPrinterDialogTest, CancelShowsTiskZrusenAndKeepsTheSpoolFile) {
   EXPECT_TRUE(sandbox_.Exists("job.spl"));
 }
 
-TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterChoosesItsOutputDirectory) {
+TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoTheDirectoryOfItsFile) {
+  std::filesystem::create_directory(sandbox_.PathOf("documents"));
   RunningAgent agent = StartJob();
   ASSERT_TRUE(Press(kDialogTitle, "Return"));
-  // This build prints to no PDF printer yet: the choice reaches the printer choice, which
-  // names what it was given.
-  EXPECT_EQ(Answer("Application Error", "Return"),
-            MessageBox("Application Error",
-                       "unknown printer \"pdf:" + sandbox_.PathOf("documents") + "\""));
   const AgentResult result = agent.Wait();
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_TRUE(sandbox_.Exists("job.spl"));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(sandbox_.Exists("job.spl"));
+  EXPECT_TRUE(sandbox_.ReadFile("documents/job.pdf").starts_with("%PDF-"));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class Sandbox {
   void WriteSettings(const std::string& content) const { WriteFile("LENTAR98.INI", content); }
 
   // Runs the agent with `arguments`, its LENTAR_* variables and DISPLAY replaced by
-  // `environment`.
+  // `environment`, which also replaces any other variable it names.
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
   // Starts the agent like Run and returns while it runs. One agent at a time per sandbox.
