@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/fatal.h"
 #include "tests/support/agent_run.h"
 #include "tests/support/desktop.h"
 
@@ -41,6 +42,19 @@ TEST_F(GtkNotifierTest, FatalMessageIsCaptionedLentar04AndShowsBytesThatAreNotUt
   const AgentResult result = agent.Wait();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.out, "");
+}
+
+TEST_F(GtkNotifierTest, ALongPathIsBrokenIntoLinesWithinTheScreen) {
+  const std::string path = sandbox_.PathOf(std::string(200, 'x') + ".spl");
+  RunningAgent agent = sandbox_.Start({"$", path}, AgentEnvironment());
+  const std::string window = desktop_->WaitForWindow("Lentar04");
+  ASSERT_NE(window, "");
+  const WindowGeometry box = desktop_->Geometry(window);
+  EXPECT_GE(box.x, 0);
+  EXPECT_LE(box.x + box.width, Desktop::kScreenWidth);
+  EXPECT_EQ(Answer("Lentar04", "Return"),
+            MessageBox("Lentar04", CutToCharacters("Chyba: Nemohu otevřít soubor " + path, 255)));
+  EXPECT_EQ(agent.Wait().exit_code, 0);
 }
 
 }  // namespace
