@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/agent_run.h"
+#include "tests/support/command_output.h"
 #include "tests/support/desktop.h"
 
 namespace lentar::testing {
@@ -39,15 +40,32 @@ TEST_F(GtkPrinterDialogTest, CancelShowsTiskZrusenAndKeepsTheSpoolFile) {
   EXPECT_TRUE(sandbox_.Exists("job.spl"));
 }
 
-TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoTheDirectoryOfItsFile) {
-  std::filesystem::create_directory(sandbox_.PathOf("documents"));
-  RunningAgent agent = StartJob();
-  ASSERT_TRUE(Press(kDialogTitle, "Return"));
-  const AgentResult result = agent.Wait();
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.out, "");
-  EXPECT_FALSE(sandbox_.Exists("job.spl"));
-  EXPECT_TRUE(sandbox_.ReadFile("documents/job.pdf").starts_with("%PDF-"));
+TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrientationChosen) {
+  struct Case {
+    const char* keys;
+    const char* page_size;  // as pdfinfo gives it
+  };
+  const Case cases[] = {
+      {"Return", "595.276 x 841.89 pts (A4)"},
+      // The Page Setup tab, its orientation (after the paper size), the one after portrait;
+      // then past Cancel to the Print button.
+      {"ctrl+Page_Down Tab Tab space Down Return Tab Tab Return", "841.89 x 595.276 pts (A4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    std::filesystem::remove_all(sandbox_.PathOf("documents"));
+    std::filesystem::create_directory(sandbox_.PathOf("documents"));
+    RunningAgent agent = StartJob();
+    ASSERT_TRUE(Press(kDialogTitle, c.keys));
+    const AgentResult result = agent.Wait();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err.find("Lentar04:"), std::string::npos) << result.err;
+    EXPECT_FALSE(sandbox_.Exists("job.spl"));
+    ASSERT_TRUE(sandbox_.Exists("documents/job.pdf"));
+    EXPECT_NE(CommandOutput("pdfinfo " + ShellQuoted(sandbox_.PathOf("documents/job.pdf")))
+                  .find("Page size:       " + std::string(c.page_size)),
+              std::string::npos);
+  }
 }
 
 }  // namespace
