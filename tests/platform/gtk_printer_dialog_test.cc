@@ -40,6 +40,18 @@ TEST_F(GtkPrinterDialogTest, CancelShowsTiskZrusenAndKeepsTheSpoolFile) {
   EXPECT_TRUE(sandbox_.Exists("job.spl"));
 }
 
+TEST_F(GtkPrinterDialogTest, AMessageAfterTheChoiceWaitsForItsConfirmation) {
+  std::filesystem::create_directory(sandbox_.PathOf("documents"));
+  RunningAgent agent = StartJob();
+  const std::string dialog = desktop_->WaitForWindow(kDialogTitle);
+  ASSERT_NE(dialog, "");
+  std::filesystem::remove(sandbox_.SpoolPath());
+  desktop_->Press(dialog, "Return");
+  EXPECT_EQ(Answer("Lentar04", "Return"),
+            MessageBox("Lentar04", "Chyba: Nemohu otevřít soubor " + sandbox_.SpoolPath()));
+  EXPECT_EQ(agent.Wait().exit_code, 0);
+}
+
 TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrientationChosen) {
   struct Case {
     const char* keys;
@@ -66,6 +78,17 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrienta
                   .find("Page size:       " + std::string(c.page_size)),
               std::string::npos);
   }
+}
+
+// A display named but not there is no desktop: the messages go to standard error, and the
+// printer setup dialog counts as cancelled.
+TEST(GtkPrinterDialog, ADisplayThatCannotBeOpenedCancelsTheJob) {
+  Sandbox sandbox;
+  sandbox.WriteSettings("97,0,0,0,1");
+  const AgentResult result = sandbox.Print("A\r\n", {{"DISPLAY", sandbox.PathOf("no-display")}});
+  EXPECT_EQ(result.err, "Lentar04: Tisk zrušen.\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(sandbox.Exists("job.spl"));
 }
 
 }  // namespace
