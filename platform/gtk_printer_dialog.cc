@@ -19,7 +19,7 @@ constexpr char kTitle[] = "Nastavení tisku";
 struct GFreeDeleter {
   void operator()(void* pointer) const { g_free(pointer); }
 };
-using GString = std::unique_ptr<gchar, GFreeDeleter>;
+using GlibText = std::unique_ptr<gchar, GFreeDeleter>;
 
 struct GObjectDeleter {
   void operator()(void* object) const { g_object_unref(object); }
@@ -84,10 +84,10 @@ std::string PaperName(GtkPaperSize* paper) {
 std::string OutputDirectory(GtkPrintUnixDialog* dialog) {
   const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
   const gchar* uri = gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
-  const GString file(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
+  const GlibText file(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
   if (!file)
     throw PrinterError("the output file chosen is not a local file");
-  return GString(g_path_get_dirname(file.get())).get();
+  return GlibText(g_path_get_dirname(file.get())).get();
 }
 
 PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
