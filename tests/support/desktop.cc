@@ -51,9 +51,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return result;
 }
 
-// Starts `arguments` from PATH with its standard input and error on /dev/null and its
-// descriptor `pipe_fd` (1 for its output) on a pipe; the pipe's reading end is `read_fd`.
-// The child is ended when this process ends, however it ends.
+// Starts `arguments` from PATH with its standard streams on /dev/null, except its
+// descriptor `pipe_fd` (1 for its output), which writes into a pipe whose reading end is
+// `read_fd`. The child is ended when this process ends, however it ends. 0 when it cannot
+// be started.
 pid_t SpawnWithPipe(std::vector<std::string> arguments, std::vector<std::string> environment,
                     int pipe_fd, int& read_fd) {
   int fds[2];
