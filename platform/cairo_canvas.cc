@@ -15,23 +15,6 @@ Direction DirectionOf(const auto& s) {
   return s.x1 == s.x2 ? Direction::kVertical : Direction::kOblique;
 }
 
-// Appends the UTF-8 form of `c` to `out`; returns the number of bytes.
-int AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out += static_cast<char>(0xE0 | (c >> 12));
-  out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (c & 0x3F));
-  return 3;
-}
-
 // The hatch tile: its size and the width of its lines grow with the resolution. The three
 // shades of the host's reports are filled with the backward diagonal, the cross and the
 // diagonal cross, and those widths make them light, medium and dark.
@@ -149,7 +132,6 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
     run_baseline_ = baseline;
   }
   glyphs_.push_back({font->glyphs[code], static_cast<double>(x), baseline});
-  clusters_.push_back({AppendUtf8(utf8_, UnicodeOfCp1250(code)), 1});
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = baseline + font->underline_offset - font->underline_thickness / 2;
@@ -170,12 +152,10 @@ void CairoCanvas::FlushText() {
     return;
   cairo_set_source_rgb(cr_, 0, 0, 0);
   cairo_set_scaled_font(cr_, run_font_->scaled);
-  cairo_show_text_glyphs(cr_, utf8_.data(), static_cast<int>(utf8_.size()), glyphs_.data(),
-                         static_cast<int>(glyphs_.size()), clusters_.data(),
-                         static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+  // The PDF's text comes from the face's own character map: every glyph is the one of a
+  // single character, so no text needs to be given with the glyphs.
+  cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
   glyphs_.clear();
-  clusters_.clear();
-  utf8_.clear();
   run_font_ = nullptr;
 }
 

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cairo_fonts.h"
@@ -79,8 +79,6 @@ class CairoCanvas final : public Canvas {
   const CairoFont* run_font_ = nullptr;
   double run_baseline_ = 0;
   std::vector<cairo_glyph_t> glyphs_;
-  std::vector<cairo_text_cluster_t> clusters_;
-  std::string utf8_;
 
   std::vector<Segment> segments_;
   std::array<std::vector<Box>, 8> fills_;  // by brush style
