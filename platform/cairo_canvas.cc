@@ -135,15 +135,8 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = baseline + font->underline_offset - font->underline_thickness / 2;
-    const Box box{static_cast<double>(x), top, x + font->advances[code],
-                  top + font->underline_thickness};
-    auto& solid = fills_[static_cast<std::size_t>(BrushStyle::kSolid)];
-    if (!solid.empty() && solid.back().y1 == box.y1 && solid.back().y2 == box.y2 &&
-        std::abs(solid.back().x2 - box.x1) < 0.5) {
-      solid.back().x2 = box.x2;
-    } else {
-      solid.push_back(box);
-    }
+    AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->advances[code],
+                                top + font->underline_thickness});
   }
 }
 
@@ -176,9 +169,9 @@ void CairoCanvas::LineTo(std::int32_t x, std::int32_t y) {
 void CairoCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   RequirePage();
   if (brush_colour_ == Colour::kBlack && brush_style_ != BrushStyle::kClear) {
-    fills_[static_cast<std::size_t>(brush_style_)].push_back(
-        {static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
-         static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))});
+    AddBox(brush_style_,
+           {static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
+            static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))});
   }
   if (pen_colour_ == Colour::kBlack) {
     const std::int32_t width = std::max(pen_width_, 1);
@@ -186,6 +179,18 @@ void CairoCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, s
     segments_.push_back({width, x2, y1, x2, y2});
     segments_.push_back({width, x1, y2, x2, y2});
     segments_.push_back({width, x1, y1, x1, y2});
+  }
+}
+
+void CairoCanvas::AddBox(BrushStyle style, const Box& box) {
+  // A box that continues the one before it to the right (the next cell of a row of shades,
+  // the underline of the next character) lengthens it.
+  auto& boxes = fills_[static_cast<std::size_t>(style)];
+  if (!boxes.empty() && boxes.back().y1 == box.y1 && boxes.back().y2 == box.y2 &&
+      std::abs(boxes.back().x2 - box.x1) < 0.5) {
+    boxes.back().x2 = std::max(boxes.back().x2, box.x2);
+  } else {
+    boxes.push_back(box);
   }
 }
 

@@ -59,6 +59,7 @@ class CairoCanvas final : public Canvas {
   const CairoFont* CurrentFont() const;
   void SelectFont(const CairoFont* font);
   void FlushText();
+  void AddBox(BrushStyle style, const Box& box);
   void DrawSegments();
   void DrawFills();
   cairo_pattern_t* Hatch(BrushStyle style);

@@ -52,7 +52,7 @@ void PngPrinter::SetOrientation(Orientation orientation) {
 }
 
 std::int32_t PngPrinter::PageHeight() const {
-  return PointsToPixels(LayOutPaper(setup_, orientation_).printable_height, setup_.dpi);
+  return PrintableHeight(setup_, orientation_);
 }
 
 void PngPrinter::BeginDoc() {
