@@ -87,6 +87,15 @@ void CairoCanvas::EndPage() {
   cr_ = nullptr;
 }
 
+void CairoCanvas::DiscardPage() {
+  glyphs_.clear();
+  run_font_ = nullptr;
+  segments_.clear();
+  for (auto& boxes : fills_)
+    boxes.clear();
+  cr_ = nullptr;
+}
+
 void CairoCanvas::RequirePage() const {
   if (cr_ == nullptr)
     throw PrinterError("Printer is not currently printing");

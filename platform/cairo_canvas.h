@@ -31,6 +31,8 @@ class CairoCanvas final : public Canvas {
   void BeginPage(cairo_t* cr);
   // Draws what the page still holds and lets go of the context.
   void EndPage();
+  // Forgets what the page still holds and lets go of the context: the page is given up.
+  void DiscardPage();
 
   void SetPointFont(std::string_view face, int points) override;
   void SetFont(const LogFont& font) override;

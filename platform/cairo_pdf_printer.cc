@@ -108,7 +108,7 @@ void CairoPdfPrinter::Check() {
 }
 
 void CairoPdfPrinter::Abandon() noexcept {
-  canvas_->EndPage();
+  canvas_->DiscardPage();
   document_->stream.Discard();
   document_.reset();
   sink_->AbortDocument();

@@ -28,8 +28,7 @@ PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_
       canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
 
 PngPrinter::~PngPrinter() {
-  if (page_)
-    canvas_->EndPage();
+  canvas_->DiscardPage();
 }
 
 Canvas& PngPrinter::GetCanvas() {
