@@ -15,23 +15,6 @@ Direction DirectionOf(const auto& s) {
   return s.x1 == s.x2 ? Direction::kVertical : Direction::kOblique;
 }
 
-// Appends the UTF-8 form of `c` to `out`; returns the number of bytes.
-int AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  out += static_cast<char>(0xE0 | (c >> 12));
-  out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (c & 0x3F));
-  return 3;
-}
-
 // The hatch tile: its size and the width of its lines grow with the resolution. The three
 // shades of the host's reports are filled with the backward diagonal, the cross and the
 // diagonal cross, and those widths make them light, medium and dark.
@@ -104,6 +87,15 @@ void CairoCanvas::EndPage() {
   cr_ = nullptr;
 }
 
+void CairoCanvas::DiscardPage() {
+  glyphs_.clear();
+  run_font_ = nullptr;
+  segments_.clear();
+  for (auto& boxes : fills_)
+    boxes.clear();
+  cr_ = nullptr;
+}
+
 void CairoCanvas::RequirePage() const {
   if (cr_ == nullptr)
     throw PrinterError("Printer is not currently printing");
@@ -149,19 +141,11 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
     run_baseline_ = baseline;
   }
   glyphs_.push_back({font->glyphs[code], static_cast<double>(x), baseline});
-  clusters_.push_back({AppendUtf8(utf8_, UnicodeOfCp1250(code)), 1});
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = baseline + font->underline_offset - font->underline_thickness / 2;
-    const Box box{static_cast<double>(x), top, x + font->advances[code],
-                  top + font->underline_thickness};
-    auto& solid = fills_[static_cast<std::size_t>(BrushStyle::kSolid)];
-    if (!solid.empty() && solid.back().y1 == box.y1 && solid.back().y2 == box.y2 &&
-        std::abs(solid.back().x2 - box.x1) < 0.5) {
-      solid.back().x2 = box.x2;
-    } else {
-      solid.push_back(box);
-    }
+    AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->advances[code],
+                                top + font->underline_thickness});
   }
 }
 
@@ -170,12 +154,10 @@ void CairoCanvas::FlushText() {
     return;
   cairo_set_source_rgb(cr_, 0, 0, 0);
   cairo_set_scaled_font(cr_, run_font_->scaled);
-  cairo_show_text_glyphs(cr_, utf8_.data(), static_cast<int>(utf8_.size()), glyphs_.data(),
-                         static_cast<int>(glyphs_.size()), clusters_.data(),
-                         static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+  // The PDF's text comes from the face's own character map: every glyph is the one of a
+  // single character, so no text needs to be given with the glyphs.
+  cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
   glyphs_.clear();
-  clusters_.clear();
-  utf8_.clear();
   run_font_ = nullptr;
 }
 
@@ -196,9 +178,9 @@ void CairoCanvas::LineTo(std::int32_t x, std::int32_t y) {
 void CairoCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   RequirePage();
   if (brush_colour_ == Colour::kBlack && brush_style_ != BrushStyle::kClear) {
-    fills_[static_cast<std::size_t>(brush_style_)].push_back(
-        {static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
-         static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))});
+    AddBox(brush_style_,
+           {static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
+            static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))});
   }
   if (pen_colour_ == Colour::kBlack) {
     const std::int32_t width = std::max(pen_width_, 1);
@@ -206,6 +188,18 @@ void CairoCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, s
     segments_.push_back({width, x2, y1, x2, y2});
     segments_.push_back({width, x1, y2, x2, y2});
     segments_.push_back({width, x1, y1, x1, y2});
+  }
+}
+
+void CairoCanvas::AddBox(BrushStyle style, const Box& box) {
+  // A box that continues the one before it to the right (the next cell of a row of shades,
+  // the underline of the next character) lengthens it.
+  auto& boxes = fills_[static_cast<std::size_t>(style)];
+  if (!boxes.empty() && boxes.back().y1 == box.y1 && boxes.back().y2 == box.y2 &&
+      std::abs(boxes.back().x2 - box.x1) < 0.5) {
+    boxes.back().x2 = std::max(boxes.back().x2, box.x2);
+  } else {
+    boxes.push_back(box);
   }
 }
 

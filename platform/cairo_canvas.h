@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cairo_fonts.h"
@@ -31,6 +31,8 @@ class CairoCanvas final : public Canvas {
   void BeginPage(cairo_t* cr);
   // Draws what the page still holds and lets go of the context.
   void EndPage();
+  // Forgets what the page still holds and lets go of the context: the page is given up.
+  void DiscardPage();
 
   void SetPointFont(std::string_view face, int points) override;
   void SetFont(const LogFont& font) override;
@@ -59,6 +61,7 @@ class CairoCanvas final : public Canvas {
   const CairoFont* CurrentFont() const;
   void SelectFont(const CairoFont* font);
   void FlushText();
+  void AddBox(BrushStyle style, const Box& box);
   void DrawSegments();
   void DrawFills();
   cairo_pattern_t* Hatch(BrushStyle style);
@@ -79,8 +82,6 @@ class CairoCanvas final : public Canvas {
   const CairoFont* run_font_ = nullptr;
   double run_baseline_ = 0;
   std::vector<cairo_glyph_t> glyphs_;
-  std::vector<cairo_text_cluster_t> clusters_;
-  std::string utf8_;
 
   std::vector<Segment> segments_;
   std::array<std::vector<Box>, 8> fills_;  // by brush style

@@ -46,7 +46,7 @@ void CairoPdfPrinter::SetOrientation(Orientation orientation) {
 }
 
 std::int32_t CairoPdfPrinter::PageHeight() const {
-  return PointsToPixels(LayOutPaper(setup_, orientation_).printable_height, setup_.dpi);
+  return PrintableHeight(setup_, orientation_);
 }
 
 void CairoPdfPrinter::BeginDoc() {
@@ -108,7 +108,7 @@ void CairoPdfPrinter::Check() {
 }
 
 void CairoPdfPrinter::Abandon() noexcept {
-  canvas_->EndPage();
+  canvas_->DiscardPage();
   document_->stream.Discard();
   document_.reset();
   sink_->AbortDocument();

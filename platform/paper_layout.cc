@@ -1,27 +1,28 @@
 #include "platform/paper_layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace lentar::platform {
 
 PaperLayout LayOutPaper(const PageSetup& setup, Orientation orientation) {
-  PaperLayout paper;
+  // The margins from the left side clockwise; turning the sheet moves each to the next side.
+  std::array<double, 4> margins{setup.left_points, setup.top_points, setup.right_points,
+                                setup.bottom_points};
+  double width = setup.width_points;
+  double height = setup.height_points;
   if (orientation == Orientation::kLandscape) {
-    paper.width = setup.height_points;
-    paper.height = setup.width_points;
-    paper.left = setup.bottom_points;
-    paper.top = setup.left_points;
-    paper.printable_width = paper.width - setup.bottom_points - setup.top_points;
-    paper.printable_height = paper.height - setup.left_points - setup.right_points;
-  } else {
-    paper.width = setup.width_points;
-    paper.height = setup.height_points;
-    paper.left = setup.left_points;
-    paper.top = setup.top_points;
-    paper.printable_width = paper.width - setup.left_points - setup.right_points;
-    paper.printable_height = paper.height - setup.top_points - setup.bottom_points;
+    std::rotate(margins.rbegin(), margins.rbegin() + 1, margins.rend());
+    std::swap(width, height);
   }
-  return paper;
+  const auto [left, top, right, bottom] = margins;
+  return {width, height, left, top, width - left - right, height - top - bottom};
+}
+
+std::int32_t PrintableHeight(const PageSetup& setup, Orientation orientation) {
+  return PointsToPixels(LayOutPaper(setup, orientation).printable_height, setup.dpi);
 }
 
 std::int32_t PointsToPixels(double points, int dpi) {

@@ -23,6 +23,9 @@ struct PaperLayout {
 // portrait top margin, and so on.
 PaperLayout LayOutPaper(const PageSetup& setup, Orientation orientation);
 
+// The height of the printable area of `setup` in `orientation`, in printer pixels.
+std::int32_t PrintableHeight(const PageSetup& setup, Orientation orientation);
+
 // `points` as printer pixels at `dpi`, to the nearest pixel.
 std::int32_t PointsToPixels(double points, int dpi);
 

@@ -18,10 +18,8 @@ PdfFileSink::PdfFileSink(std::string directory, std::string base_name)
       }) {}
 
 PdfFileSink::PdfFileSink(std::string directory, Namer namer)
-    : directory_(std::move(directory)), namer_(std::move(namer)) {
-  if (directory_.empty())
-    directory_ = ".";
-}
+    : directory_(directory.empty() ? std::string(".") : std::move(directory)),
+      namer_(std::move(namer)) {}
 
 PdfFileSink::~PdfFileSink() {
   AbortDocument();

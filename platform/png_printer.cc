@@ -28,8 +28,7 @@ PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_
       canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
 
 PngPrinter::~PngPrinter() {
-  if (page_)
-    canvas_->EndPage();
+  canvas_->DiscardPage();
 }
 
 Canvas& PngPrinter::GetCanvas() {
@@ -52,7 +51,7 @@ void PngPrinter::SetOrientation(Orientation orientation) {
 }
 
 std::int32_t PngPrinter::PageHeight() const {
-  return PointsToPixels(LayOutPaper(setup_, orientation_).printable_height, setup_.dpi);
+  return PrintableHeight(setup_, orientation_);
 }
 
 void PngPrinter::BeginDoc() {

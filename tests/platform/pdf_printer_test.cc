@@ -134,9 +134,10 @@ TEST_F(PdfPrinterTest, TextIsExtractableWithItsAccentsInReadingOrder) {
             "tučně podtržený kurzíva\n\n\f");
 }
 
-TEST_F(PdfPrinterTest, RulesAreContinuousAndShadesDifferInDarkness) {
+TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness) {
   // Cells of 58 x 100 pixels at 600 dpi: rules run along y = 50 + 100 row and
-  // x = 29 + 58 column; the shades fill three cells each on the seventh line.
+  // x = 29 + 58 column; the shades fill three cells each on the seventh line, and the
+  // underline of the eighth runs about a fifth of the em below its baseline (y 783).
   const AgentResult result = PrintPdf(
       "\xDA\xC4\xC4\xC2\xC4\xC4\xBF\r\n"
       "\xB3"
@@ -148,7 +149,9 @@ TEST_F(PdfPrinterTest, RulesAreContinuousAndShadesDifferInDarkness) {
       "gh\xBA\r\n"
       "\xC8\xCD\xCD\xCA\xCD\xCD\xBC\r\n"
       "\r\n"
-      "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\r\n");
+      "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\r\n"
+      "\x13"
+      "a  b\x13\r\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
   constexpr int kDpi = 150;
   constexpr int kScale = 600 / kDpi;
@@ -173,6 +176,12 @@ TEST_F(PdfPrinterTest, RulesAreContinuousAndShadesDifferInDarkness) {
     for (int y = 56; y <= 444; y += kScale)
       ASSERT_TRUE(on_rule(x, y)) << "gap at y " << y;
     EXPECT_FALSE(on_rule(x + 14, 150));
+  }
+  for (int x = 4; x < 4 * 58 - 4; x += kScale) {
+    int darkest = 255;
+    for (int y = 790; y <= 820; y += kScale)
+      darkest = std::min(darkest, page.At(x / kScale, y / kScale));
+    ASSERT_LT(darkest, 160) << "no underline at x " << x;
   }
   const auto shade = [&](int cell) {
     return page.Darkness((cell * 58 + 8) / kScale, 610 / kScale, (cell * 58 + 166) / kScale,
