@@ -3,13 +3,12 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/gtk_display.h"
+#include "platform/paper_name.h"
 
 namespace lentar::platform {
 namespace {
@@ -60,26 +59,6 @@ std::string InitialPrinter() {
   return found.default_printer.empty() ? found.file_printer : found.default_printer;
 }
 
-std::string Millimetres(double value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::lround(value)).ptr;
-  return std::string(buffer, end);
-}
-
-// The paper as the printers name it: "a4", "letter", or a self-describing PWG media name.
-std::string PaperName(GtkPaperSize* paper) {
-  const std::string name = gtk_paper_size_get_name(paper);
-  if (name == "iso_a4")
-    return "a4";
-  if (name == "na_letter")
-    return "letter";
-  // GTK's names are PWG names without the size (iso_a5), or already complete.
-  if (name.ends_with("mm") || name.ends_with("in"))
-    return name;
-  return name + "_" + Millimetres(gtk_paper_size_get_width(paper, GTK_UNIT_MM)) + "x" +
-         Millimetres(gtk_paper_size_get_height(paper, GTK_UNIT_MM)) + "mm";
-}
-
 // The directory of the output file that the PDF printer's settings name.
 std::string OutputDirectory(GtkPrintUnixDialog* dialog) {
   const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
@@ -95,7 +74,10 @@ PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
   selection.printer = IsFilePrinter(printer) ? "pdf:" + OutputDirectory(dialog)
                                              : std::string("cups:") + gtk_printer_get_name(printer);
   GtkPageSetup* page = gtk_print_unix_dialog_get_page_setup(dialog);
-  selection.paper = PaperName(gtk_page_setup_get_paper_size(page));
+  GtkPaperSize* paper = gtk_page_setup_get_paper_size(page);
+  selection.paper =
+      PaperName(gtk_paper_size_get_name(paper), gtk_paper_size_get_width(paper, GTK_UNIT_MM),
+                gtk_paper_size_get_height(paper, GTK_UNIT_MM));
   const GtkPageOrientation orientation = gtk_page_setup_get_orientation(page);
   selection.orientation = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
                                   orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
