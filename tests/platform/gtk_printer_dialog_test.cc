@@ -28,6 +28,9 @@ class GtkPrinterDialogTest : public DesktopTest {
     environment["CUPS_SERVER"] = sandbox_.PathOf("no-cupsd.sock");
     return sandbox_.Start({"$", sandbox_.SpoolPath()}, environment);
   }
+  // The dialog takes its OK once it knows the printer chosen, which it learns after it has
+  // appeared.
+  bool WaitUntilReady() const { return WaitUntilShows(kDialogTitle, "push button 'Print'"); }
 };
 
 TEST_F(GtkPrinterDialogTest, CancelShowsTiskZrusenAndKeepsTheSpoolFile) {
@@ -43,10 +46,9 @@ TEST_F(GtkPrinterDialogTest, CancelShowsTiskZrusenAndKeepsTheSpoolFile) {
 TEST_F(GtkPrinterDialogTest, AMessageAfterTheChoiceWaitsForItsConfirmation) {
   std::filesystem::create_directory(sandbox_.PathOf("documents"));
   RunningAgent agent = StartJob();
-  const std::string dialog = desktop_->WaitForWindow(kDialogTitle);
-  ASSERT_NE(dialog, "");
+  ASSERT_TRUE(WaitUntilReady());
   std::filesystem::remove(sandbox_.SpoolPath());
-  desktop_->Press(dialog, "Return");
+  ASSERT_TRUE(Press(kDialogTitle, "Return"));
   EXPECT_EQ(Answer("Lentar04", "Return"),
             MessageBox("Lentar04", "Chyba: Nemohu otevřít soubor " + sandbox_.SpoolPath()));
   EXPECT_EQ(agent.Wait().exit_code, 0);
@@ -68,6 +70,7 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrienta
     std::filesystem::remove_all(sandbox_.PathOf("documents"));
     std::filesystem::create_directory(sandbox_.PathOf("documents"));
     RunningAgent agent = StartJob();
+    ASSERT_TRUE(WaitUntilReady());
     ASSERT_TRUE(Press(kDialogTitle, c.keys));
     const AgentResult result = agent.Wait();
     EXPECT_EQ(result.exit_code, 0);

@@ -1,7 +1,8 @@
 // accessible_tree APPLICATION TITLE: prints what the window TITLE of the running program
 // APPLICATION shows, as its accessibility tree tells it: one line per visible element other
-// than a layout container, "<role> '<name>'", indented by depth, the window first. Exit
-// code 1 when there is no such window.
+// than a layout container, "<role> '<name>'" (followed by " disabled" for an element that
+// cannot be used), indented by depth, the window first. Exit code 1 when there is no such
+// window.
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -22,11 +23,11 @@ std::string NameOf(AtspiAccessible* node) {
   return result;
 }
 
-bool Showing(AtspiAccessible* node) {
+bool HasState(AtspiAccessible* node, AtspiStateType state) {
   AtspiStateSet* states = atspi_accessible_get_state_set(node);
-  const bool showing = atspi_state_set_contains(states, ATSPI_STATE_SHOWING);
+  const bool has = atspi_state_set_contains(states, state);
   g_object_unref(states);
-  return showing;
+  return has;
 }
 
 void Dump(AtspiAccessible* node, int depth, std::string& out) {
@@ -35,14 +36,17 @@ void Dump(AtspiAccessible* node, int depth, std::string& out) {
     gchar* role_name = atspi_accessible_get_role_name(node, nullptr);
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out.append(role_name == nullptr ? "?" : role_name).append(" '");
-    out.append(NameOf(node)).append("'\n");
+    out.append(NameOf(node)).append("'");
+    if (!HasState(node, ATSPI_STATE_ENABLED))
+      out.append(" disabled");
+    out.append("\n");
     g_free(role_name);
     ++depth;
   }
   const int count = atspi_accessible_get_child_count(node, nullptr);
   for (int i = 0; i < count; ++i) {
     const Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
-    if (child && Showing(child.get()))
+    if (child && HasState(child.get(), ATSPI_STATE_SHOWING))
       Dump(child.get(), depth, out);
   }
 }
@@ -57,7 +61,7 @@ std::string Describe(const std::string& application, const std::string& title) {
     const int windows = atspi_accessible_get_child_count(app.get(), nullptr);
     for (int w = 0; w < windows; ++w) {
       const Accessible window(atspi_accessible_get_child_at_index(app.get(), w, nullptr));
-      if (window && NameOf(window.get()) == title && Showing(window.get())) {
+      if (window && NameOf(window.get()) == title && HasState(window.get(), ATSPI_STATE_SHOWING)) {
         std::string out;
         Dump(window.get(), 0, out);
         return out;

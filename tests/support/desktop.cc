@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -290,6 +291,19 @@ bool DesktopTest::Press(const std::string& title, const std::string& keys) const
   if (!window.empty())
     desktop_->Press(window, keys);
   return !window.empty();
+}
+
+bool DesktopTest::WaitUntilShows(const std::string& title, const std::string& line) const {
+  const auto deadline = Clock::now() + kWindowTimeout;
+  do {
+    std::istringstream shown(desktop_->Describe(title));
+    for (std::string element; std::getline(shown, element);) {
+      if (element.erase(0, element.find_first_not_of(' ')) == line)
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (Clock::now() < deadline);
+  return false;
 }
 
 std::string DesktopTest::Answer(const std::string& title, const std::string& keys) const {

@@ -43,8 +43,9 @@ class Desktop {
   void Press(const std::string& window, const std::string& keys) const;
   WindowGeometry Geometry(const std::string& window) const;
   // What the agent's window titled `title` shows, one line per visible element other than
-  // a layout container: "<role> '<name>'", indented by depth, the window first. Empty when
-  // no such window is in the accessibility tree within 15 seconds.
+  // a layout container: "<role> '<name>'", followed by " disabled" for an element that
+  // cannot be used, indented by depth, the window first. Empty when no such window is in the
+  // accessibility tree within 15 seconds.
   std::string Describe(const std::string& title) const;
 
  private:
@@ -68,6 +69,9 @@ class DesktopTest : public ::testing::Test {
   // Waits for the window titled `title` and types `keys` into it; false when no such window
   // appeared.
   bool Press(const std::string& title, const std::string& keys) const;
+  // Waits up to 15 seconds until the window titled `title` shows `line`, a line of what
+  // Desktop::Describe gives without its indentation; false when it did not.
+  bool WaitUntilShows(const std::string& title, const std::string& line) const;
   // Like Press, returning what the window showed before the keys (Desktop::Describe), or
   // empty when no such window appeared.
   std::string Answer(const std::string& title, const std::string& keys) const;
