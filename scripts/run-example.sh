@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds lentar and prints the bundled example report. The agent erases what it prints, so
-# it prints a copy of the example.
+# Builds lentar and prints the bundled example report to a PDF file in ~/PDF (the default
+# printer), and says where it is. The agent erases what it prints, so it prints a copy of
+# the example.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -9,5 +10,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=
 cmake --build "$build" --target lentar >/dev/null
 work=$(mktemp -d)
 cp "$root/examples/report.spl" "$work/report.spl"
-"$build/lentar" '$' "$work/report.spl"
-rmdir "$work" 2>/dev/null || true
+marker="$work/started"
+touch "$marker"
+env -u LENTAR_PRINTER "$build/lentar" '$' "$work/report.spl"
+printed=$(find "$HOME/PDF" -maxdepth 1 -name 'report*.pdf' -newer "$marker" -print -quit)
+rm -rf "$work"
+echo "Printed to ${printed:-$HOME/PDF}"

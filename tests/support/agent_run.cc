@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -61,8 +62,10 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment) const {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::strncmp(*e, "LENTAR_", 7) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) {
-      env_strings.emplace_back(*e);
+    const std::string_view entry = *e;
+    const bool replaced = environment.contains(std::string(entry.substr(0, entry.find('='))));
+    if (!replaced && !entry.starts_with("LENTAR_") && !entry.starts_with("DISPLAY=")) {
+      env_strings.emplace_back(entry);
     }
   }
   for (const auto& [name, value] : environment)

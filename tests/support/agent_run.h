@@ -31,7 +31,8 @@ class Sandbox {
   // Writes the settings file beside the executable.
   void WriteSettings(const std::string& content) const { WriteFile("LENTAR98.INI", content); }
 
-  // Runs the agent with `arguments`, its LENTAR_* variables replaced by `environment`.
+  // Runs the agent with `arguments`, its LENTAR_* variables replaced by `environment`,
+  // which also replaces any other variable it names.
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
