@@ -1,0 +1,227 @@
+#include "tests/support/private_cupsd.h"
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+namespace lentar::testing {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr char kCupsd[] = "/usr/sbin/cupsd";
+
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::trunc);
+  file << text;
+  if (!file)
+    throw std::runtime_error("cannot write " + path);
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool Answers(const std::string& socket_path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool connected =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+std::string Queue(const std::string& name, const std::string& device, const std::string& policy) {
+  const std::string tag = name == "cap" ? "DefaultPrinter" : "Printer";
+  return "<" + tag + " " + name + ">\nInfo " + name + "\nDeviceURI " + device +
+         "\nState Idle\nAccepting Yes\nErrorPolicy " + policy + "\n</" + tag + ">\n";
+}
+
+}  // namespace
+
+PrivateCupsd::PrivateCupsd() {
+  if (::access(kCupsd, X_OK) != 0) {
+    skip_reason_ = std::string("cupsd cannot start: ") + kCupsd + " is not installed";
+    return;
+  }
+  std::string pattern = (fs::temp_directory_path() / "lentar-cups-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern + "/";
+  WriteConfiguration();
+
+  const std::string conf = dir_ + "etc/cupsd.conf";
+  const std::string files_conf = dir_ + "etc/cups-files.conf";
+  const std::string log = dir_ + "log/cupsd.out";
+  const pid_t parent = ::getpid();
+  pid_ = ::fork();
+  if (pid_ < 0)
+    throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    // The server ends with the test process, even one that crashes.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+      ::_exit(1);
+    std::freopen(log.c_str(), "w", stdout);
+    ::dup2(STDOUT_FILENO, STDERR_FILENO);
+    ::execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files_conf.c_str(), nullptr);
+    ::_exit(127);
+  }
+  WaitUntilAnswering();
+}
+
+PrivateCupsd::~PrivateCupsd() {
+  Stop();
+  if (!dir_.empty()) {
+    std::error_code error;
+    fs::remove_all(dir_, error);
+  }
+}
+
+PrivateCupsd& PrivateCupsd::Shared() {
+  static PrivateCupsd server;
+  static const bool exported =
+      server.skip_reason().empty() && ::setenv("CUPS_SERVER", server.server().c_str(), 1) == 0;
+  static_cast<void>(exported);
+  return server;
+}
+
+void PrivateCupsd::WriteConfiguration() const {
+  for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state/certs", "log", "bin/backend"})
+    fs::create_directories(dir_ + sub);
+  fs::create_directory(dir_ + "out");
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir_ + "out", fs::perms::all | fs::perms::sticky_bit);
+  for (const char* sub : {"cgi-bin", "daemon", "driver", "filter", "monitor", "notifier"})
+    fs::create_directory_symlink(std::string("/usr/lib/cups/") + sub, dir_ + "bin/" + sub);
+  // As root, cupsd runs a backend that only its owner may run as root, and others as the
+  // unprivileged print user.
+  const std::string backend = dir_ + "bin/backend/capture";
+  fs::copy_file(LENTAR_TEST_SUPPORT "/capture_backend.sh", backend);
+  fs::permissions(backend, fs::perms::owner_all);
+  fs::copy_file(LENTAR_FIXTURES "/a5_uneven_margins.ppd", dir_ + "etc/ppd/a5q.ppd");
+
+  Write(dir_ + "etc/cupsd.conf",
+        "LogLevel debug\n"
+        "Listen " +
+            server() +
+            "\n"
+            "Browsing Off\n"
+            "WebInterface No\n"
+            "DefaultAuthType Basic\n"
+            "PreserveJobHistory Yes\n"
+            "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n</Location>\n"
+            // No limits at all: every operation without authentication.
+            "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n");
+  const group* own_group = ::getgrgid(::getgid());
+  Write(dir_ + "etc/cups-files.conf",
+        "FileDevice Yes\n"
+        "Printcap " +
+            dir_ +
+            "printcap\n"
+            "SystemGroup " +
+            (own_group != nullptr ? own_group->gr_name : "root") +
+            "\n"
+            "ServerRoot " +
+            dir_ +
+            "etc\n"
+            "StateDir " +
+            dir_ +
+            "state\n"
+            "CacheDir " +
+            dir_ +
+            "cache\n"
+            "ServerBin " +
+            dir_ +
+            "bin\n"
+            "DataDir /usr/share/cups\n"
+            "DocumentRoot /usr/share/cups/doc-root\n"
+            "RequestRoot " +
+            dir_ +
+            "spool\n"
+            "TempDir " +
+            dir_ +
+            "spool/tmp\n"
+            "AccessLog " +
+            dir_ +
+            "log/access_log\n"
+            "ErrorLog " +
+            dir_ +
+            "log/error_log\n"
+            "PageLog " +
+            dir_ + "log/page_log\n");
+  const std::string capture = "capture:" + dir_ + "out";
+  Write(dir_ + "etc/printers.conf",
+        Queue("cap", capture, "abort-job") + Queue("failq", capture + "?fail", "abort-job") +
+            Queue("stopq", capture + "?fail", "stop-printer") +
+            Queue("heldq", capture + "?fail", "retry-job") + Queue("a5q", capture, "abort-job"));
+}
+
+void PrivateCupsd::WaitUntilAnswering() {
+  using namespace std::chrono_literals;
+  // cupsd answers within milliseconds; the bound only keeps a hung start from hanging the test.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (Answers(server()))
+      return;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      skip_reason_ =
+          "cupsd cannot start: " + Read(dir_ + "log/cupsd.out") + Read(dir_ + "log/error_log");
+      return;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  throw std::runtime_error("cupsd started but does not answer on " + server());
+}
+
+std::vector<CapturedJob> PrivateCupsd::Jobs() const {
+  std::vector<CapturedJob> jobs;
+  for (const auto& entry : fs::directory_iterator(dir_ + "out")) {
+    const fs::path path = entry.path();
+    if (path.extension() != ".out")
+      continue;
+    CapturedJob job;
+    const std::string id = path.stem().string().substr(std::string_view("job-").size());
+    std::from_chars(id.data(), id.data() + id.size(), job.id);
+    job.bytes = Read(path);
+    job.title = Read(fs::path(path).replace_extension(".title"));
+    job.options = Read(fs::path(path).replace_extension(".options"));
+    jobs.push_back(std::move(job));
+  }
+  std::sort(jobs.begin(), jobs.end(),
+            [](const CapturedJob& a, const CapturedJob& b) { return a.id < b.id; });
+  return jobs;
+}
+
+void PrivateCupsd::Stop() {
+  if (pid_ <= 0)
+    return;
+  ::kill(pid_, SIGKILL);
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+}
+
+}  // namespace lentar::testing
