@@ -1,9 +1,16 @@
 #include "app/printer_choice.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
+#include "platform/cairo_pdf_printer.h"
+#include "platform/pdf_file_sink.h"
+#include "platform/png_printer.h"
 #include "platform/trace_printer.h"
 
 namespace lentar {
@@ -26,14 +33,19 @@ std::int32_t MillimetresToPixels(double millimetres, int dpi) {
   return static_cast<std::int32_t>(std::nearbyint(millimetres / 25.4 * dpi));
 }
 
+int DpiFrom(const EnvironmentLookup& lookup, int default_dpi) {
+  const auto dpi = lookup("LENTAR_DPI");
+  if (!dpi)
+    return default_dpi;
+  const auto value = ParsePositive(*dpi, kMaxDpi);
+  if (!value)
+    throw platform::PrinterError("invalid LENTAR_DPI \"" + *dpi + "\"");
+  return static_cast<int>(*value);
+}
+
 platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
   platform::TraceDevice device;
-  if (const auto dpi = lookup("LENTAR_DPI")) {
-    const auto value = ParsePositive(*dpi, kMaxDpi);
-    if (!value)
-      throw platform::PrinterError("invalid LENTAR_DPI \"" + *dpi + "\"");
-    device.dpi = static_cast<int>(*value);
-  }
+  device.dpi = DpiFrom(lookup, device.dpi);
   device.width = MillimetresToPixels(210, device.dpi);
   device.height = MillimetresToPixels(297, device.dpi);
   if (const auto page = lookup("LENTAR_PAGE")) {
@@ -51,19 +63,63 @@ platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
   return device;
 }
 
+// The paper the dialog chose, else LENTAR_PAPER: a4 (the default) or letter.
+platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
+                                  const platform::PrinterSelection* chosen, int default_dpi) {
+  platform::PageSetup setup;
+  setup.dpi = DpiFrom(lookup, default_dpi);
+  const std::string paper = chosen != nullptr && !chosen->paper.empty()
+                                ? chosen->paper
+                                : lookup("LENTAR_PAPER").value_or("a4");
+  if (paper == "letter") {
+    setup.width_points = 612;
+    setup.height_points = 792;
+  } else if (paper != "a4") {
+    throw platform::PrinterError("unknown paper \"" + paper + "\"");
+  }
+  return setup;
+}
+
+// The spool file's name without its directory and extension: the name of what is printed.
+std::string BaseNameOf(const std::string& spool_path) {
+  std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name.empty() ? "document" : name;
+}
+
+// ~/PDF, made when it is missing.
+std::string DefaultPdfDirectory(const EnvironmentLookup& lookup) {
+  const auto home = lookup("HOME");
+  if (!home || home->empty())
+    throw platform::PrinterError("no home directory (HOME) to keep the PDF files in");
+  const std::string directory = *home + "/PDF";
+  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
+    throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
+  return directory;
+}
+
 }  // namespace
 
 std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
-                                                 const std::string& /*spool_path*/,
+                                                 const std::string& spool_path,
                                                  const platform::PrinterSelection* chosen) {
-  const std::string choice =
-      chosen != nullptr ? chosen->printer : lookup("LENTAR_PRINTER").value_or("trace:-");
+  const auto named = chosen != nullptr ? std::optional(chosen->printer) : lookup("LENTAR_PRINTER");
+  const std::string choice = named ? *named : "pdf:" + DefaultPdfDirectory(lookup);
   const auto colon = choice.find(':');
   const std::string_view kind = std::string_view(choice).substr(0, colon);
   const std::string target = colon == std::string::npos ? "" : choice.substr(colon + 1);
   std::unique_ptr<platform::Printer> printer;
   if (kind == "trace" && !target.empty()) {
     printer = std::make_unique<platform::TracePrinter>(target, TraceDeviceFrom(lookup));
+  } else if (kind == "pdf" && !target.empty()) {
+    printer = std::make_unique<platform::CairoPdfPrinter>(
+        PageSetupFrom(lookup, chosen, 600),
+        std::make_unique<platform::PdfFileSink>(target, BaseNameOf(spool_path)));
+  } else if (kind == "png" && !target.empty()) {
+    printer = std::make_unique<platform::PngPrinter>(PageSetupFrom(lookup, chosen, 150), target,
+                                                     BaseNameOf(spool_path));
   } else {
     throw platform::PrinterError("unknown printer \"" + choice + "\"");
   }

@@ -1,0 +1,60 @@
+// Printer fonts for the cairo back ends: faces found through fontconfig, sized in printer
+// pixels, and the code page 1250 characters they print.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/printer.h"
+
+namespace lentar::platform {
+
+// A font at its size, with what drawing one-byte characters in it needs, looked up once.
+struct CairoFont {
+  cairo_scaled_font_t* scaled = nullptr;  // owned by CairoFonts
+  double ascent = 0;                      // pixels from the top of the cell to the baseline
+  bool underline = false;
+  double underline_offset = 0;  // pixels from the baseline down to the underline's middle
+  double underline_thickness = 0;
+  std::array<unsigned long, 256> glyphs{};  // glyph of each code page 1250 byte
+  std::array<double, 256> advances{};       // its advance in pixels
+};
+
+// The Unicode character of the code page 1250 byte `code`; U+FFFD for the five unassigned.
+char32_t UnicodeOfCp1250(std::uint8_t code);
+
+// Every font is made once per description and kept for the life of the object; every face
+// is matched and loaded once per family, weight and slant.
+class CairoFonts {
+ public:
+  CairoFonts();
+  ~CairoFonts();
+  CairoFonts(const CairoFonts&) = delete;
+  CairoFonts& operator=(const CairoFonts&) = delete;
+
+  // The font of a logical font description: an em of -lfHeight pixels, stretched so that a
+  // character advances -lfWidth pixels. Null when no face can be found for it.
+  const CairoFont* FromLogFont(const LogFont& font);
+  // `face` at `points` points, at `dpi` pixels per inch. Null when no face can be found.
+  const CairoFont* FromPoints(std::string_view face, int points, int dpi);
+
+ private:
+  using FaceKey = std::tuple<std::string, int, bool>;         // family, weight, italic
+  using FontKey = std::tuple<FaceKey, double, double, bool>;  // face, em, advance, underline
+
+  cairo_font_face_t* Face(const FaceKey& key);
+  const CairoFont* Make(const FontKey& key);
+
+  cairo_font_options_t* options_;
+  std::map<FaceKey, cairo_font_face_t*> faces_;
+  std::map<FontKey, std::unique_ptr<CairoFont>> fonts_;
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,97 @@
+#include "platform/pdf_file_sink.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/printer.h"
+
+namespace lentar::platform {
+
+PdfFileSink::PdfFileSink(std::string directory, std::string base_name)
+    : PdfFileSink(std::move(directory), [base = std::move(base_name)](int n) {
+        return n == 1 ? base + ".pdf" : base + "-" + std::to_string(n) + ".pdf";
+      }) {}
+
+PdfFileSink::PdfFileSink(std::string directory, Namer namer)
+    : directory_(std::move(directory)), namer_(std::move(namer)) {
+  if (directory_.empty())
+    directory_ = ".";
+  if (directory_.back() != '/')
+    directory_ += '/';
+}
+
+PdfFileSink::~PdfFileSink() {
+  AbortDocument();
+}
+
+void PdfFileSink::Fail(const std::string& what, int error) {
+  const std::string message = what + ": " + std::strerror(error);
+  AbortDocument();
+  throw PrinterError(message);
+}
+
+void PdfFileSink::BeginDocument() {
+  AbortDocument();
+  std::string temp = directory_ + ".lentar-XXXXXX.part";
+  fd_ = ::mkostemps(temp.data(), 5, O_CLOEXEC);
+  if (fd_ < 0)
+    Fail("cannot write a document into " + directory_, errno);
+  temp_path_ = temp;
+  // The temporary file is private; the document gets the permissions of a new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd_, 0666 & ~mask);
+}
+
+void PdfFileSink::Write(const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      Fail("cannot write a document into " + directory_, errno);
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void PdfFileSink::EndDocument() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0)
+    Fail("cannot write a document into " + directory_, errno);
+  // link() fails on an existing name, where rename() would replace the file.
+  for (int n = 1;; ++n) {
+    const std::string name = namer_(n);
+    if (name.empty())
+      Fail("cannot name a document in " + directory_, EEXIST);
+    const std::string path = directory_ + name;
+    if (::link(temp_path_.c_str(), path.c_str()) == 0) {
+      last_path_ = path;
+      break;
+    }
+    if (errno != EEXIST)
+      Fail("cannot name the document " + path, errno);
+  }
+  ::unlink(temp_path_.c_str());
+  temp_path_.clear();
+}
+
+void PdfFileSink::AbortDocument() noexcept {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_path_.empty()) {
+    ::unlink(temp_path_.c_str());
+    temp_path_.clear();
+  }
+}
+
+}  // namespace lentar::platform

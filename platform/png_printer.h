@@ -1,0 +1,54 @@
+// The printer that draws every page as a PNG image: for looking at a report without a
+// printer, and for visual tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/page_setup.h"
+#include "platform/printer.h"
+
+namespace lentar::platform {
+
+class CairoCanvas;
+
+// Page p of the job's document d becomes DIRECTORY/BASE-d-p.png, written when the page
+// ends. Documents are numbered from 1 on, skipping numbers whose first page already exists,
+// so that no image is ever replaced. A page that cannot be written is a PrinterError, after
+// which the printer is no longer printing.
+class PngPrinter final : public Printer {
+ public:
+  PngPrinter(PageSetup setup, std::string directory, std::string base_name);
+  ~PngPrinter() override;
+  PngPrinter(const PngPrinter&) = delete;
+  PngPrinter& operator=(const PngPrinter&) = delete;
+
+  void BeginDoc() override;
+  void EndDoc() override;
+  void NewPage() override;
+  bool Printing() const override { return page_ != nullptr; }
+  void SetOrientation(Orientation orientation) override;
+  Orientation GetOrientation() const override { return orientation_; }
+  std::int32_t PageHeight() const override;
+  Canvas& GetCanvas() override;
+
+ private:
+  struct Page;
+
+  std::string PagePath(int document, int page) const;
+  void RequirePrinting() const;
+  void StartPage();
+  void WritePage();
+
+  PageSetup setup_;
+  std::string directory_;
+  std::string base_name_;
+  std::unique_ptr<CairoCanvas> canvas_;
+  std::unique_ptr<Page> page_;
+  Orientation orientation_ = Orientation::kPortrait;
+  int document_ = 0;
+  int page_number_ = 0;
+};
+
+}  // namespace lentar::platform
