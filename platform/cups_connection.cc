@@ -14,15 +14,20 @@ constexpr int kConnectMilliseconds = 10000;
 
 }  // namespace
 
-CupsConnection ConnectToCups(std::string_view subject) {
+CupsConnection ConnectToCups(std::string& why) {
   const char* server = cupsServer();
   CupsConnection http(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
                                    /*blocking=*/1, kConnectMilliseconds, nullptr));
-  if (!http) {
-    const int error = errno;
-    throw PrinterError(std::string(subject) + ": the print server " + server +
-                       " does not answer (" + std::strerror(error) + ")");
-  }
+  if (!http)
+    why = std::string("the print server ") + server + " does not answer: " + std::strerror(errno);
+  return http;
+}
+
+CupsConnection ConnectToCupsFor(std::string_view destination) {
+  std::string why;
+  CupsConnection http = ConnectToCups(why);
+  if (!http)
+    throw PrinterError(CupsSubject(destination) + ": " + why);
   return http;
 }
 

@@ -16,8 +16,10 @@ struct HttpCloser {
 using CupsConnection = std::unique_ptr<http_t, HttpCloser>;
 
 // Connects to the print server that libcups is set up for (CUPS_SERVER, client.conf or the
-// local scheduler). Throws PrinterError "<subject>: the print server S does not answer (...)".
-CupsConnection ConnectToCups(std::string_view subject);
+// local scheduler). Null when it does not answer, with the reason in `why`.
+CupsConnection ConnectToCups(std::string& why);
+// The same for printing to `destination`: throws PrinterError naming it when none answers.
+CupsConnection ConnectToCupsFor(std::string_view destination);
 
 // "CUPS destination \"NAME\"", the subject of the messages about destination NAME.
 std::string CupsSubject(std::string_view destination);

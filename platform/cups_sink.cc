@@ -92,7 +92,7 @@ CupsSink::~CupsSink() {
 
 void CupsSink::BeginDocument() {
   if (!session_)
-    session_ = std::make_unique<Session>(Session{ConnectToCups(CupsSubject(queue_))});
+    session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
   http_t* http = session_->http.get();
   cups_option_t* options = nullptr;
   int option_count = 0;
@@ -170,10 +170,10 @@ void CupsSink::AbortDocument() noexcept {
   // job is cancelled over a new one.
   session_.reset();
   try {
-    session_ = std::make_unique<Session>(Session{ConnectToCups(CupsSubject(queue_))});
+    session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
     cupsCancelJob2(session_->http.get(), queue_.c_str(), job_id, 0);
   } catch (const std::exception&) {
-    // The server is gone; it drops the unfinished job itself.
+    // The server is gone; it ends the unfinished job itself when it sees no document come.
   }
 }
 

@@ -22,39 +22,51 @@ class CupsDestinationTest : public ::testing::Test {
   PrivateCupsd& cupsd = PrivateCupsd::Shared();
 };
 
-TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsDefaultMedia) {
-  const CupsDestination a5 = platform::FindCupsDestination("a5q");
-  EXPECT_EQ(a5.queue, "a5q");
-  EXPECT_EQ(a5.media, "iso_a5_148x210mm");
-  EXPECT_EQ(a5.setup.dpi, 600);
-  // The printer's A5 of 420 by 595 points, margins left 18, top 27, right 9, bottom 36.
-  EXPECT_NEAR(a5.setup.width_points, 420, 0.05);
-  EXPECT_NEAR(a5.setup.height_points, 595, 0.05);
-  EXPECT_NEAR(a5.setup.left_points, 18, 0.05);
-  EXPECT_NEAR(a5.setup.top_points, 27, 0.05);
-  EXPECT_NEAR(a5.setup.right_points, 9, 0.05);
-  EXPECT_NEAR(a5.setup.bottom_points, 36, 0.05);
+// a5q's printer has A5 (420 by 595 points) as its default and A4, each with the margins
+// left 18, top 27, right 9, bottom 36 points; cap is a raw queue that names no paper.
+TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
+  struct Case {
+    const char* name;
+    const char* paper;
+    const char* media;
+    platform::PageSetup setup;
+  };
+  const Case cases[] = {
+      {"a5q", "", "iso_a5_148x210mm", {600, 420, 595, 18, 27, 9, 36}},
+      {"a5q", "a4", "iso_a4_210x297mm", {600, 595, 842, 18, 27, 9, 36}},
+      {"cap", "", "", {}},
+      {"cap", "letter", "na_letter_8.5x11in", {600, 612, 792, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " paper=" + c.paper);
+    const CupsDestination destination = platform::FindCupsDestination(c.name, c.paper);
+    EXPECT_EQ(destination.queue, c.name);
+    EXPECT_EQ(destination.media, c.media);
+    EXPECT_EQ(destination.setup.dpi, c.setup.dpi);
+    EXPECT_NEAR(destination.setup.width_points, c.setup.width_points, 0.05);
+    EXPECT_NEAR(destination.setup.height_points, c.setup.height_points, 0.05);
+    EXPECT_NEAR(destination.setup.left_points, c.setup.left_points, 0.05);
+    EXPECT_NEAR(destination.setup.top_points, c.setup.top_points, 0.05);
+    EXPECT_NEAR(destination.setup.right_points, c.setup.right_points, 0.05);
+    EXPECT_NEAR(destination.setup.bottom_points, c.setup.bottom_points, 0.05);
+  }
 }
 
-TEST_F(CupsDestinationTest, ARawQueueGetsA4WithoutMargins) {
-  const CupsDestination raw = platform::FindCupsDestination("cap");
-  EXPECT_EQ(raw.queue, "cap");
-  EXPECT_EQ(raw.media, "");
-  const platform::PageSetup a4;
-  EXPECT_EQ(raw.setup.width_points, a4.width_points);
-  EXPECT_EQ(raw.setup.height_points, a4.height_points);
-  EXPECT_EQ(raw.setup.left_points + raw.setup.top_points + raw.setup.right_points +
-                raw.setup.bottom_points,
-            0);
-}
-
-TEST_F(CupsDestinationTest, AnUnknownQueueIsAnErrorNamingIt) {
-  try {
-    platform::FindCupsDestination("no-such-queue");
-    ADD_FAILURE() << "no error";
-  } catch (const platform::PrinterError& error) {
-    EXPECT_NE(std::string(error.what()).find("\"no-such-queue\""), std::string::npos)
-        << error.what();
+TEST_F(CupsDestinationTest, AnUnknownQueueOrPaperIsAnErrorNamingIt) {
+  struct Case {
+    const char* name;
+    const char* paper;
+    const char* named;  // what the message must name
+  };
+  for (const Case& c : {Case{"no-such-queue", "", "\"no-such-queue\""},
+                        Case{"cap", "no-such-paper", "\"no-such-paper\""}}) {
+    SCOPED_TRACE(c.named);
+    try {
+      platform::FindCupsDestination(c.name, c.paper);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::PrinterError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+    }
   }
 }
 
