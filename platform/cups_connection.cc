@@ -1,6 +1,5 @@
 #include "platform/cups_connection.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/printer.h"
@@ -16,11 +15,15 @@ constexpr int kConnectMilliseconds = 10000;
 
 CupsConnection ConnectToCups(std::string& why) {
   const char* server = cupsServer();
+  // Made without connecting (a timeout of 0), so that a failed connection keeps its error.
   CupsConnection http(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                   /*blocking=*/1, kConnectMilliseconds, nullptr));
-  if (!http)
-    why = std::string("the print server ") + server + " does not answer: " + std::strerror(errno);
-  return http;
+                                   /*blocking=*/1, /*msec=*/0, nullptr));
+  if (http && httpReconnect2(http.get(), kConnectMilliseconds, nullptr) == 0)
+    return http;
+  why = std::string("the print server ") + server + " does not answer";
+  if (http)
+    why += std::string(": ") + std::strerror(httpError(http.get()));
+  return nullptr;
 }
 
 CupsConnection ConnectToCupsFor(std::string_view destination) {
