@@ -21,8 +21,6 @@ PdfFileSink::PdfFileSink(std::string directory, Namer namer)
     : directory_(std::move(directory)), namer_(std::move(namer)) {
   if (directory_.empty())
     directory_ = ".";
-  if (directory_.back() != '/')
-    directory_ += '/';
 }
 
 PdfFileSink::~PdfFileSink() {
@@ -37,7 +35,7 @@ void PdfFileSink::Fail(const std::string& what, int error) {
 
 void PdfFileSink::BeginDocument() {
   AbortDocument();
-  std::string temp = directory_ + ".lentar-XXXXXX.part";
+  std::string temp = directory_ + "/.lentar-XXXXXX.part";
   fd_ = ::mkostemps(temp.data(), 5, O_CLOEXEC);
   if (fd_ < 0)
     Fail("cannot write a document into " + directory_, errno);
@@ -71,7 +69,7 @@ void PdfFileSink::EndDocument() {
     const std::string name = namer_(n);
     if (name.empty())
       Fail("cannot name a document in " + directory_, EEXIST);
-    const std::string path = directory_ + name;
+    const std::string path = directory_ + "/" + name;
     if (::link(temp_path_.c_str(), path.c_str()) == 0) {
       last_path_ = path;
       break;

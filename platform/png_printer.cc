@@ -25,10 +25,7 @@ PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_
     : setup_(setup),
       directory_(std::move(directory)),
       base_name_(std::move(base_name)),
-      canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {
-  if (directory_.empty() || directory_.back() != '/')
-    directory_ += '/';
-}
+      canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
 
 PngPrinter::~PngPrinter() {
   if (page_)
@@ -39,9 +36,8 @@ Canvas& PngPrinter::GetCanvas() {
   return *canvas_;
 }
 
-std::string PngPrinter::PagePath(int document, int page) const {
-  return directory_ + base_name_ + "-" + std::to_string(document) + "-" + std::to_string(page) +
-         ".png";
+std::string PngPrinter::PageName(int document, int page) const {
+  return base_name_ + "-" + std::to_string(document) + "-" + std::to_string(page) + ".png";
 }
 
 void PngPrinter::RequirePrinting() const {
@@ -64,7 +60,7 @@ void PngPrinter::BeginDoc() {
     throw PrinterError("Printing in progress");
   do {
     ++document_;
-  } while (::access(PagePath(document_, 1).c_str(), F_OK) == 0);
+  } while (::access((directory_ + "/" + PageName(document_, 1)).c_str(), F_OK) == 0);
   page_number_ = 0;
   StartPage();
 }
@@ -107,7 +103,7 @@ void PngPrinter::StartPage() {
 void PngPrinter::WritePage() {
   canvas_->EndPage();
   const std::unique_ptr<Page> page = std::move(page_);
-  const std::string name = PagePath(document_, page_number_).substr(directory_.size());
+  const std::string name = PageName(document_, page_number_);
   PdfFileSink sink(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
   sink.BeginDocument();
   CairoSinkStream stream(sink);

@@ -36,7 +36,7 @@ class PngPrinter final : public Printer {
  private:
   struct Page;
 
-  std::string PagePath(int document, int page) const;
+  std::string PageName(int document, int page) const;
   void RequirePrinting() const;
   void StartPage();
   void WritePage();

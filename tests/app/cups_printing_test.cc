@@ -1,30 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "tests/support/agent_run.h"
+#include "tests/support/command_output.h"
 #include "tests/support/private_cupsd.h"
 
 namespace lentar::testing {
 namespace {
 
-std::string CommandOutput(const std::string& command) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string text;
-  char buffer[256];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-    text += buffer;
-  return text;
-}
-
 // What pdfinfo says of `pdf` on the line that starts with `field`, e.g. "Pages:".
 std::string PdfInfo(const Sandbox& sandbox, const std::string& pdf, const std::string& field) {
   sandbox.WriteFile("job.pdf", pdf);
-  const std::string info = CommandOutput("pdfinfo " + sandbox.PathOf("job.pdf"));
+  const std::string info = CommandOutput("pdfinfo " + ShellQuoted(sandbox.PathOf("job.pdf")));
   const auto start = info.find(field);
   if (start == std::string::npos)
     return "";
@@ -34,7 +24,7 @@ std::string PdfInfo(const Sandbox& sandbox, const std::string& pdf, const std::s
 
 std::string PdfText(const Sandbox& sandbox, const std::string& pdf) {
   sandbox.WriteFile("job.pdf", pdf);
-  return CommandOutput("pdftotext " + sandbox.PathOf("job.pdf") + " -");
+  return CommandOutput("pdftotext " + ShellQuoted(sandbox.PathOf("job.pdf")) + " -");
 }
 
 class CupsPrintingTest : public ::testing::Test {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "platform/printer.h"
+#include "tests/support/command_output.h"
 #include "tests/support/private_cupsd.h"
 
 namespace lentar::testing {
@@ -16,13 +15,7 @@ using platform::CupsSink;
 
 // What the private server's queue still holds, in lpstat's words; empty when nothing waits.
 std::string ActiveJobs(const PrivateCupsd& cupsd, const std::string& queue) {
-  const std::string command = "CUPS_SERVER='" + cupsd.server() + "' lpstat -o " + queue;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::string text;
-  char buffer[256];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-    text += buffer;
-  return text;
+  return CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " lpstat -o " + queue);
 }
 
 // Bytes of every value, in a document larger than one network write.

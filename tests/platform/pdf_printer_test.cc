@@ -1,0 +1,263 @@
+// The built-in PDF printer, end to end: the agent prints into a directory, and the PDF is
+// read back with poppler's tools.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/agent_run.h"
+#include "tests/support/command_output.h"
+
+namespace lentar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A grey image of a rendered page, 0 black to 255 white.
+struct GreyImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+
+  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  // Mean darkness, 0 white to 1 black, over x0 <= x < x1, y0 <= y < y1.
+  double Darkness(int x0, int y0, int x1, int y1) const {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x)
+        sum += 255 - At(x, y);
+    }
+    return sum / (255.0 * (x1 - x0) * (y1 - y0));
+  }
+};
+
+// Page 1 of `pdf` rendered at `dpi` (pdftoppm's binary grey map).
+GreyImage RenderFirstPage(const std::string& pdf, int dpi) {
+  const std::string pgm =
+      CommandOutput("pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 " + ShellQuoted(pdf));
+  GreyImage image;
+  int max = 0;
+  int header_length = 0;
+  if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &image.width, &image.height, &max,
+                  &header_length) != 3 ||
+      max != 255) {
+    throw std::runtime_error("not a grey map");
+  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(pgm.data()) + header_length + 1;
+  image.pixels.assign(data, data + static_cast<std::size_t>(image.width) * image.height);
+  return image;
+}
+
+// The values of pdfinfo's lines that start with `prefix` and hold `field`, joined by "|".
+std::string PdfInfo(const std::string& pdf, const std::string& prefix, const std::string& field) {
+  std::istringstream info(CommandOutput("pdfinfo -l 99 " + ShellQuoted(pdf)));
+  std::string values;
+  for (std::string line; std::getline(info, line);) {
+    const std::size_t at = line.find(field);
+    if (!line.starts_with(prefix) || at == std::string::npos)
+      continue;
+    std::string value = line.substr(at + field.size());
+    value.erase(0, value.find_first_not_of(' '));
+    values += (values.empty() ? "" : "|") + value;
+  }
+  return values;
+}
+
+// What the directory holds, by name.
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PdfPrinterTest : public ::testing::Test {
+ protected:
+  PdfPrinterTest() : out_(sandbox_.PathOf("out")) { fs::create_directory(out_); }
+
+  AgentResult PrintPdf(const std::string& spool, std::map<std::string, std::string> env = {}) {
+    env.try_emplace("LENTAR_PRINTER", "pdf:" + out_);
+    return sandbox_.Print(spool, env);
+  }
+  std::string Pdf(const std::string& name) const { return out_ + "/" + name; }
+
+  Sandbox sandbox_;
+  std::string out_;
+};
+
+TEST_F(PdfPrinterTest, PagesHaveThePaperAndOrientationOfTheirDocuments) {
+  struct Case {
+    const char* name;
+    std::string spool;
+    std::map<std::string, std::string> env;
+    const char* pages;
+    const char* sizes;
+  };
+  const std::vector<Case> cases = {
+      {"a4 with a form feed",
+       "one\r\n\x0Ctwo\r\n",
+       {},
+       "2",
+       "595.276 x 841.89 pts (A4)|595.276 x 841.89 pts (A4)"},
+      {"letter", "one\r\n", {{"LENTAR_PAPER", "letter"}}, "1", "612 x 792 pts (letter)"},
+      {"landscape marker line", "\x18\r\none\r\n", {}, "1", "841.89 x 595.276 pts (A4)"},
+      {"300 dpi", "one\r\n", {{"LENTAR_DPI", "300"}}, "1", "595.276 x 841.89 pts (A4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    fs::create_directory(out_);
+    const AgentResult result = PrintPdf(c.spool, c.env);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Pages", ":"), c.pages);
+    EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Page ", "size:"), c.sizes);
+    EXPECT_FALSE(sandbox_.Exists("job.spl"));
+  }
+}
+
+TEST_F(PdfPrinterTest, TextIsExtractableWithItsAccentsInReadingOrder) {
+  const AgentResult result = PrintPdf(
+      "P\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 \xA3p\xD8l \xD4\xA0"
+      "belsk\x82 \xA2"
+      "dy\r\n"
+      "\x02tu\x9Fn\xD8\x02 \x13podtr\xA7"
+      "en\xEC\x13 \x17kurz\xA1va\r\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job.pdf")) + " -"),
+            "Příliš žluťoučký kůň úpěl ďábelské ódy\n"
+            "tučně podtržený kurzíva\n\n\f");
+}
+
+TEST_F(PdfPrinterTest, RulesAreContinuousAndShadesDifferInDarkness) {
+  // Cells of 58 x 100 pixels at 600 dpi: rules run along y = 50 + 100 row and
+  // x = 29 + 58 column; the shades fill three cells each on the seventh line.
+  const AgentResult result = PrintPdf(
+      "\xDA\xC4\xC4\xC2\xC4\xC4\xBF\r\n"
+      "\xB3"
+      "ab\xB3"
+      "cd\xB3\r\n"
+      "\xC3\xC4\xC4\xC5\xC4\xC4\xB4\r\n"
+      "\xBA"
+      "ef\xBA"
+      "gh\xBA\r\n"
+      "\xC8\xCD\xCD\xCA\xCD\xCD\xBC\r\n"
+      "\r\n"
+      "\xB0\xB0\xB0\xB1\xB1\xB1\xB2\xB2\xB2\r\n");
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  constexpr int kDpi = 150;
+  constexpr int kScale = 600 / kDpi;
+  const GreyImage page = RenderFirstPage(Pdf("job.pdf"), kDpi);
+  // Dark somewhere within a pixel of the rule, at every step along it.
+  const auto on_rule = [&](int x, int y) {
+    int darkest = 255;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx)
+        darkest = std::min(darkest, page.At(x / kScale + dx, y / kScale + dy));
+    }
+    return darkest < 160;
+  };
+  for (const int y : {50, 250, 450}) {
+    SCOPED_TRACE("horizontal rule at y " + std::to_string(y));
+    for (int x = 36; x <= 370; x += kScale)
+      ASSERT_TRUE(on_rule(x, y)) << "gap at x " << x;
+    EXPECT_FALSE(on_rule(100, y + 25));
+  }
+  for (const int x : {29, 203, 377}) {
+    SCOPED_TRACE("vertical rule at x " + std::to_string(x));
+    for (int y = 56; y <= 444; y += kScale)
+      ASSERT_TRUE(on_rule(x, y)) << "gap at y " << y;
+    EXPECT_FALSE(on_rule(x + 14, 150));
+  }
+  const auto shade = [&](int cell) {
+    return page.Darkness((cell * 58 + 8) / kScale, 610 / kScale, (cell * 58 + 166) / kScale,
+                         690 / kScale);
+  };
+  const double light = shade(0);
+  const double medium = shade(3);
+  const double dark = shade(6);
+  EXPECT_GT(light, 0.05);
+  EXPECT_GT(medium, light + 0.05);
+  EXPECT_GT(dark, medium + 0.05);
+  EXPECT_LT(dark, 0.9);
+}
+
+TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
+  sandbox_.WriteFile("out/job-2.pdf", "kept");
+  ASSERT_EQ(PrintPdf(".ti 2\r\none\r\n").exit_code, 0);
+  ASSERT_EQ(PrintPdf("two\r\n").exit_code, 0);
+  EXPECT_EQ(Listing(out_),
+            (std::vector<std::string>{"job-2.pdf", "job-3.pdf", "job-4.pdf", "job.pdf"}));
+  EXPECT_EQ(sandbox_.ReadFile("out/job-2.pdf"), "kept");
+  EXPECT_EQ(PdfInfo(Pdf("job-4.pdf"), "Pages", ":"), "1");
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job-4.pdf")) + " -"), "two\n\n\f");
+}
+
+TEST_F(PdfPrinterTest, WithoutAPrinterNamedItPrintsIntoThePdfDirectoryOfTheHome) {
+  sandbox_.WriteFile("job.spl", "one\r\n");
+  const AgentResult result = sandbox_.Run({"$", sandbox_.SpoolPath()}, {{"HOME", out_}});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(Listing(out_ + "/PDF"), std::vector<std::string>{"job.pdf"});
+}
+
+TEST_F(PdfPrinterTest, AnUnknownPrinterOrPaperIsAnErrorOfThePrinter) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    const char* err;
+  };
+  const std::vector<Case> cases = {
+      {{{"LENTAR_PRINTER", "pdf:"}}, "Application Error: unknown printer \"pdf:\"\n"},
+      {{{"LENTAR_PRINTER", "png:"}}, "Application Error: unknown printer \"png:\"\n"},
+      {{{"LENTAR_PAPER", "legal"}}, "Application Error: unknown paper \"legal\"\n"},
+      {{{"LENTAR_DPI", "0"}}, "Application Error: invalid LENTAR_DPI \"0\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const AgentResult result = PrintPdf("one\r\n", c.env);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_TRUE(sandbox_.Exists("job.spl"));
+  }
+  EXPECT_TRUE(Listing(out_).empty());
+}
+
+TEST_F(PdfPrinterTest, ADocumentThatCannotBeWrittenLeavesTheSpoolFileAndNoPdf) {
+  sandbox_.WriteFile("plain-file", "");
+  struct Case {
+    const char* name;
+    std::string directory;
+    rlim_t file_size_limit;  // bytes one file may have; a full disk for the agent
+  };
+  const std::vector<Case> cases = {
+      {"missing directory", sandbox_.PathOf("missing"), RLIM_INFINITY},
+      {"a file where the directory should be", sandbox_.PathOf("plain-file/out"), RLIM_INFINITY},
+      {"full disk", out_, 4096},
+  };
+  // Past the limit a write fails instead of ending the process.
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit old_limit = limit;
+    limit.rlim_cur = c.file_size_limit;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const AgentResult result =
+        sandbox_.Print(std::string(".ti 1\r\n") + std::string(200, '\xB1') + "\r\nend\r\n",
+                       {{"LENTAR_PRINTER", "pdf:" + c.directory}});
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.err.starts_with("Application Error: ")) << result.err;
+    EXPECT_TRUE(sandbox_.Exists("job.spl"));
+    EXPECT_TRUE(Listing(out_).empty());
+  }
+  std::signal(SIGXFSZ, old_handler);
+}
+
+}  // namespace
+}  // namespace lentar::testing

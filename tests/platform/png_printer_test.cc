@@ -1,0 +1,45 @@
+// PNG previews, end to end: one image per page, named after the spool file, document and
+// page, at the preview resolution.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/agent_run.h"
+
+namespace lentar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Width and height from the image header of a PNG file.
+std::string PngSize(const std::string& png) {
+  if (png.size() < 24 || !png.starts_with("\x89PNG"))
+    return "not a PNG";
+  const auto number = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<std::uint8_t>(png[at + i]);
+    return std::to_string(value);
+  };
+  return number(16) + "x" + number(20);
+}
+
+TEST(PngPrinter, DrawsEveryPageAsAnImageOfItsOwn) {
+  Sandbox sandbox;
+  fs::create_directory(sandbox.PathOf("out"));
+  const std::map<std::string, std::string> env{{"LENTAR_PRINTER", "png:" + sandbox.PathOf("out")}};
+  ASSERT_EQ(sandbox.Print("one\r\n\x0Ctwo\r\n", env).exit_code, 0);
+  ASSERT_EQ(sandbox.Print("\x18\r\nthree\r\n", env).exit_code, 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(sandbox.PathOf("out")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"job-1-1.png", "job-1-2.png", "job-2-1.png"}));
+  EXPECT_EQ(PngSize(sandbox.ReadFile("out/job-1-2.png")), "1240x1754");
+  EXPECT_EQ(PngSize(sandbox.ReadFile("out/job-2-1.png")), "1754x1240");
+}
+
+}  // namespace
+}  // namespace lentar::testing
