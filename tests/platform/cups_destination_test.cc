@@ -13,14 +13,7 @@ namespace {
 
 using platform::CupsDestination;
 
-class CupsDestinationTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!cupsd.skip_reason().empty())
-      GTEST_SKIP() << cupsd.skip_reason();
-  }
-  PrivateCupsd& cupsd = PrivateCupsd::Shared();
-};
+class CupsDestinationTest : public SharedCupsdTest {};
 
 // a5q's printer has A5 (420 by 595 points) as its default and A4, each with the margins
 // left 18, top 27, right 9, bottom 36 points; cap is a raw queue that names no paper.

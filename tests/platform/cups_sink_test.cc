@@ -35,14 +35,7 @@ void Deliver(CupsSink& sink, const std::string& bytes) {
   sink.EndDocument();
 }
 
-class CupsSinkTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!cupsd.skip_reason().empty())
-      GTEST_SKIP() << cupsd.skip_reason();
-  }
-  PrivateCupsd& cupsd = PrivateCupsd::Shared();
-};
+class CupsSinkTest : public SharedCupsdTest {};
 
 TEST_F(CupsSinkTest, EachDocumentArrivesAsOneUnnamedJobWithItsBytesAndPaper) {
   const std::size_t before = cupsd.Jobs().size();

@@ -7,6 +7,7 @@
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <string>
@@ -48,6 +49,18 @@ class PrivateCupsd {
   std::string dir_;  // with a trailing slash
   std::string skip_reason_;
   pid_t pid_ = -1;
+};
+
+// A test of code that uses libcups in the test process: it runs against the shared server,
+// and is skipped, saying why, where cupsd cannot start.
+class SharedCupsdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!cupsd.skip_reason().empty())
+      GTEST_SKIP() << cupsd.skip_reason();
+  }
+
+  PrivateCupsd& cupsd = PrivateCupsd::Shared();
 };
 
 }  // namespace lentar::testing
