@@ -35,14 +35,14 @@ struct JobStatus {
   bool Has(std::string_view reason) const {
     return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
   }
-  // The message, or the reasons when there is none.
+  // " (the message)", or the reasons when there is none; empty when there are neither.
   std::string Detail() const {
-    if (!message.empty())
-      return message;
-    std::string joined;
-    for (const std::string& reason : reasons)
-      joined += (joined.empty() ? "" : ", ") + reason;
-    return joined;
+    std::string detail = message;
+    if (detail.empty()) {
+      for (const std::string& reason : reasons)
+        detail += (detail.empty() ? "" : ", ") + reason;
+    }
+    return detail.empty() ? "" : " (" + detail + ")";
   }
 };
 
@@ -136,18 +136,18 @@ void CupsSink::WaitForOutcome() {
       case IPP_JSTATE_STOPPED:
       case IPP_JSTATE_CANCELED:
       case IPP_JSTATE_ABORTED:
-        Fail(job + " " + ippEnumString("job-state", status->state) + " (" + status->Detail() + ")");
+        Fail(job + " " + ippEnumString("job-state", status->state) + status->Detail());
       case IPP_JSTATE_HELD:
         // A job held until a set time or a release is the queue's way of working; one held
         // for any other reason waits for a device that failed.
         if (!status->Has("job-hold-until-specified"))
-          Fail(job + " held (" + status->Detail() + ")");
+          Fail(job + " held" + status->Detail());
         return;
       default:
         // The queue stops on a device failure when its error policy says so, and the job
         // then waits in it until someone restarts the queue.
         if (status->Has("printer-stopped"))
-          Fail(job + " waits in a stopped queue (" + status->Detail() + ")");
+          Fail(job + " waits in a stopped queue" + status->Detail());
         break;
     }
     if (std::chrono::steady_clock::now() >= deadline)
