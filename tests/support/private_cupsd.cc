@@ -14,11 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace lentar::testing {
 namespace fs = std::filesystem;
@@ -51,10 +53,23 @@ bool Answers(const std::string& socket_path) {
   return connected;
 }
 
+// One "NAME VALUE" line for each pair.
+std::string Directives(std::initializer_list<std::pair<const char*, std::string>> directives) {
+  std::string text;
+  for (const auto& [name, value] : directives)
+    text += std::string(name) + " " + value + "\n";
+  return text;
+}
+
 std::string Queue(const std::string& name, const std::string& device, const std::string& policy) {
   const std::string tag = name == "cap" ? "DefaultPrinter" : "Printer";
-  return "<" + tag + " " + name + ">\nInfo " + name + "\nDeviceURI " + device +
-         "\nState Idle\nAccepting Yes\nErrorPolicy " + policy + "\n</" + tag + ">\n";
+  return "<" + tag + " " + name + ">\n" +
+         Directives({{"Info", name},
+                     {"DeviceURI", device},
+                     {"State", "Idle"},
+                     {"Accepting", "Yes"},
+                     {"ErrorPolicy", policy}}) +
+         "</" + tag + ">\n";
 }
 
 }  // namespace
@@ -123,54 +138,30 @@ void PrivateCupsd::WriteConfiguration() const {
   fs::copy_file(LENTAR_FIXTURES "/a5_uneven_margins.ppd", dir_ + "etc/ppd/a5q.ppd");
 
   Write(dir_ + "etc/cupsd.conf",
-        "LogLevel debug\n"
-        "Listen " +
-            server() +
-            "\n"
-            "Browsing Off\n"
-            "WebInterface No\n"
-            "DefaultAuthType Basic\n"
-            "PreserveJobHistory Yes\n"
+        Directives({{"LogLevel", "debug"},
+                    {"Listen", server()},
+                    {"Browsing", "Off"},
+                    {"WebInterface", "No"},
+                    // Completed jobs stay known, so that their outcome can be asked for.
+                    {"PreserveJobHistory", "Yes"}}) +
+            // Local clients only, and no limits: every operation without authentication.
             "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n</Location>\n"
-            // No limits at all: every operation without authentication.
             "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n");
   const group* own_group = ::getgrgid(::getgid());
   Write(dir_ + "etc/cups-files.conf",
-        "FileDevice Yes\n"
-        "Printcap " +
-            dir_ +
-            "printcap\n"
-            "SystemGroup " +
-            (own_group != nullptr ? own_group->gr_name : "root") +
-            "\n"
-            "ServerRoot " +
-            dir_ +
-            "etc\n"
-            "StateDir " +
-            dir_ +
-            "state\n"
-            "CacheDir " +
-            dir_ +
-            "cache\n"
-            "ServerBin " +
-            dir_ +
-            "bin\n"
-            "DataDir /usr/share/cups\n"
-            "DocumentRoot /usr/share/cups/doc-root\n"
-            "RequestRoot " +
-            dir_ +
-            "spool\n"
-            "TempDir " +
-            dir_ +
-            "spool/tmp\n"
-            "AccessLog " +
-            dir_ +
-            "log/access_log\n"
-            "ErrorLog " +
-            dir_ +
-            "log/error_log\n"
-            "PageLog " +
-            dir_ + "log/page_log\n");
+        Directives({{"Printcap", dir_ + "printcap"},
+                    {"SystemGroup", own_group != nullptr ? own_group->gr_name : "root"},
+                    {"ServerRoot", dir_ + "etc"},
+                    {"StateDir", dir_ + "state"},
+                    {"CacheDir", dir_ + "cache"},
+                    {"ServerBin", dir_ + "bin"},
+                    {"DataDir", "/usr/share/cups"},
+                    {"DocumentRoot", "/usr/share/cups/doc-root"},
+                    {"RequestRoot", dir_ + "spool"},
+                    {"TempDir", dir_ + "spool/tmp"},
+                    {"AccessLog", dir_ + "log/access_log"},
+                    {"ErrorLog", dir_ + "log/error_log"},
+                    {"PageLog", dir_ + "log/page_log"}}));
   const std::string capture = "capture:" + dir_ + "out";
   Write(dir_ + "etc/printers.conf",
         Queue("cap", capture, "abort-job") + Queue("failq", capture + "?fail", "abort-job") +
