@@ -33,11 +33,15 @@ class CupsPrintingTest : public ::testing::Test {
     if (!cupsd.skip_reason().empty())
       GTEST_SKIP() << cupsd.skip_reason();
   }
-  std::map<std::string, std::string> Environment(const std::string& printer) const {
-    return {{"LENTAR_PRINTER", printer}, {"CUPS_SERVER", cupsd.server()}};
+  // The private server's clients, with the sandbox as their home, so that no lpoptions
+  // of the user's reach them; LENTAR_PRINTER=`printer` unless that is empty.
+  std::map<std::string, std::string> Environment(const std::string& printer = "") const {
+    auto environment = cupsd.ClientEnvironment();
+    environment["HOME"] = Home();
+    if (!printer.empty())
+      environment["LENTAR_PRINTER"] = printer;
+    return environment;
   }
-
-  // The sandbox as the user's home directory.
   std::string Home() const { return sandbox.dir().substr(0, sandbox.dir().size() - 1); }
 
   PrivateCupsd cupsd;
@@ -83,8 +87,7 @@ TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
 
 TEST_F(CupsPrintingTest, WithoutAChoiceTheDefaultDestinationPrints) {
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
-  const AgentResult result =
-      sandbox.Run({"$", sandbox.SpoolPath()}, {{"CUPS_SERVER", cupsd.server()}, {"HOME", Home()}});
+  const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(result.err, "");
   ASSERT_EQ(cupsd.Jobs().size(), 1u);
@@ -95,8 +98,7 @@ TEST_F(CupsPrintingTest, WithoutAChoiceTheDefaultDestinationPrints) {
 TEST_F(CupsPrintingTest, WithoutAPrintServerTheDefaultIsAPdfFileInHome) {
   cupsd.Stop();
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
-  const AgentResult result =
-      sandbox.Run({"$", sandbox.SpoolPath()}, {{"CUPS_SERVER", cupsd.server()}, {"HOME", Home()}});
+  const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());
   EXPECT_EQ(result.exit_code, 0) << result.err;
   // One line: why there is no CUPS printer, and the file.
   EXPECT_TRUE(result.err.starts_with("lentar: no CUPS printer (the print server " + cupsd.server() +

@@ -22,6 +22,8 @@
 #include <thread>
 #include <utility>
 
+extern char** environ;
+
 namespace lentar::testing {
 namespace fs = std::filesystem;
 namespace {
@@ -88,6 +90,14 @@ PrivateCupsd::PrivateCupsd() {
   const std::string conf = dir_ + "etc/cupsd.conf";
   const std::string files_conf = dir_ + "etc/cups-files.conf";
   const std::string log = dir_ + "log/cupsd.out";
+  // The server's own configuration is given by its arguments, never by the variables that
+  // point this process's clients at the shared server.
+  std::vector<char*> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).substr(0, 5) != "CUPS_")
+      environment.push_back(*e);
+  }
+  environment.push_back(nullptr);
   const pid_t parent = ::getpid();
   pid_ = ::fork();
   if (pid_ < 0)
@@ -99,7 +109,9 @@ PrivateCupsd::PrivateCupsd() {
       ::_exit(1);
     std::freopen(log.c_str(), "w", stdout);
     ::dup2(STDOUT_FILENO, STDERR_FILENO);
-    ::execl(kCupsd, kCupsd, "-f", "-c", conf.c_str(), "-s", files_conf.c_str(), nullptr);
+    const char* const argv[] = {kCupsd, "-f", "-c", conf.c_str(), "-s", files_conf.c_str(),
+                                nullptr};
+    ::execve(kCupsd, const_cast<char* const*>(argv), environment.data());
     ::_exit(127);
   }
   WaitUntilAnswering();
@@ -115,16 +127,26 @@ PrivateCupsd::~PrivateCupsd() {
 
 PrivateCupsd& PrivateCupsd::Shared() {
   static PrivateCupsd server;
-  static const bool exported =
-      server.skip_reason().empty() && ::setenv("CUPS_SERVER", server.server().c_str(), 1) == 0;
+  static const bool exported = [] {
+    if (!server.skip_reason().empty())
+      return false;
+    for (const auto& [name, value] : server.ClientEnvironment())
+      ::setenv(name.c_str(), value.c_str(), 1);
+    return true;
+  }();
   static_cast<void>(exported);
   return server;
+}
+
+std::map<std::string, std::string> PrivateCupsd::ClientEnvironment() const {
+  return {{"CUPS_SERVER", server()}, {"CUPS_SERVERROOT", dir_ + "client"}};
 }
 
 void PrivateCupsd::WriteConfiguration() const {
   for (const char* sub : {"etc/ppd", "spool/tmp", "cache", "state/certs", "log", "bin/backend"})
     fs::create_directories(dir_ + sub);
   fs::create_directory(dir_ + "out");
+  fs::create_directory(dir_ + "client");
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(dir_ + "out", fs::perms::all | fs::perms::sticky_bit);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,16 @@ class PrivateCupsd {
   PrivateCupsd(const PrivateCupsd&) = delete;
   PrivateCupsd& operator=(const PrivateCupsd&) = delete;
 
-  // The server that this process's own libcups calls use: started on first use, with
-  // CUPS_SERVER set to it before libcups reads that variable, and stopped at exit.
+  // The server that this process's own libcups calls use: started on first use, with its
+  // ClientEnvironment set before libcups reads those variables, and stopped at exit.
   static PrivateCupsd& Shared();
 
   const std::string& skip_reason() const { return skip_reason_; }
   // The value of CUPS_SERVER for clients of this server.
   std::string server() const { return dir_ + "cups.sock"; }
+  // CUPS_SERVER, and CUPS_SERVERROOT naming an empty client configuration, so that neither
+  // the system's client.conf nor its lpoptions reach the clients.
+  std::map<std::string, std::string> ClientEnvironment() const;
   // The jobs that cap received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
   // Stops the server; it answers no more.
