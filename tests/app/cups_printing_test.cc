@@ -121,6 +121,7 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
   };
   const Case cases[] = {
       {"cups:no-such-queue", false, "The printer or class does not exist."},
+      {"cups:closedq", false, "the job was refused: "},
       {"cups:failq", false, "aborted (simulated device failure)"},
       {"cups:cap", true, "does not answer"},  // last: the server stays stopped
   };

@@ -63,13 +63,14 @@ std::string Directives(std::initializer_list<std::pair<const char*, std::string>
   return text;
 }
 
-std::string Queue(const std::string& name, const std::string& device, const std::string& policy) {
+std::string Queue(const std::string& name, const std::string& device, const std::string& policy,
+                  const char* accepting = "Yes") {
   const std::string tag = name == "cap" ? "DefaultPrinter" : "Printer";
   return "<" + tag + " " + name + ">\n" +
          Directives({{"Info", name},
                      {"DeviceURI", device},
                      {"State", "Idle"},
-                     {"Accepting", "Yes"},
+                     {"Accepting", accepting},
                      {"ErrorPolicy", policy}}) +
          "</" + tag + ">\n";
 }
@@ -188,7 +189,8 @@ void PrivateCupsd::WriteConfiguration() const {
   Write(dir_ + "etc/printers.conf",
         Queue("cap", capture, "abort-job") + Queue("failq", capture + "?fail", "abort-job") +
             Queue("stopq", capture + "?fail", "stop-printer") +
-            Queue("heldq", capture + "?fail", "retry-job") + Queue("a5q", capture, "abort-job"));
+            Queue("heldq", capture + "?fail", "retry-job") + Queue("a5q", capture, "abort-job") +
+            Queue("closedq", capture, "abort-job", "No"));
 }
 
 void PrivateCupsd::WaitUntilAnswering() {

@@ -5,6 +5,7 @@
 //   stopq   the same device, error policy stop-printer
 //   heldq   the same device, error policy retry-job (the job is held)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
+//   closedq a queue that accepts no jobs
 #pragma once
 
 #include <gtest/gtest.h>
