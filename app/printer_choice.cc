@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "platform/cairo_pdf_printer.h"
+#include "platform/cups_destination.h"
+#include "platform/cups_sink.h"
 #include "platform/pdf_file_sink.h"
 #include "platform/png_printer.h"
 #include "platform/trace_printer.h"
@@ -17,6 +20,8 @@ namespace lentar {
 namespace {
 
 constexpr int kMaxDpi = 100000;
+// Print documents are started with the empty name; CUPS jobs carry it as theirs.
+constexpr char kDocumentName[] = "";
 constexpr std::int32_t kMaxPagePixels = 100000000;
 
 // The whole of `text` as a number from 1 to `max`, or nullopt.
@@ -100,12 +105,47 @@ std::string DefaultPdfDirectory(const EnvironmentLookup& lookup) {
   return directory;
 }
 
+std::unique_ptr<platform::Printer> CupsPrinter(const platform::CupsDestination& destination) {
+  return std::make_unique<platform::CairoPdfPrinter>(
+      destination.setup,
+      std::make_unique<platform::CupsSink>(destination.queue, destination.media, kDocumentName));
+}
+
+// The PDF files of a job that found no CUPS destination to print to: the first file is
+// announced on standard error, with the reason, so that the user knows where to look.
+class AnnouncedPdfFiles final : public platform::DocumentSink {
+ public:
+  AnnouncedPdfFiles(std::unique_ptr<platform::PdfFileSink> files, std::string reason)
+      : files_(std::move(files)), reason_(std::move(reason)) {}
+
+  void BeginDocument() override { files_->BeginDocument(); }
+  void Write(const unsigned char* data, std::size_t size) override { files_->Write(data, size); }
+  void EndDocument() override {
+    files_->EndDocument();
+    if (!reason_.empty()) {
+      std::fprintf(stderr, "lentar: no CUPS printer (%s); printed to the PDF file %s\n",
+                   reason_.c_str(), files_->LastPath().c_str());
+      reason_.clear();
+    }
+  }
+  void AbortDocument() noexcept override { files_->AbortDocument(); }
+
+ private:
+  std::unique_ptr<platform::PdfFileSink> files_;
+  std::string reason_;  // empty once announced
+};
+
 }  // namespace
 
 std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
                                                  const std::string& spool_path,
                                                  const platform::PrinterSelection* chosen) {
   const auto named = chosen != nullptr ? std::optional(chosen->printer) : lookup("LENTAR_PRINTER");
+  std::string no_cups;  // why the CUPS default destination is not used
+  if (!named) {
+    if (const auto destination = platform::FindDefaultCupsDestination(no_cups))
+      return CupsPrinter(*destination);
+  }
   const std::string choice = named ? *named : "pdf:" + DefaultPdfDirectory(lookup);
   const auto colon = choice.find(':');
   const std::string_view kind = std::string_view(choice).substr(0, colon);
@@ -113,10 +153,17 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup
   std::unique_ptr<platform::Printer> printer;
   if (kind == "trace" && !target.empty()) {
     printer = std::make_unique<platform::TracePrinter>(target, TraceDeviceFrom(lookup));
+  } else if (kind == "cups" && !target.empty()) {
+    printer = CupsPrinter(platform::FindCupsDestination(target, chosen ? chosen->paper : ""));
   } else if (kind == "pdf" && !target.empty()) {
-    printer = std::make_unique<platform::CairoPdfPrinter>(
-        PageSetupFrom(lookup, chosen, 600),
-        std::make_unique<platform::PdfFileSink>(target, BaseNameOf(spool_path)));
+    auto files = std::make_unique<platform::PdfFileSink>(target, BaseNameOf(spool_path));
+    std::unique_ptr<platform::DocumentSink> sink;
+    if (named)
+      sink = std::move(files);
+    else
+      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), no_cups);
+    printer = std::make_unique<platform::CairoPdfPrinter>(PageSetupFrom(lookup, chosen, 600),
+                                                          std::move(sink));
   } else if (kind == "png" && !target.empty()) {
     printer = std::make_unique<platform::PngPrinter>(PageSetupFrom(lookup, chosen, 150), target,
                                                      BaseNameOf(spool_path));

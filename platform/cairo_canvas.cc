@@ -125,7 +125,7 @@ int CairoCanvas::TextWidth(std::string_view text) const {
     return 0;
   double width = 0;
   for (const char c : text)
-    width += font->advances[static_cast<std::uint8_t>(c)];
+    width += font->Advance(static_cast<std::uint8_t>(c));
   return static_cast<int>(std::nearbyint(width));
 }
 
@@ -144,8 +144,8 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = baseline + font->underline_offset - font->underline_thickness / 2;
-    AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->advances[code],
-                                top + font->underline_thickness});
+    AddBox(BrushStyle::kSolid,
+           {static_cast<double>(x), top, x + font->Advance(code), top + font->underline_thickness});
   }
 }
 

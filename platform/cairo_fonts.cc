@@ -45,6 +45,17 @@ char32_t UnicodeOfCp1250(std::uint8_t code) {
   return code < 128 ? code : kCp1250High[code - 128];
 }
 
+double CairoFont::Advance(std::uint8_t code) const {
+  double& advance = advances_[code];
+  if (advance < 0) {
+    cairo_glyph_t glyph{glyphs[code], 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &extents);
+    advance = extents.x_advance;
+  }
+  return advance;
+}
+
 CairoFonts::CairoFonts() : options_(cairo_font_options_create()) {
   // Unhinted metrics keep the advances exact, so that a line of text fills its cells.
   cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
@@ -141,12 +152,6 @@ const CairoFont* CairoFonts::Make(const FontKey& key) {
             FT_Get_Char_Index(ft, UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
       }
       cairo_ft_scaled_font_unlock_face(scaled);
-      for (int code = 0; code < 256; ++code) {
-        cairo_glyph_t glyph{font->glyphs[code], 0, 0};
-        cairo_text_extents_t glyph_extents;
-        cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &glyph_extents);
-        font->advances[code] = glyph_extents.x_advance;
-      }
     } else {
       cairo_scaled_font_destroy(scaled);
     }

@@ -24,7 +24,18 @@ struct CairoFont {
   double underline_offset = 0;  // pixels from the baseline down to the underline's middle
   double underline_thickness = 0;
   std::array<unsigned long, 256> glyphs{};  // glyph of each code page 1250 byte
-  std::array<double, 256> advances{};       // its advance in pixels
+
+  // The advance of the glyph of `code` in pixels, measured on first use: measuring all of a
+  // font's glyphs would cost more than a short job's drawing.
+  double Advance(std::uint8_t code) const;
+
+ private:
+  mutable std::array<double, 256> advances_ = UnknownAdvances();
+  static constexpr std::array<double, 256> UnknownAdvances() {
+    std::array<double, 256> unknown{};
+    unknown.fill(-1);
+    return unknown;
+  }
 };
 
 // The Unicode character of the code page 1250 byte `code`; U+FFFD for the five unassigned.

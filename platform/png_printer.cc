@@ -1,6 +1,10 @@
 #include "platform/png_printer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/cairo_canvas.h"
 #include "platform/cairo_sink_stream.h"
@@ -57,6 +61,13 @@ std::int32_t PngPrinter::PageHeight() const {
 void PngPrinter::BeginDoc() {
   if (page_)
     throw PrinterError("Printing in progress");
+  // Found out before the first page is drawn rather than when it is written.
+  struct stat directory {};
+  const int error = ::stat(directory_.c_str(), &directory) != 0 ? errno
+                    : S_ISDIR(directory.st_mode)                ? 0
+                                                                : ENOTDIR;
+  if (error != 0)
+    throw PrinterError("cannot write a document into " + directory_ + ": " + std::strerror(error));
   do {
     ++document_;
   } while (::access((directory_ + "/" + PageName(document_, 1)).c_str(), F_OK) == 0);

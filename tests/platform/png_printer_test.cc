@@ -41,5 +41,15 @@ TEST(PngPrinter, DrawsEveryPageAsAnImageOfItsOwn) {
   EXPECT_EQ(PngSize(sandbox.ReadFile("out/job-2-1.png")), "1754x1240");
 }
 
+TEST(PngPrinter, AMissingDirectoryIsAnErrorOfThePrinter) {
+  Sandbox sandbox;
+  const AgentResult result =
+      sandbox.Print("one\r\n", {{"LENTAR_PRINTER", "png:" + sandbox.PathOf("missing")}});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "Application Error: cannot write a document into " +
+                            sandbox.PathOf("missing") + ": No such file or directory\n");
+  EXPECT_TRUE(sandbox.Exists("job.spl"));
+}
+
 }  // namespace
 }  // namespace lentar::testing

@@ -113,15 +113,21 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment) const {
-  std::vector<std::string> env_strings;
+  // The agent sees none of the caller's printer choice and no print server of the system
+  // (CUPS_SERVER names one that does not exist) unless `environment` gives them.
+  std::map<std::string, std::string> variables{{"CUPS_SERVER", dir_ + "no-print-server.sock"}};
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry = *e;
-    const bool replaced = environment.contains(std::string(entry.substr(0, entry.find('='))));
-    if (!replaced && !entry.starts_with("LENTAR_") && !entry.starts_with("DISPLAY=")) {
-      env_strings.emplace_back(entry);
+    const std::string name(entry.substr(0, entry.find('=')));
+    if (!name.starts_with("LENTAR_") && !name.starts_with("CUPS_") && name != "DISPLAY" &&
+        name != "PRINTER" && name != "LPDEST") {
+      variables.emplace(name, entry.substr(name.size() + 1));
     }
   }
   for (const auto& [name, value] : environment)
+    variables.insert_or_assign(name, value);
+  std::vector<std::string> env_strings;
+  for (const auto& [name, value] : variables)
     env_strings.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (auto& s : env_strings)

@@ -49,8 +49,9 @@ class Sandbox {
   // Writes the settings file beside the executable.
   void WriteSettings(const std::string& content) const { WriteFile("LENTAR98.INI", content); }
 
-  // Runs the agent with `arguments`, its LENTAR_* variables and DISPLAY replaced by
-  // `environment`, which also replaces any other variable it names.
+  // Runs the agent with `arguments` and the caller's environment, in which `environment`
+  // sets or replaces variables. The caller's LENTAR_*, CUPS_*, PRINTER, LPDEST and DISPLAY
+  // are not passed on, and CUPS_SERVER names a print server that does not exist.
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
   // Starts the agent like Run and returns while it runs. One agent at a time per sandbox.

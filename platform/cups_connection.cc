@@ -1,0 +1,46 @@
+#include "platform/cups_connection.h"
+
+#include <cstring>
+
+#include "platform/printer.h"
+
+namespace lentar::platform {
+namespace {
+
+// Long enough for a print server across a slow network, short enough that a server that
+// silently drops the connection does not hold the job for long.
+constexpr int kConnectMilliseconds = 10000;
+
+}  // namespace
+
+CupsConnection ConnectToCups(std::string& why) {
+  const char* server = cupsServer();
+  // Made without connecting (a timeout of 0), so that a failed connection keeps its error.
+  CupsConnection http(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                   /*blocking=*/1, /*msec=*/0, nullptr));
+  if (http && httpReconnect2(http.get(), kConnectMilliseconds, nullptr) == 0)
+    return http;
+  why = std::string("the print server ") + server + " does not answer";
+  if (http)
+    why += std::string(": ") + std::strerror(httpError(http.get()));
+  return nullptr;
+}
+
+CupsConnection ConnectToCupsFor(std::string_view destination) {
+  std::string why;
+  CupsConnection http = ConnectToCups(why);
+  if (!http)
+    throw PrinterError(CupsSubject(destination) + ": " + why);
+  return http;
+}
+
+std::string CupsSubject(std::string_view destination) {
+  return "CUPS destination \"" + std::string(destination) + "\"";
+}
+
+std::string LastCupsError() {
+  const char* text = cupsLastErrorString();
+  return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
+}
+
+}  // namespace lentar::platform

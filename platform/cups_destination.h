@@ -1,0 +1,32 @@
+// Finding the CUPS destination that a job prints to, and the paper it prints on.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/page_setup.h"
+
+namespace lentar::platform {
+
+struct CupsDestination {
+  std::string queue;  // the queue that jobs are submitted to
+  // The paper as a PWG media name, which every job asks for so that the paper matches the
+  // drawing; empty when none was asked for and the destination names no default media.
+  std::string media;
+  // That paper and its margins at the agent's drawing resolution; A4 without margins when
+  // the destination names no default media (a raw queue). Margins are those the
+  // destination gives for that paper, none for a paper it does not list.
+  PageSetup setup;
+};
+
+// The destination `name` ("QUEUE" or "QUEUE/INSTANCE") with the paper `paper` ("a4",
+// "letter", a PWG media name; empty for the destination's default). Throws PrinterError
+// naming it and the reason when no print server answers, the server has no such
+// destination or the paper is unknown.
+CupsDestination FindCupsDestination(const std::string& name, const std::string& paper = "");
+
+// The default destination as libcups resolves it (lpoptions, PRINTER, LPDEST, the server's
+// default). nullopt when no print server answers or none is set, with the reason in `why`.
+std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why);
+
+}  // namespace lentar::platform

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "tests/support/agent_run.h"
+#include "tests/support/command_output.h"
+#include "tests/support/private_cupsd.h"
+
+namespace lentar::testing {
+namespace {
+
+// What pdfinfo says of `pdf` on the line that starts with `field`, e.g. "Pages:".
+std::string PdfInfo(const Sandbox& sandbox, const std::string& pdf, const std::string& field) {
+  sandbox.WriteFile("job.pdf", pdf);
+  const std::string info = CommandOutput("pdfinfo " + ShellQuoted(sandbox.PathOf("job.pdf")));
+  const auto start = info.find(field);
+  if (start == std::string::npos)
+    return "";
+  const auto value = info.find_first_not_of(' ', start + field.size());
+  return info.substr(value, info.find('\n', value) - value);
+}
+
+std::string PdfText(const Sandbox& sandbox, const std::string& pdf) {
+  sandbox.WriteFile("job.pdf", pdf);
+  return CommandOutput("pdftotext " + ShellQuoted(sandbox.PathOf("job.pdf")) + " -");
+}
+
+class CupsPrintingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!cupsd.skip_reason().empty())
+      GTEST_SKIP() << cupsd.skip_reason();
+  }
+  // The private server's clients, with the sandbox as their home, so that no lpoptions
+  // of the user's reach them; LENTAR_PRINTER=`printer` unless that is empty.
+  std::map<std::string, std::string> Environment(const std::string& printer = "") const {
+    auto environment = cupsd.ClientEnvironment();
+    environment["HOME"] = Home();
+    if (!printer.empty())
+      environment["LENTAR_PRINTER"] = printer;
+    return environment;
+  }
+  std::string Home() const { return sandbox.dir().substr(0, sandbox.dir().size() - 1); }
+
+  PrivateCupsd cupsd;
+  Sandbox sandbox;
+};
+
+// cap names no paper, so the jobs are A4; a landscape document has landscape pages, and
+// two form feeds make three pages.
+TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
+  struct Case {
+    const char* name;
+    const char* spool;
+    std::size_t jobs;
+    const char* pages;
+    const char* page_size;
+  };
+  const Case cases[] = {
+      {"one copy, three pages",
+       "Faktura 17\r\n\x0C"
+       "Strana dva\r\n\x0C"
+       "Konec\r\n",
+       1, "3", "595.276 x 841.89 pts (A4)"},
+      {"three copies", ".ti3\r\nFaktura 17\r\n", 3, "1", "595.276 x 841.89 pts (A4)"},
+      {"landscape", "\x18\r\nFaktura 17\r\n", 1, "1", "841.89 x 595.276 pts (A4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = cupsd.Jobs().size();
+    const AgentResult result = sandbox.Print(c.spool, Environment("cups:cap"));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_FALSE(sandbox.Exists("job.spl"));
+    const auto jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), before + c.jobs);
+    for (std::size_t i = before; i < jobs.size(); ++i) {
+      EXPECT_EQ(jobs[i].title, "");
+      EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Pages:"), c.pages);
+      EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Page size:"), c.page_size);
+      EXPECT_NE(PdfText(sandbox, jobs[i].bytes).find("Faktura 17"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(CupsPrintingTest, WithoutAChoiceTheDefaultDestinationPrints) {
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  ASSERT_EQ(cupsd.Jobs().size(), 1u);
+  EXPECT_NE(PdfText(sandbox, cupsd.Jobs()[0].bytes).find("Faktura 17"), std::string::npos);
+  EXPECT_FALSE(sandbox.Exists("PDF/job.pdf"));
+}
+
+TEST_F(CupsPrintingTest, WithoutAPrintServerTheDefaultIsAPdfFileInHome) {
+  cupsd.Stop();
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  // One line: why there is no CUPS printer, and the file.
+  EXPECT_TRUE(result.err.starts_with("lentar: no CUPS printer (the print server " + cupsd.server() +
+                                     " does not answer: "))
+      << result.err;
+  EXPECT_TRUE(result.err.ends_with("); printed to the PDF file " + Home() + "/PDF/job.pdf\n"))
+      << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+  EXPECT_NE(PdfText(sandbox, sandbox.ReadFile("PDF/job.pdf")).find("Faktura 17"),
+            std::string::npos);
+}
+
+// The job is not printed: the generic report names the destination and the reason, and the
+// spool file stays for printing again.
+TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
+  struct Case {
+    const char* printer;
+    bool stop_server;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cups:no-such-queue", false, "The printer or class does not exist."},
+      {"cups:closedq", false, "the job was refused: "},
+      {"cups:failq", false, "aborted (simulated device failure)"},
+      {"cups:cap", true, "does not answer"},  // last: the server stays stopped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    if (c.stop_server)
+      cupsd.Stop();
+    const AgentResult result = sandbox.Print("Faktura 17\r\n", Environment(c.printer));
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string queue = std::string(c.printer).substr(5);
+    EXPECT_TRUE(result.err.starts_with("Application Error: CUPS destination \"" + queue + "\": "))
+        << result.err;
+    EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+    EXPECT_TRUE(sandbox.Exists("job.spl"));
+  }
+  EXPECT_TRUE(cupsd.Jobs().empty());
+}
+
+}  // namespace
+}  // namespace lentar::testing

@@ -1,0 +1,71 @@
+// A private CUPS print server for the tests: its own configuration, spool and domain socket
+// in a temporary directory, nothing of the system's print service touched. Its queues:
+//   cap     the default; keeps each job's bytes, title and options (CapturedJob)
+//   failq   a device that fails every job, error policy abort-job
+//   stopq   the same device, error policy stop-printer
+//   heldq   the same device, error policy retry-job (the job is held)
+//   a5q     a PostScript printer with A5 paper and uneven margins as its default
+//   closedq a queue that accepts no jobs
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lentar::testing {
+
+struct CapturedJob {
+  int id = 0;
+  std::string title;
+  std::string options;  // the job's options as the queue hands them to its device
+  std::string bytes;
+};
+
+class PrivateCupsd {
+ public:
+  // Starts the server. When cupsd cannot start, skip_reason() says why and nothing runs.
+  PrivateCupsd();
+  ~PrivateCupsd();
+  PrivateCupsd(const PrivateCupsd&) = delete;
+  PrivateCupsd& operator=(const PrivateCupsd&) = delete;
+
+  // The server that this process's own libcups calls use: started on first use, with its
+  // ClientEnvironment set before libcups reads those variables, and stopped at exit.
+  static PrivateCupsd& Shared();
+
+  const std::string& skip_reason() const { return skip_reason_; }
+  // The value of CUPS_SERVER for clients of this server.
+  std::string server() const { return dir_ + "cups.sock"; }
+  // CUPS_SERVER, and CUPS_SERVERROOT naming an empty client configuration, so that neither
+  // the system's client.conf nor its lpoptions reach the clients.
+  std::map<std::string, std::string> ClientEnvironment() const;
+  // The jobs that cap received, in the order of their ids.
+  std::vector<CapturedJob> Jobs() const;
+  // Stops the server; it answers no more.
+  void Stop();
+
+ private:
+  void WriteConfiguration() const;
+  void WaitUntilAnswering();
+
+  std::string dir_;  // with a trailing slash
+  std::string skip_reason_;
+  pid_t pid_ = -1;
+};
+
+// A test of code that uses libcups in the test process: it runs against the shared server,
+// and is skipped, saying why, where cupsd cannot start.
+class SharedCupsdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!cupsd.skip_reason().empty())
+      GTEST_SKIP() << cupsd.skip_reason();
+  }
+
+  PrivateCupsd& cupsd = PrivateCupsd::Shared();
+};
+
+}  // namespace lentar::testing
