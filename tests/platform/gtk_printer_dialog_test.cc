@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
 #include "tests/support/desktop.h"
+#include "tests/support/private_cupsd.h"
 
 namespace lentar::testing {
 namespace {
@@ -15,9 +17,9 @@ constexpr char kDialogTitle[] = "Nastavení tisku";
 
 class GtkPrinterDialogTest : public DesktopTest {
  protected:
-  // Starts a job that asks for the printer, with the PDF printer as the only one: no CUPS
-  // scheduler answers.
-  RunningAgent StartJob() const {
+  // Starts a job that asks for the printer, with the PDF printer as the only one unless the
+  // variables of a `print_server` are given.
+  RunningAgent StartJob(const std::map<std::string, std::string>& print_server = {}) const {
     sandbox_.WriteSettings("97,0,0,0,1");
     // The user's documents, where the PDF printer's file goes unless the user says otherwise.
     sandbox_.WriteFile("user-dirs.dirs",
@@ -26,6 +28,8 @@ class GtkPrinterDialogTest : public DesktopTest {
     auto environment = AgentEnvironment();
     environment["XDG_CONFIG_HOME"] = sandbox_.dir();
     environment["CUPS_SERVER"] = sandbox_.PathOf("no-cupsd.sock");
+    for (const auto& [name, value] : print_server)
+      environment[name] = value;
     return sandbox_.Start({"$", sandbox_.SpoolPath()}, environment);
   }
   // The dialog takes its OK once it knows the printer chosen, which it learns after it has
@@ -80,6 +84,36 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrienta
     EXPECT_NE(CommandOutput("pdfinfo " + ShellQuoted(sandbox_.PathOf("documents/job.pdf")))
                   .find("Page size:       " + std::string(c.page_size)),
               std::string::npos);
+  }
+}
+
+TEST_F(GtkPrinterDialogTest, OkOnAQueueOfTheServerPrintsThereOnItsPaper) {
+  struct Case {
+    const char* keys;  // before the OK
+    const char* media;
+  };
+  const Case cases[] = {
+      {"", "media=iso_a4_210x297mm"},        // cap, the default, names no paper: A4
+      {"Tab Up", "media=iso_a5_148x210mm"},  // a5q, listed above cap, has A5 by default
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    PrivateCupsd cupsd;
+    if (!cupsd.skip_reason().empty())
+      GTEST_SKIP() << cupsd.skip_reason();
+    RunningAgent agent = StartJob(cupsd.ClientEnvironment());
+    ASSERT_TRUE(WaitUntilReady());
+    if (*c.keys != '\0') {
+      ASSERT_TRUE(Press(kDialogTitle, c.keys));
+      ASSERT_TRUE(WaitUntilReady());
+    }
+    ASSERT_TRUE(Press(kDialogTitle, "Return"));
+    const AgentResult result = agent.Wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_FALSE(sandbox_.Exists("job.spl"));
+    const auto jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_NE(jobs[0].options.find(c.media), std::string::npos) << jobs[0].options;
   }
 }
 
