@@ -10,8 +10,7 @@
 #include "platform/console_notifier.h"
 #include "platform/executable_path.h"
 #include "platform/file_io.h"
-#include "platform/gtk_notifier.h"
-#include "platform/gtk_printer_dialog.h"
+#include "platform/gtk_module.h"
 #include "platform/headless_printer_dialog.h"
 
 int main(int argc, char** argv) {
@@ -27,16 +26,19 @@ int main(int argc, char** argv) {
     return std::string(value);
   };
   // Message boxes and the printer setup dialog are GTK's where a display can be opened, and
-  // their console forms where not. GTK is started by the first of them that is shown.
+  // their console forms where not. GTK is loaded and started by the first of them that is
+  // shown.
+  platform::GtkModule gtk(
+      {platform::DirectoryOf(executable) + platform::kGtkModuleName, LENTAR_GTK_MODULE});
   platform::ConsoleNotifier console_notifier;
-  platform::GtkNotifier notifier(console_notifier);
+  platform::ModuleNotifier notifier(gtk, console_notifier);
   platform::HeadlessPrinterDialog headless_dialog;
   JobEnvironment environment{
       .arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
       .settings_directory = platform::DirectoryOf(executable),
       .io = platform::SystemFileIo(),
       .make_printer_dialog = [&]() -> std::unique_ptr<platform::PrinterDialog> {
-        return std::make_unique<platform::GtkPrinterDialog>(headless_dialog);
+        return std::make_unique<platform::ModulePrinterDialog>(gtk, headless_dialog);
       },
       .make_printer =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
