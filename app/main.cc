@@ -4,19 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
-#include "app/printer_choice.h"
+#include "app/program_entry.h"
 #include "platform/console_notifier.h"
-#include "platform/executable_path.h"
-#include "platform/file_io.h"
 #include "platform/headless_printer_dialog.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
-  std::string executable = platform::ExecutablePath();
-  if (executable.empty() && argc > 0)
-    executable = argv[0];
-
   const EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);
     if (value == nullptr)
@@ -25,15 +18,5 @@ int main(int argc, char** argv) {
   };
   platform::ConsoleNotifier notifier;
   platform::HeadlessPrinterDialog dialog;
-  JobEnvironment environment{
-      .arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc),
-      .settings_directory = platform::DirectoryOf(executable),
-      .io = platform::SystemFileIo(),
-      .printer_dialog = dialog,
-      .make_printer =
-          [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
-            return ChoosePrinter(lookup, spool_path, chosen);
-          },
-  };
-  return RunAgent(environment, notifier, DefaultTitle(executable));
+  return RunProgram(std::vector<std::string>(argv, argv + argc), lookup, notifier, dialog);
 }
