@@ -17,6 +17,14 @@ extern char** environ;
 
 namespace lentar::testing {
 namespace fs = std::filesystem;
+namespace {
+
+std::string FromEnvironment(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
+}  // namespace
 
 Sandbox::Sandbox() {
   std::string pattern = (fs::temp_directory_path() / "lentar-test-XXXXXX").string();
@@ -25,10 +33,12 @@ Sandbox::Sandbox() {
   dir_ = pattern + "/";
   // The agent finds its settings beside its own executable, so every sandbox gets a link
   // of its own (a copy where links are not possible).
+  const fs::path binary = FromEnvironment("LENTAR_TEST_BINARY", LENTAR_BINARY);
+  executable_ = dir_ + binary.filename().string();
   std::error_code error;
-  fs::create_hard_link(LENTAR_BINARY, dir_ + "lentar", error);
+  fs::create_hard_link(binary, executable_, error);
   if (error)
-    fs::copy_file(LENTAR_BINARY, dir_ + "lentar");
+    fs::copy_file(binary, executable_);
 }
 
 Sandbox::~Sandbox() {
@@ -71,7 +81,10 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
     envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argv_strings{dir_ + "lentar"};
+  std::vector<std::string> argv_strings;
+  if (const std::string runner = FromEnvironment("LENTAR_TEST_RUNNER", ""); !runner.empty())
+    argv_strings.push_back(runner);
+  argv_strings.push_back(executable_);
   argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings)
@@ -88,7 +101,8 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   pid_t pid = 0;
-  const int spawn_error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawn_error =
+      ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0)
     throw std::runtime_error("cannot start the agent");

@@ -1,5 +1,7 @@
 // Runs the built agent as the host does, in a directory of its own with its own settings
-// file, and collects what it printed, showed and left behind.
+// file, and collects what it printed, showed and left behind. LENTAR_TEST_BINARY names
+// another build of the agent to run instead (lentar.exe), LENTAR_TEST_RUNNER the program
+// that runs it (wine).
 #pragma once
 
 #include <map>
@@ -23,6 +25,7 @@ class Sandbox {
 
   // The sandbox directory, with a trailing slash; the agent's executable lies in it.
   const std::string& dir() const { return dir_; }
+  const std::string& executable() const { return executable_; }
   std::string PathOf(const std::string& name) const { return dir_ + name; }
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
@@ -41,6 +44,7 @@ class Sandbox {
 
  private:
   std::string dir_;
+  std::string executable_;
 };
 
 }  // namespace lentar::testing
