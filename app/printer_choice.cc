@@ -5,9 +5,18 @@
 #include <string_view>
 
 #include "platform/trace_printer.h"
+#ifdef _WIN32
+#include "platform/gdi_printer.h"
+#endif
 
 namespace lentar {
 namespace {
+
+#ifdef _WIN32
+constexpr char kDefaultPrinter[] = "gdi";  // the system's default printer
+#else
+constexpr char kDefaultPrinter[] = "trace:-";
+#endif
 
 constexpr int kMaxDpi = 100000;
 constexpr std::int32_t kMaxPagePixels = 100000000;
@@ -57,13 +66,18 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup
                                                  const std::string& /*spool_path*/,
                                                  const platform::PrinterSelection* chosen) {
   const std::string choice =
-      chosen != nullptr ? chosen->printer : lookup("LENTAR_PRINTER").value_or("trace:-");
+      chosen != nullptr ? chosen->printer : lookup("LENTAR_PRINTER").value_or(kDefaultPrinter);
   const auto colon = choice.find(':');
   const std::string_view kind = std::string_view(choice).substr(0, colon);
   const std::string target = colon == std::string::npos ? "" : choice.substr(colon + 1);
   std::unique_ptr<platform::Printer> printer;
   if (kind == "trace" && !target.empty()) {
     printer = std::make_unique<platform::TracePrinter>(target, TraceDeviceFrom(lookup));
+#ifdef _WIN32
+  } else if (kind == "gdi") {
+    printer = platform::MakeGdiPrinter(
+        target, chosen != nullptr ? chosen->device_mode : std::vector<std::uint8_t>());
+#endif
   } else {
     throw platform::PrinterError("unknown printer \"" + choice + "\"");
   }

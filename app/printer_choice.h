@@ -16,8 +16,9 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 
 // The printer `chosen` in the printer setup dialog, or when that is null the one that
 // LENTAR_PRINTER names: trace:FILE (trace:- for standard output) with LENTAR_DPI and
-// LENTAR_PAGE; unset means trace:-. Throws platform::PrinterError for a value it does not
-// know or cannot use.
+// LENTAR_PAGE; on Windows also gdi (the system's default printer) and gdi:NAME. Unset means
+// the system's default printer on Windows, trace:- elsewhere. Throws platform::PrinterError
+// for a value it does not know or cannot use.
 std::unique_ptr<platform::Printer> ChoosePrinter(const EnvironmentLookup& lookup,
                                                  const std::string& spool_path,
                                                  const platform::PrinterSelection* chosen);
