@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# Builds lentar.exe with mingw-w64 and tests it under Wine, headless: first the end-to-end
+# tests of the test program against lentar.exe (traces, messages, exit codes, the spool file
+# kept or erased), then real printing through GDI into the queue of a private CUPS
+# scheduler, whose documents are read back as text and counted in pages.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" "$root/scripts/packages-windows.txt"
+
+windows_build="$root/build-windows"
+cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+cmake --build "$windows_build"
+# The test program of the native build (the one scripts/test.sh builds).
+test_build="$root/build-test"
+cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON >/dev/null
+cmake --build "$test_build" --target lentar_tests
+
+work=$(mktemp -d)
+cups="$work/cups"
+cleanup() {
+  if [ -f "$cups/cupsd.pid" ]; then
+    pid=$(cat "$cups/cupsd.pid")
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  fi
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private CUPS scheduler on a socket of its own, with one raw queue "cap" (the default
+# printer) whose backend keeps every job's bytes as $cups/out/job-N.out.
+mkdir -p "$cups"/{etc,spool/tmp,cache,state,log,bin/backend,out}
+for dir in cgi-bin daemon driver filter monitor notifier; do
+  ln -s "/usr/lib/cups/$dir" "$cups/bin/$dir"
+done
+cat >"$cups/bin/backend/capture" <<'EOF'
+#!/bin/sh
+[ $# -eq 0 ] && { echo 'file capture "Unknown" "Capture to directory"'; exit 0; }
+out="${DEVICE_URI#capture:}/job-$1.out"
+if [ $# -ge 6 ]; then cat "$6" >"$out.tmp" || exit 1; else cat >"$out.tmp" || exit 1; fi
+mv "$out.tmp" "$out"
+EOF
+# cupsd runs a backend that only its owner may run as that owner, also as root.
+chmod 700 "$cups/bin/backend/capture"
+cat >"$cups/etc/cupsd.conf" <<EOF
+LogLevel warn
+Listen $cups/cups.sock
+Browsing Off
+WebInterface No
+ErrorPolicy abort-job
+<Location />
+  Order Allow,Deny
+  Allow @LOCAL
+</Location>
+<Policy default>
+  <Limit All>
+    Order Deny,Allow
+  </Limit>
+</Policy>
+EOF
+cat >"$cups/etc/cups-files.conf" <<EOF
+Printcap $cups/printcap
+SystemGroup $(id -gn)
+ServerRoot $cups/etc
+StateDir $cups/state
+CacheDir $cups/cache
+ServerBin $cups/bin
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+RequestRoot $cups/spool
+TempDir $cups/spool/tmp
+AccessLog $cups/log/access_log
+ErrorLog $cups/log/error_log
+PageLog $cups/log/page_log
+EOF
+cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
+echo $! >"$cups/cupsd.pid"
+export CUPS_SERVER="$cups/cups.sock"
+for _ in $(seq 100); do
+  lpstat -r 2>/dev/null | grep -q "is running" && break
+  sleep 0.05
+done
+lpadmin -p cap -E -v "capture:$cups/out"
+lpadmin -d cap
+
+# A Wine prefix of its own, without a display. Wine knows no "Courier New" of its own: the
+# prefix takes the metric-compatible Liberation Mono for it.
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
+  /d 'Liberation Mono' /f >/dev/null 2>&1
+# One server for all the runs below, instead of one that ends seconds after each.
+wineserver -k
+wineserver -p
+
+echo "End-to-end tests against lentar.exe under Wine"
+LENTAR_TEST_RUNNER=wine LENTAR_TEST_BINARY="$windows_build/lentar.exe" \
+  "$test_build/tests/lentar_tests" --gtest_brief=1 --gtest_filter='Agent.*:JobOutcome.*'
+
+echo "Printing through GDI under Wine"
+failures=0
+fail() {
+  echo "FAILED: $check: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT (UTF-8, sent as code page 852) with
+# lentar.exe beside its own empty settings file, the NAME=VALUE pairs in its environment;
+# leaves the exit code in $status, standard error in $message and the jobs printed, oldest
+# first, in $jobs.
+run() {
+  local text=$1
+  shift
+  rm -rf "$work/job" "$cups/out"/*
+  mkdir "$work/job"
+  cp "$windows_build/lentar.exe" "$work/job/"
+  printf '%s' "$text" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
+  status=0
+  message=$(env "$@" wine "$work/job/lentar.exe" '$' "$work/job/job.spl" 2>&1 >/dev/null) ||
+    status=$?
+  # Wine hands each document to CUPS as it ends; the backend may still be writing it.
+  local before=-1 count
+  for _ in $(seq 40); do
+    count=$(lpstat -o | wc -l)
+    [ "$count" -eq 0 ] && [ "$before" -eq 0 ] && break
+    before=$count
+    sleep 0.1
+  done
+  mapfile -t jobs < <(ls "$cups/out" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
+  for i in "${!jobs[@]}"; do
+    jobs[i]="$cups/out/${jobs[i]}"
+    ps2pdf "${jobs[i]}" "${jobs[i]%.out}.pdf" || fail "${jobs[i]} is not a readable document"
+  done
+}
+
+expect_printed() {
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ -z "$message" ] || fail "message: $message"
+  [ ! -e "$work/job/job.spl" ] || fail "spool file kept"
+}
+
+expect_jobs() {
+  [ "${#jobs[@]}" -eq "$1" ] || fail "${#jobs[@]} documents printed, expected $1"
+}
+
+# expect_page JOB PAGE TEXT: the text of that page of that job is TEXT, line for line.
+expect_page() {
+  local pdf="${jobs[$1]%.out}.pdf" text
+  text=$(pdftotext -layout -f "$2" -l "$2" "$pdf" - 2>&1 | sed -e 's/[[:space:]]*$//' -e '/^$/d') ||
+    true
+  [ "$text" = "$3" ] || fail "document $1 page $2 reads \"$text\", expected \"$3\""
+}
+
+expect_pages() {
+  local pages
+  pages=$(pdfinfo "${jobs[$1]%.out}.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }') || true
+  [ "$pages" = "$2" ] || fail "document $1 has $pages pages, expected $2"
+}
+
+expect_orientation() {
+  grep -aq "^%%Orientation: $2" "${jobs[$1]}" || fail "document $1 is not $2"
+}
+
+check="copies on the default printer, with accented letters, frames and a form feed"
+run $'.ti2\r\nPříliš žluťoučký kůň úpěl\r\n┌──┐ ░▒▓█\r\n\fDruhá strana\r\n'
+expect_printed
+expect_jobs 2
+for job in 0 1; do
+  expect_pages $job 2
+  expect_page $job 1 "Příliš žluťoučký kůň úpěl"
+  expect_page $job 2 "Druhá strana"
+  expect_orientation $job Portrait
+done
+
+# The marker line turns the printer to landscape but leaves the landscape flag clear, so the
+# first control code 24 starts another landscape document and the second a portrait one.
+check="orientation from the marker line and control code 24, set between documents"
+run $'\x18\r\nNa šířku\r\n\x18Znovu na šířku\r\n\x18Na výšku\r\n'
+expect_printed
+expect_jobs 3
+expect_orientation 0 Landscape
+expect_page 0 1 "Na šířku"
+expect_orientation 1 Landscape
+expect_page 1 1 "Znovu na šířku"
+expect_orientation 2 Portrait
+expect_page 2 1 "Na výšku"
+
+# Wine's generic printer: 300 dpi, a printable area 3358 pixels high, so 67 lines of 50
+# pixels fill a page.
+check="the page height and resolution of the printer's device context"
+run "$(for i in $(seq 68); do printf 'line %d\r\n' "$i"; done)" LENTAR_PRINTER=gdi:cap
+expect_printed
+expect_jobs 1
+expect_pages 0 2
+expect_page 0 2 "line 68"
+
+check="a printer that does not exist"
+run $'text\r\n' LENTAR_PRINTER=gdi:nowhere
+[ "$status" -eq 1 ] || fail "exit code $status"
+case "$message" in
+"Application Error: cannot open the printer nowhere"*) ;;
+*) fail "message: $message" ;;
+esac
+[ -e "$work/job/job.spl" ] || fail "spool file erased"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures GDI check(s) failed" >&2
+  exit 1
+fi
+echo "GDI checks passed"
