@@ -108,20 +108,19 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT (UTF-8, sent as code page 852) with
-# lentar.exe beside its own empty settings file, the NAME=VALUE pairs in its environment;
-# leaves the exit code in $status, standard error in $message and the jobs printed, oldest
-# first, in $jobs.
-run() {
-  local text=$1
-  shift
+# prepare SPOOL_TEXT: a fresh job directory with lentar.exe and the spool file SPOOL_TEXT
+# (UTF-8, written in code page 852), and an empty queue.
+prepare() {
   rm -rf "$work/job" "$cups/out"/*
   mkdir "$work/job"
   cp "$windows_build/lentar.exe" "$work/job/"
-  printf '%s' "$text" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
-  status=0
-  message=$(env "$@" wine "$work/job/lentar.exe" '$' "$work/job/job.spl" 2>&1 >/dev/null) ||
-    status=$?
+  printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
+}
+
+agent=("$work/job/lentar.exe" '$' "$work/job/job.spl")
+
+# collect: the jobs printed, oldest first, in $jobs, each also as a PDF beside it.
+collect() {
   # Wine hands each document to CUPS as it ends; the backend may still be writing it.
   local before=-1 count
   for _ in $(seq 40); do
@@ -137,6 +136,17 @@ run() {
   done
 }
 
+# run SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT with lentar.exe beside no settings file,
+# the NAME=VALUE pairs in its environment; leaves the exit code in $status, standard error
+# in $message and the jobs in $jobs.
+run() {
+  prepare "$1"
+  shift
+  status=0
+  message=$(env "$@" wine "${agent[@]}" 2>&1 >/dev/null) || status=$?
+  collect
+}
+
 expect_printed() {
   [ "$status" -eq 0 ] || fail "exit code $status"
   [ -z "$message" ] || fail "message: $message"
@@ -149,20 +159,20 @@ expect_jobs() {
 
 # expect_page JOB PAGE TEXT: the text of that page of that job is TEXT, line for line.
 expect_page() {
-  local pdf="${jobs[$1]%.out}.pdf" text
-  text=$(pdftotext -layout -f "$2" -l "$2" "$pdf" - 2>&1 | sed -e 's/[[:space:]]*$//' -e '/^$/d') ||
-    true
+  local job=${jobs[$1]:-} text
+  text=$(pdftotext -layout -f "$2" -l "$2" "${job%.out}.pdf" - 2>&1 |
+    sed -e 's/[[:space:]]*$//' -e '/^$/d') || true
   [ "$text" = "$3" ] || fail "document $1 page $2 reads \"$text\", expected \"$3\""
 }
 
 expect_pages() {
-  local pages
-  pages=$(pdfinfo "${jobs[$1]%.out}.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }') || true
+  local job=${jobs[$1]:-} pages
+  pages=$(pdfinfo "${job%.out}.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }') || true
   [ "$pages" = "$2" ] || fail "document $1 has $pages pages, expected $2"
 }
 
 expect_orientation() {
-  grep -aq "^%%Orientation: $2" "${jobs[$1]}" || fail "document $1 is not $2"
+  grep -aq "^%%Orientation: $2" "${jobs[$1]:-}" || fail "document $1 is not $2"
 }
 
 check="copies on the default printer, with accented letters, frames and a form feed"
@@ -206,6 +216,61 @@ case "$message" in
 *) fail "message: $message" ;;
 esac
 [ -e "$work/job/job.spl" ] || fail "spool file erased"
+
+echo "The printer setup dialog and the message box on a virtual display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+display=":$(cat "$work/display")"
+# Wine's desktop process began without a display for the runs above: a new server starts a
+# new one with the display of the next program.
+wineserver -k
+wineserver -p
+
+# answer TITLE KEY: sends KEY to the window whose title matches TITLE once it is open.
+answer() {
+  local window
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name "$1" | head -1) || true
+  if [ -z "$window" ]; then
+    fail "no window \"$1\""
+    return
+  fi
+  DISPLAY=$display xdotool windowfocus --sync "$window" key "$2"
+}
+
+# run_with_dialog SPOOL_TEXT KEY...: like run, with settings that ask for the printer; the
+# printer setup dialog is answered with the first KEY, a message box that follows with the
+# second.
+run_with_dialog() {
+  prepare "$1"
+  printf '97,0,0,0,1' >"$work/job/LENTAR98.INI"
+  DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>"$work/err" &
+  local pid=$!
+  answer "^Print Setup$" "$2"
+  [ $# -lt 3 ] || answer "^Lentar04$" "$3"
+  status=0
+  wait $pid || status=$?
+  message=$(cat "$work/err")
+  collect
+}
+
+check="confirming the printer setup dialog prints on the chosen printer"
+run_with_dialog $'Vybraná tiskárna\r\n' Return
+expect_printed
+expect_jobs 1
+expect_page 0 1 "Vybraná tiskárna"
+
+# The box is the system's: nothing goes to standard error.
+check="cancelling the printer setup dialog shows a box captioned Lentar04"
+run_with_dialog $'text\r\n' Escape Return
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ -z "$message" ] || fail "message on standard error: $message"
+[ -e "$work/job/job.spl" ] || fail "spool file erased"
+expect_jobs 0
+kill "$xvfb"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures GDI check(s) failed" >&2
