@@ -5,6 +5,9 @@
 // The canvas's TextOut is not the system's character-set dependent macro.
 #undef TextOut
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -62,26 +65,17 @@ std::wstring FromCodePage1250(std::string_view text) {
   return wide;
 }
 
-int HatchOf(BrushStyle style) {
-  switch (style) {
-    case BrushStyle::kHorizontal:
-      return HS_HORIZONTAL;
-    case BrushStyle::kVertical:
-      return HS_VERTICAL;
-    case BrushStyle::kFDiagonal:
-      return HS_FDIAGONAL;
-    case BrushStyle::kBDiagonal:
-      return HS_BDIAGONAL;
-    case BrushStyle::kCross:
-      return HS_CROSS;
-    case BrushStyle::kDiagCross:
-      return HS_DIAGCROSS;
-    case BrushStyle::kSolid:
-    case BrushStyle::kClear:
-      break;
-  }
-  return -1;
-}
+// The hatch of each brush style, by its value; -1 for the styles that are not hatched.
+constexpr std::array<int, 8> kHatches = {
+    -1,  // solid
+    -1,  // clear
+    HS_HORIZONTAL,
+    HS_VERTICAL,
+    HS_FDIAGONAL,
+    HS_BDIAGONAL,
+    HS_CROSS,
+    HS_DIAGCROSS,
+};
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -189,35 +183,24 @@ class GdiPrinter final : public Printer, private Canvas {
 
  private:
   void SetPointFont(std::string_view face, int points) override {
-    LOGFONTW font{};
+    LogFont font;
     font.lfHeight = -::MulDiv(points, FontPixelsPerInch(), 72);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring wide_face = FromCodePage1250(face.substr(0, LF_FACESIZE - 1));
-    std::memcpy(font.lfFaceName, wide_face.data(), wide_face.size() * sizeof(wchar_t));
-    SelectFont(::CreateFontIndirectW(&font));
+    face = face.substr(0, font.lfFaceName.size() - 1);
+    std::copy(face.begin(), face.end(), font.lfFaceName.begin());
+    SetFont(font);
   }
 
   void SetFont(const LogFont& font) override {
-    LOGFONTW wide{};
-    wide.lfHeight = font.lfHeight;
-    wide.lfWidth = font.lfWidth;
-    wide.lfEscapement = font.lfEscapement;
-    wide.lfOrientation = font.lfOrientation;
-    wide.lfWeight = font.lfWeight;
-    wide.lfItalic = font.lfItalic;
-    wide.lfUnderline = font.lfUnderline;
-    wide.lfStrikeOut = font.lfStrikeOut;
-    wide.lfCharSet = font.lfCharSet;
-    wide.lfOutPrecision = font.lfOutPrecision;
-    wide.lfClipPrecision = font.lfClipPrecision;
-    wide.lfQuality = font.lfQuality;
-    wide.lfPitchAndFamily = font.lfPitchAndFamily;
-    const std::string_view face(font.lfFaceName.data(),
-                                ::strnlen(font.lfFaceName.data(), LF_FACESIZE - 1));
-    const std::wstring wide_face = FromCodePage1250(face);
-    std::memcpy(wide.lfFaceName, wide_face.data(), wide_face.size() * sizeof(wchar_t));
-    SelectFont(::CreateFontIndirectW(&wide));
+    // The description is the system's own single-byte record, byte for byte.
+    static_assert(sizeof(LogFont) == sizeof(LOGFONTA));
+    static_assert(offsetof(LogFont, lfItalic) == offsetof(LOGFONTA, lfItalic));
+    static_assert(offsetof(LogFont, lfFaceName) == offsetof(LOGFONTA, lfFaceName));
+    LOGFONTA record;
+    std::memcpy(&record, &font, sizeof record);
+    record.lfFaceName[LF_FACESIZE - 1] = '\0';
+    SelectFont(::CreateFontIndirectA(&record));
   }
 
   void ReleaseFont() override { SelectFont(nullptr); }
@@ -331,7 +314,8 @@ class GdiPrinter final : public Printer, private Canvas {
       return CanvasObject::Stock(NULL_BRUSH);
     if (brush_style_ == BrushStyle::kSolid)
       return CanvasObject::Made(::CreateSolidBrush(kBlack));
-    return CanvasObject::Made(::CreateHatchBrush(HatchOf(brush_style_), kBlack));
+    return CanvasObject::Made(
+        ::CreateHatchBrush(kHatches[static_cast<std::size_t>(brush_style_)], kBlack));
   }
 
   std::wstring name_;

@@ -25,7 +25,6 @@ class Sandbox {
 
   // The sandbox directory, with a trailing slash; the agent's executable lies in it.
   const std::string& dir() const { return dir_; }
-  const std::string& executable() const { return executable_; }
   std::string PathOf(const std::string& name) const { return dir_ + name; }
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
