@@ -16,8 +16,14 @@
 namespace lentar::platform {
 namespace {
 
-PrinterError Failure(const std::string& what) {
-  return PrinterError(what + ": " + SystemErrorText(::GetLastError()));
+// The failure `what` of `printer` (when named), with the system's reason for the last
+// error, which is read before anything else can change it.
+PrinterError Failure(const char* what, const std::wstring& printer = {}) {
+  const DWORD error = ::GetLastError();
+  std::string text = what;
+  if (!printer.empty())
+    text.append(" ").append(WideToUtf8(printer));
+  return PrinterError(text.append(": ").append(SystemErrorText(error)));
 }
 
 std::wstring DefaultPrinterName() {
@@ -34,19 +40,18 @@ std::wstring DefaultPrinterName() {
 std::vector<std::uint8_t> DefaultDeviceMode(std::wstring& name) {
   HANDLE printer = nullptr;
   if (!::OpenPrinterW(name.data(), &printer, nullptr))
-    throw Failure("cannot open the printer " + WideToUtf8(name));
-  std::vector<std::uint8_t> mode;
+    throw Failure("cannot open the printer", name);
   const LONG size = ::DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
-  if (size > 0) {
-    mode.resize(static_cast<std::size_t>(size));
-    auto* out = reinterpret_cast<DEVMODEW*>(mode.data());
-    if (::DocumentPropertiesW(nullptr, printer, name.data(), out, nullptr, DM_OUT_BUFFER) != IDOK) {
-      mode.clear();
-    }
-  }
+  std::vector<std::uint8_t> mode(size > 0 ? static_cast<std::size_t>(size) : 0);
+  auto* out = reinterpret_cast<DEVMODEW*>(mode.data());
+  const bool read = size > 0 && ::DocumentPropertiesW(nullptr, printer, name.data(), out, nullptr,
+                                                      DM_OUT_BUFFER) == IDOK;
+  const DWORD error = ::GetLastError();
   ::ClosePrinter(printer);
-  if (mode.empty())
-    throw Failure("cannot read the settings of the printer " + WideToUtf8(name));
+  if (!read) {
+    ::SetLastError(error);
+    throw Failure("cannot read the settings of the printer", name);
+  }
   return mode;
 }
 
@@ -79,15 +84,14 @@ constexpr std::array<int, 8> kHatches = {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-// A font, pen or brush that the canvas made, deleted with DeleteObject; empty for the
-// system's stock objects, which are never deleted.
+// A font, pen or brush that the canvas made, deleted with DeleteObject.
 struct ObjectDeleter {
   void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
 };
 using OwnedObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, ObjectDeleter>;
 
-// A font, pen or brush of the canvas: the object to select, and the one that the canvas
-// made and owns when it is not a stock object.
+// A font, pen or brush of the canvas: the object to select, and the same object as the
+// canvas's own when the canvas made it (the system's stock objects are never deleted).
 struct CanvasObject {
   HGDIOBJ selected = nullptr;
   OwnedObject owned;
@@ -134,7 +138,7 @@ class GdiPrinter final : public Printer, private Canvas {
     document.cbSize = sizeof document;
     document.lpszDocName = L"";
     if (::StartDocW(context, &document) <= 0)
-      throw Failure("cannot start a print document on " + WideToUtf8(name_));
+      throw Failure("cannot start a print document on", name_);
     printing_ = true;
     StartPage();
   }
@@ -144,13 +148,13 @@ class GdiPrinter final : public Printer, private Canvas {
     printing_ = false;
     const bool page_ended = ::EndPage(context_) > 0;
     if (::EndDoc(context_) <= 0 || !page_ended)
-      throw Failure("cannot print the document on " + WideToUtf8(name_));
+      throw Failure("cannot print the document on", name_);
   }
 
   void NewPage() override {
     RequirePrinting();
     if (::EndPage(context_) <= 0)
-      throw Failure("cannot print the page on " + WideToUtf8(name_));
+      throw Failure("cannot print the page on", name_);
     StartPage();
   }
 
@@ -272,7 +276,7 @@ class GdiPrinter final : public Printer, private Canvas {
       const auto* mode = reinterpret_cast<const DEVMODEW*>(device_mode_.data());
       context_ = ::CreateDCW(L"WINSPOOL", name_.c_str(), nullptr, mode);
       if (context_ == nullptr)
-        throw Failure("cannot open the printer " + WideToUtf8(name_));
+        throw Failure("cannot open the printer", name_);
       // Text has no background, and hatches leave the gaps between their lines untouched.
       ::SetBkMode(context_, TRANSPARENT);
       ::SetTextColor(context_, kBlack);
@@ -285,7 +289,7 @@ class GdiPrinter final : public Printer, private Canvas {
 
   void StartPage() {
     if (::StartPage(context_) <= 0)
-      throw Failure("cannot start a page on " + WideToUtf8(name_));
+      throw Failure("cannot start a page on", name_);
   }
 
   // Makes `replacement` the current object in place of `current`, which is deleted once it
