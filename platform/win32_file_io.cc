@@ -49,4 +49,8 @@ FileIo& SystemFileIo() {
   return io;
 }
 
+std::FILE* CreateOutputFile(const std::string& path) {
+  return ::_wfopen(Utf8ToWide(path).c_str(), L"wb");
+}
+
 }  // namespace lentar::platform
