@@ -230,7 +230,8 @@ display=":$(cat "$work/display")"
 wineserver -k
 wineserver -p
 
-# answer TITLE KEY: sends KEY to the window whose title matches TITLE once it is open.
+# answer TITLE KEY...: sends the keys to the window whose title matches TITLE once it is
+# open.
 answer() {
   local window
   window=$(DISPLAY=$display timeout 20 xdotool search --sync --name "$1" | head -1) || true
@@ -238,30 +239,36 @@ answer() {
     fail "no window \"$1\""
     return
   fi
-  DISPLAY=$display xdotool windowfocus --sync "$window" key "$2"
+  # The dialog fills in a printer's details a moment after a change: keys wait for it.
+  DISPLAY=$display xdotool windowfocus --sync "$window" key --delay 200 "${@:2}"
 }
 
-# run_with_dialog SPOOL_TEXT KEY...: like run, with settings that ask for the printer; the
-# printer setup dialog is answered with the first KEY, a message box that follows with the
-# second.
+# run_with_dialog SPOOL_TEXT KEYS [KEYS]: like run, with settings that ask for the printer;
+# the printer setup dialog is answered with the first KEYS, a message box that follows with
+# the second.
 run_with_dialog() {
   prepare "$1"
   printf '97,0,0,0,1' >"$work/job/LENTAR98.INI"
   DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>"$work/err" &
   local pid=$!
-  answer "^Print Setup$" "$2"
-  [ $# -lt 3 ] || answer "^Lentar04$" "$3"
+  # shellcheck disable=SC2086 # one word per key
+  answer "^Print Setup$" $2
+  # shellcheck disable=SC2086
+  [ $# -lt 3 ] || answer "^Lentar04$" $3
   status=0
   wait $pid || status=$?
   message=$(cat "$work/err")
   collect
 }
 
-check="confirming the printer setup dialog prints on the chosen printer"
-run_with_dialog $'Vybraná tiskárna\r\n' Return
+# Legal paper (the first size with an L), then Landscape (two fields on), then OK.
+check="the printer, paper and orientation chosen in the printer setup dialog"
+run_with_dialog $'Vybraná tiskárna\r\n' "alt+z l Tab Tab Down Return"
 expect_printed
 expect_jobs 1
 expect_page 0 1 "Vybraná tiskárna"
+expect_orientation 0 Landscape
+grep -aq '^%%BeginFeature: \*PageSize Legal' "${jobs[0]:-}" || fail "not on Legal paper"
 
 # The box is the system's: nothing goes to standard error.
 check="cancelling the printer setup dialog shows a box captioned Lentar04"
