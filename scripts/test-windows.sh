@@ -208,6 +208,19 @@ expect_jobs 1
 expect_pages 0 2
 expect_page 0 2 "line 68"
 
+# At 300 dpi the 12-point measuring font's M is 30 pixels wide, so the cell is 29 pixels (97
+# per cent): ten cells are 290 pixels, 69.6 points.
+check="the measuring font, the cell grid and the weights and slants of the fonts made"
+run $'M         M \x02bold\x02 \x17italic\x17\r\n'
+expect_printed
+expect_jobs 1
+fonts=$(pdffonts "${jobs[0]%.out}.pdf" 2>/dev/null |
+  awk 'NR > 2 { sub(/^[A-Z]+\+/, "", $1); print $1 }' | sort | tr '\n' ' ') || true
+[ "$fonts" = "LiberationMono LiberationMono-Bold LiberationMono-Italic " ] || fail "fonts: $fonts"
+ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
+  awk -F'"' '/>M<\/word>/ { x[n++] = $2 } END { printf "%.0f", (x[1] - x[0]) * 300 / 72 }') || true
+[ "$ten_cells" = 290 ] || fail "ten cells are $ten_cells pixels wide, expected 290"
+
 check="a printer that does not exist"
 run $'text\r\n' LENTAR_PRINTER=gdi:nowhere
 [ "$status" -eq 1 ] || fail "exit code $status"
