@@ -26,16 +26,6 @@ PrinterError Failure(const char* what, const std::wstring& printer = {}) {
   return PrinterError(text.append(": ").append(SystemErrorText(error)));
 }
 
-std::wstring DefaultPrinterName() {
-  DWORD size = 0;
-  ::GetDefaultPrinterW(nullptr, &size);
-  std::wstring name(size, L'\0');
-  if (size == 0 || !::GetDefaultPrinterW(name.data(), &size))
-    throw Failure("there is no default printer");
-  name.resize(size - 1);  // the count included the terminator
-  return name;
-}
-
 // The printer's own default device mode, with the driver's private part.
 std::vector<std::uint8_t> DefaultDeviceMode(std::wstring& name) {
   HANDLE printer = nullptr;
@@ -338,6 +328,16 @@ class GdiPrinter final : public Printer, private Canvas {
 };
 
 }  // namespace
+
+std::wstring DefaultPrinterName() {
+  DWORD size = 0;
+  ::GetDefaultPrinterW(nullptr, &size);
+  std::wstring name(size, L'\0');
+  if (size == 0 || !::GetDefaultPrinterW(name.data(), &size))
+    throw Failure("there is no default printer");
+  name.resize(size - 1);  // the count included the terminator
+  return name;
+}
 
 std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
                                         std::vector<std::uint8_t> device_mode) {

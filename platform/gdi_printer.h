@@ -18,4 +18,8 @@ namespace lentar::platform {
 std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
                                         std::vector<std::uint8_t> device_mode);
 
+// The name of the system's default printer. Throws PrinterError when there is none (no
+// printer is installed, or none is the default).
+std::wstring DefaultPrinterName();
+
 }  // namespace lentar::platform

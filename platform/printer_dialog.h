@@ -27,7 +27,8 @@ class PrinterDialog {
   virtual ~PrinterDialog() = default;
 
   // Lets the user choose and set up the printer. The choice when the user confirmed;
-  // nullopt when the user cancelled or the dialog could not be shown.
+  // nullopt when the user cancelled or the dialog could not be shown. Throws PrinterError
+  // when there is no printer to choose.
   virtual std::optional<PrinterSelection> Execute() = 0;
 };
 

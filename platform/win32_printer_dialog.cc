@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/gdi_printer.h"
 #include "platform/win32_text.h"
 
 namespace lentar::platform {
@@ -39,6 +40,9 @@ class DialogBlock {
 }  // namespace
 
 std::optional<PrinterSelection> Win32PrinterDialog::Execute() {
+  // The dialog opens with the default printer: without one there is nothing to set up, which
+  // is the printer's failure, not the user's choice.
+  DefaultPrinterName();
   PRINTDLGW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.Flags = PD_PRINTSETUP;

@@ -109,12 +109,14 @@ fail() {
 }
 
 # prepare SPOOL_TEXT: a fresh job directory with lentar.exe and the spool file SPOOL_TEXT
-# (UTF-8, written in code page 852), and an empty queue.
+# (UTF-8, written in code page 852), and an empty queue. With ask_printer=1 the settings
+# ask for the printer.
 prepare() {
   rm -rf "$work/job" "$cups/out"/*
   mkdir "$work/job"
   cp "$windows_build/lentar.exe" "$work/job/"
   printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
+  [ "${ask_printer:-0}" = 0 ] || printf '97,0,0,0,1' >"$work/job/LENTAR98.INI"
 }
 
 agent=("$work/job/lentar.exe" '$' "$work/job/job.spl")
@@ -151,6 +153,17 @@ expect_printed() {
   [ "$status" -eq 0 ] || fail "exit code $status"
   [ -z "$message" ] || fail "message: $message"
   [ ! -e "$work/job/job.spl" ] || fail "spool file kept"
+}
+
+# expect_application_error TEXT: the job ended with the generic report, whose text begins
+# with TEXT, and kept the spool file.
+expect_application_error() {
+  [ "$status" -eq 1 ] || fail "exit code $status"
+  case "$message" in
+  "Application Error: $1"*) ;;
+  *) fail "message: $message" ;;
+  esac
+  [ -e "$work/job/job.spl" ] || fail "spool file erased"
 }
 
 expect_jobs() {
@@ -223,12 +236,15 @@ ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
 
 check="a printer that does not exist"
 run $'text\r\n' LENTAR_PRINTER=gdi:nowhere
-[ "$status" -eq 1 ] || fail "exit code $status"
-case "$message" in
-"Application Error: cannot open the printer nowhere"*) ;;
-*) fail "message: $message" ;;
-esac
-[ -e "$work/job/job.spl" ] || fail "spool file erased"
+expect_application_error "cannot open the printer nowhere"
+
+check="no printer at all"
+run $'text\r\n' CUPS_SERVER="$work/nowhere.sock"
+expect_application_error "there is no default printer"
+
+check="no printer at all, with the settings asking for the printer"
+ask_printer=1 run $'text\r\n' CUPS_SERVER="$work/nowhere.sock"
+expect_application_error "there is no default printer"
 
 echo "The printer setup dialog and the message box on a virtual display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -260,8 +276,7 @@ answer() {
 # the printer setup dialog is answered with the first KEYS, a message box that follows with
 # the second.
 run_with_dialog() {
-  prepare "$1"
-  printf '97,0,0,0,1' >"$work/job/LENTAR98.INI"
+  ask_printer=1 prepare "$1"
   DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>"$work/err" &
   local pid=$!
   # shellcheck disable=SC2086 # one word per key
