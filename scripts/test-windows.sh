@@ -25,7 +25,9 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
   fi
-  wineserver -k 2>/dev/null || true
+  # Only what this script started: its own Wine server and virtual display.
+  [ "${WINEPREFIX:-}" != "$work/wine" ] || wineserver -k 2>/dev/null || true
+  [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -305,7 +307,6 @@ run_with_dialog $'text\r\n' Escape Return
 [ -z "$message" ] || fail "message on standard error: $message"
 [ -e "$work/job/job.spl" ] || fail "spool file erased"
 expect_jobs 0
-kill "$xvfb"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures GDI check(s) failed" >&2
