@@ -64,7 +64,8 @@ TEST(JobOutcome, MessageExitCodeAndSpoolFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox sandbox;
+    // Not ASCII: the agent finds its settings beside itself, and writes its trace, by any path.
+    Sandbox sandbox("lentar-zkouška");
     sandbox.WriteFile("job.spl", "A\r\n");
     if (!c.settings.empty())
       sandbox.WriteSettings(c.settings);

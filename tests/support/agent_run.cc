@@ -26,10 +26,8 @@ std::string FromEnvironment(const char* name, const char* otherwise) {
 
 }  // namespace
 
-Sandbox::Sandbox() {
-  // A directory name that is not ASCII: the agent must find its settings beside itself, and
-  // the spool file, by any path.
-  std::string pattern = (fs::temp_directory_path() / "lentar-zkouška-XXXXXX").string();
+Sandbox::Sandbox(const std::string& name) {
+  std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed");
   dir_ = pattern + "/";

@@ -18,7 +18,8 @@ struct AgentResult {
 
 class Sandbox {
  public:
-  Sandbox();
+  // The directory is named `name` (UTF-8) followed by a unique suffix.
+  explicit Sandbox(const std::string& name = "lentar-test");
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
