@@ -99,9 +99,12 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ 
 wineserver -k
 wineserver -p
 
-echo "End-to-end tests against lentar.exe under Wine"
+# The end-to-end tests run lentar.exe; the others run in the test program as before. Tests
+# of back ends that lentar.exe does not have are left out by a negative filter
+# (WINE_TEST_FILTER='*:-Suite.*').
+echo "The tests of the test program, the end-to-end ones against lentar.exe under Wine"
 LENTAR_TEST_RUNNER=wine LENTAR_TEST_BINARY="$windows_build/lentar.exe" \
-  "$test_build/tests/lentar_tests" --gtest_brief=1 --gtest_filter='Agent.*:JobOutcome.*'
+  "$test_build/tests/lentar_tests" --gtest_brief=1 --gtest_filter="${WINE_TEST_FILTER:-*}"
 
 echo "Printing through GDI under Wine"
 failures=0
