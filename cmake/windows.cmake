@@ -2,6 +2,9 @@
 # program entry. lentar.exe is linked statically, so that it runs without the compiler's
 # run-time libraries beside it, and as a windowed program, so that starting it opens no
 # console window.
+get_target_property(platform_sources lentar_platform SOURCES)
+list(FILTER platform_sources EXCLUDE REGEX "^platform/posix_")
+set_property(TARGET lentar_platform PROPERTY SOURCES ${platform_sources})
 target_sources(lentar_platform PRIVATE
   platform/gdi_printer.cc
   platform/message_box_notifier.cc
@@ -14,6 +17,5 @@ target_sources(lentar_platform PRIVATE
 target_compile_definitions(lentar_platform PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 target_link_libraries(lentar_platform PUBLIC comdlg32 gdi32 winspool)
 
-add_executable(lentar app/main_win32.cc)
-target_link_libraries(lentar PRIVATE lentar_platform)
+set_property(TARGET lentar PROPERTY SOURCES app/main_win32.cc)
 target_link_options(lentar PRIVATE -municode -mwindows -static)
