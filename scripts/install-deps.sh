@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing lentar need, where they
-# are missing: those listed in scripts/packages.txt, or in the list file given. Runs apt-get
-# as root, or through sudo.
+# are missing, or those of the list file given as the argument. Runs apt-get as root, or
+# through sudo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-list=${1:-$here/packages.txt}
-mapfile -t wanted < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
+mapfile -t wanted < <(grep -v '^\s*#' "${1:-$here/packages.txt}" | grep -v '^\s*$')
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
