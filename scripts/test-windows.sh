@@ -268,13 +268,19 @@ wineserver -p
 # open.
 answer() {
   local window
-  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name "$1" | head -1) || true
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "$1" |
+    head -1) || true
   if [ -z "$window" ]; then
     fail "no window \"$1\""
     return
   fi
+  # A window is found once it is mapped, a moment before it can take the focus.
+  for _ in $(seq 50); do
+    DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null && break
+    sleep 0.1
+  done
   # The dialog fills in a printer's details a moment after a change: keys wait for it.
-  DISPLAY=$display xdotool windowfocus --sync "$window" key --delay 200 "${@:2}"
+  DISPLAY=$display xdotool key --delay 200 "${@:2}" || fail "cannot type into \"$1\""
 }
 
 # run_with_dialog SPOOL_TEXT KEYS [KEYS]: like run, with settings that ask for the printer;
