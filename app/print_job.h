@@ -22,13 +22,15 @@ namespace lentar {
 
 inline constexpr char kApplicationTitle[] = "Lentar04";
 
+// Makes the printer setup dialog that the printer selection window owns.
+using PrinterDialogFactory = std::function<std::unique_ptr<platform::PrinterDialog>()>;
+
 // What the job takes from the platform.
 struct JobEnvironment {
   std::vector<std::string> arguments;  // the command-line arguments after the program's name
   std::string settings_directory;      // the executable's directory, with its separator
   platform::FileIo& io;
-  // Makes the printer setup dialog that the printer selection window owns.
-  std::function<std::unique_ptr<platform::PrinterDialog>()> make_printer_dialog;
+  PrinterDialogFactory make_printer_dialog;
   // Makes the printer object the job prints on: the one the user chose in the printer setup
   // dialog, or the default one when `chosen` is null. Throws platform::PrinterError.
   std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace lentar::platform {
@@ -25,5 +26,9 @@ class FileIo {
 
 // The real file system.
 FileIo& SystemFileIo();
+
+// Creates or truncates the file at `path` for writing bytes, with any name the system
+// allows (UTF-8); nullptr with errno set when it cannot.
+std::FILE* CreateOutputFile(const std::string& path);
 
 }  // namespace lentar::platform

@@ -46,4 +46,8 @@ FileIo& SystemFileIo() {
   return io;
 }
 
+std::FILE* CreateOutputFile(const std::string& path) {
+  return std::fopen(path.c_str(), "wb");
+}
+
 }  // namespace lentar::platform

@@ -1,8 +1,10 @@
 // The printer setup dialog, run before printing when the settings ask for it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/printer.h"
 
@@ -15,6 +17,9 @@ struct PrinterSelection {
   // The paper: "a4", "letter" or a PWG media name; empty for the printer's default.
   std::string paper;
   Orientation orientation = Orientation::kPortrait;
+  // The printer driver's own settings as the dialog left them, in the system's form, for a
+  // printer that takes them (the Windows device mode); empty otherwise.
+  std::vector<std::uint8_t> device_mode;
 };
 
 class PrinterDialog {
@@ -22,7 +27,8 @@ class PrinterDialog {
   virtual ~PrinterDialog() = default;
 
   // Lets the user choose and set up the printer. The choice when the user confirmed;
-  // nullopt when the user cancelled or the dialog could not be shown.
+  // nullopt when the user cancelled or the dialog could not be shown. Throws PrinterError
+  // when there is no printer to choose.
   virtual std::optional<PrinterSelection> Execute() = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/file_io.h"
+
 namespace lentar::platform {
 namespace {
 
@@ -60,7 +62,7 @@ TracePrinter::TracePrinter(const std::string& path, TraceDevice device)
     out_ = stdout;
     path_ = "standard output";
   } else {
-    out_ = std::fopen(path.c_str(), "wb");
+    out_ = CreateOutputFile(path);
     if (out_ == nullptr) {
       throw PrinterError("cannot write the trace file " + path + ": " + std::strerror(errno));
     }

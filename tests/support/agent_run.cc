@@ -32,19 +32,26 @@ std::string ReadAll(const std::string& path) {
   return bytes.str();
 }
 
+std::string FromEnvironment(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
 }  // namespace
 
-Sandbox::Sandbox() {
-  std::string pattern = (fs::temp_directory_path() / "lentar-test-XXXXXX").string();
+Sandbox::Sandbox(const std::string& name) {
+  std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed");
   dir_ = pattern + "/";
   // The agent finds its settings beside its own executable, so every sandbox gets a link
   // of its own (a copy where links are not possible).
+  const fs::path binary = FromEnvironment("LENTAR_TEST_BINARY", LENTAR_BINARY);
+  executable_ = dir_ + binary.filename().string();
   std::error_code error;
-  fs::create_hard_link(LENTAR_BINARY, dir_ + "lentar", error);
+  fs::create_hard_link(binary, executable_, error);
   if (error)
-    fs::copy_file(LENTAR_BINARY, dir_ + "lentar");
+    fs::copy_file(binary, executable_);
 }
 
 Sandbox::~Sandbox() {
@@ -114,13 +121,19 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment) const {
   // The agent sees none of the caller's printer choice and no print server of the system
-  // (CUPS_SERVER names one that does not exist) unless `environment` gives them.
-  std::map<std::string, std::string> variables{{"CUPS_SERVER", dir_ + "no-print-server.sock"}};
+  // (CUPS_SERVER names one that does not exist) unless `environment` gives them. An agent
+  // run through a runner (Wine) keeps the caller's print server: the runner's printers are
+  // the private ones that the caller set up for it.
+  const bool through_runner = !FromEnvironment("LENTAR_TEST_RUNNER", "").empty();
+  std::map<std::string, std::string> variables;
+  if (!through_runner)
+    variables.emplace("CUPS_SERVER", dir_ + "no-print-server.sock");
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry = *e;
     const std::string name(entry.substr(0, entry.find('=')));
-    if (!name.starts_with("LENTAR_") && !name.starts_with("CUPS_") && name != "DISPLAY" &&
-        name != "PRINTER" && name != "LPDEST") {
+    const bool print_server = name.starts_with("CUPS_") && !through_runner;
+    if (!name.starts_with("LENTAR_") && !print_server && name != "DISPLAY" && name != "PRINTER" &&
+        name != "LPDEST") {
       variables.emplace(name, entry.substr(name.size() + 1));
     }
   }
@@ -134,7 +147,10 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
     envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argv_strings{dir_ + "lentar"};
+  std::vector<std::string> argv_strings;
+  if (through_runner)
+    argv_strings.push_back(FromEnvironment("LENTAR_TEST_RUNNER", ""));
+  argv_strings.push_back(executable_);
   argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings)
@@ -151,7 +167,8 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
   pid_t pid = 0;
-  const int spawn_error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawn_error =
+      ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0)
     throw std::runtime_error("cannot start the agent");

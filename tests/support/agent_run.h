@@ -1,5 +1,7 @@
 // Runs the built agent as the host does, in a directory of its own with its own settings
-// file, and collects what it printed, showed and left behind.
+// file, and collects what it printed, showed and left behind. LENTAR_TEST_BINARY names
+// another build of the agent to run instead (lentar.exe), LENTAR_TEST_RUNNER the program
+// that runs it (wine).
 #pragma once
 
 #include <map>
@@ -35,7 +37,8 @@ class RunningAgent {
 
 class Sandbox {
  public:
-  Sandbox();
+  // The directory is named `name` (UTF-8) followed by a unique suffix.
+  explicit Sandbox(const std::string& name = "lentar-test");
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
@@ -65,6 +68,7 @@ class Sandbox {
 
  private:
   std::string dir_;
+  std::string executable_;
 };
 
 }  // namespace lentar::testing

@@ -1,0 +1,43 @@
+// lentar $ PATH on Windows: the Unicode program entry. Prints the host's spool file at PATH
+// and erases it.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program_entry.h"
+#include "platform/console_notifier.h"
+#include "platform/message_box_notifier.h"
+#include "platform/win32_printer_dialog.h"
+#include "platform/win32_text.h"
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace lentar;
+  // A trace or a message on a redirected standard stream keeps its bytes and line ends. A
+  // windowed program started without redirection has no such streams at all.
+  for (std::FILE* stream : {stdout, stderr}) {
+    if (const int descriptor = ::_fileno(stream); descriptor >= 0)
+      ::_setmode(descriptor, _O_BINARY);
+  }
+
+  std::vector<std::string> command_line;
+  for (int i = 0; i < argc; ++i)
+    command_line.push_back(platform::WideToUtf8(argv[i]));
+  const EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
+    const wchar_t* value = ::_wgetenv(platform::Utf8ToWide(name).c_str());
+    if (value == nullptr)
+      return std::nullopt;
+    return platform::WideToUtf8(value);
+  };
+  platform::ConsoleNotifier console;
+  platform::MessageBoxNotifier notifier(console);
+  return RunProgram(command_line, lookup, notifier,
+                    []() -> std::unique_ptr<platform::PrinterDialog> {
+                      return std::make_unique<platform::Win32PrinterDialog>();
+                    });
+}

@@ -1,0 +1,26 @@
+// The settings of the printers that the LENTAR_* environment variables and the printer setup
+// dialog give.
+#pragma once
+
+#include <string>
+
+#include "app/printer_choice.h"
+#include "platform/page_setup.h"
+#include "platform/printer_dialog.h"
+#include "platform/trace_printer.h"
+
+namespace lentar {
+
+// LENTAR_DPI, a whole number of pixels per inch, else `default_dpi`.
+int DpiFrom(const EnvironmentLookup& lookup, int default_dpi);
+
+// The trace printer's resolution (LENTAR_DPI) and portrait page (LENTAR_PAGE, WxH pixels;
+// A4 at the resolution by default).
+platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup);
+
+// The paper the dialog chose, else LENTAR_PAPER: a4 (the default) or letter, the whole sheet
+// printable, at LENTAR_DPI or `default_dpi`.
+platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
+                                  const platform::PrinterSelection* chosen, int default_dpi);
+
+}  // namespace lentar

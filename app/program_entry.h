@@ -1,0 +1,23 @@
+// What every program entry does once it has the command line in UTF-8: builds the job's
+// environment from the platform's parts and runs the job.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/print_job.h"
+#include "app/printer_choice.h"
+#include "platform/notifier.h"
+
+namespace lentar {
+
+// The full path of the running executable, or the program's name in `command_line` where
+// the system cannot tell.
+std::string ExecutableOf(const std::vector<std::string>& command_line);
+
+// `command_line` is the program's name followed by its arguments; `lookup` reads the
+// environment. Returns the process's exit code.
+int RunProgram(const std::vector<std::string>& command_line, const EnvironmentLookup& lookup,
+               platform::Notifier& notifier, PrinterDialogFactory make_printer_dialog);
+
+}  // namespace lentar

@@ -1,0 +1,114 @@
+// The printers of Linux and other POSIX systems: CUPS queues, PDF files and PNG previews.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/printer_options.h"
+#include "app/system_printer.h"
+#include "platform/cairo_pdf_printer.h"
+#include "platform/cups_destination.h"
+#include "platform/cups_sink.h"
+#include "platform/pdf_file_sink.h"
+#include "platform/png_printer.h"
+
+namespace lentar {
+namespace {
+
+// Print documents are started with the empty name; CUPS jobs carry it as theirs.
+constexpr char kDocumentName[] = "";
+
+// The spool file's name without its directory and extension: the name of what is printed.
+std::string BaseNameOf(const std::string& spool_path) {
+  std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name.empty() ? "document" : name;
+}
+
+// ~/PDF, made when it is missing.
+std::string DefaultPdfDirectory(const EnvironmentLookup& lookup) {
+  const auto home = lookup("HOME");
+  if (!home || home->empty())
+    throw platform::PrinterError("no home directory (HOME) to keep the PDF files in");
+  const std::string directory = *home + "/PDF";
+  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
+    throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
+  return directory;
+}
+
+std::unique_ptr<platform::Printer> CupsPrinter(const platform::CupsDestination& destination) {
+  return std::make_unique<platform::CairoPdfPrinter>(
+      destination.setup,
+      std::make_unique<platform::CupsSink>(destination.queue, destination.media, kDocumentName));
+}
+
+// The PDF files of a job that found no CUPS destination to print to: the first file is
+// announced on standard error, with the reason, so that the user knows where to look.
+class AnnouncedPdfFiles final : public platform::DocumentSink {
+ public:
+  AnnouncedPdfFiles(std::unique_ptr<platform::PdfFileSink> files, std::string reason)
+      : files_(std::move(files)), reason_(std::move(reason)) {}
+
+  void BeginDocument() override { files_->BeginDocument(); }
+  void Write(const unsigned char* data, std::size_t size) override { files_->Write(data, size); }
+  void EndDocument() override {
+    files_->EndDocument();
+    if (!reason_.empty()) {
+      std::fprintf(stderr, "lentar: no CUPS printer (%s); printed to the PDF file %s\n",
+                   reason_.c_str(), files_->LastPath().c_str());
+      reason_.clear();
+    }
+  }
+  void AbortDocument() noexcept override { files_->AbortDocument(); }
+
+ private:
+  std::unique_ptr<platform::PdfFileSink> files_;
+  std::string reason_;  // empty once announced
+};
+
+std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
+                                              const std::string& directory,
+                                              std::string announce_reason) {
+  auto files = std::make_unique<platform::PdfFileSink>(directory, BaseNameOf(request.spool_path));
+  std::unique_ptr<platform::DocumentSink> sink;
+  if (announce_reason.empty())
+    sink = std::move(files);
+  else
+    sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
+  return std::make_unique<platform::CairoPdfPrinter>(
+      PageSetupFrom(request.lookup, request.chosen, 600), std::move(sink));
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
+                                                     const std::string& target,
+                                                     const PrinterRequest& request) {
+  if (target.empty())
+    return nullptr;
+  if (kind == "cups") {
+    return CupsPrinter(
+        platform::FindCupsDestination(target, request.chosen ? request.chosen->paper : ""));
+  }
+  if (kind == "pdf")
+    return PdfPrinter(request, target, "");
+  if (kind == "png") {
+    return std::make_unique<platform::PngPrinter>(
+        PageSetupFrom(request.lookup, request.chosen, 150), target, BaseNameOf(request.spool_path));
+  }
+  return nullptr;
+}
+
+std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
+  std::string no_cups;  // why the CUPS default destination is not used
+  if (const auto destination = platform::FindDefaultCupsDestination(no_cups))
+    return CupsPrinter(*destination);
+  if (no_cups.empty())
+    no_cups = "no default destination";  // the PDF files are announced with a reason
+  return PdfPrinter(request, DefaultPdfDirectory(request.lookup), no_cups);
+}
+
+}  // namespace lentar

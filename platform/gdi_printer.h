@@ -1,0 +1,25 @@
+// The printers of the system, drawn on through GDI and printed by the system's spooler.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+
+namespace lentar::platform {
+
+// The printer called `name` (UTF-8), the system's default printer when `name` is empty,
+// with the driver settings `device_mode` (a device mode of that printer, as the printer
+// setup dialog gives it), the printer's own defaults when it is empty. Every document is a
+// print job of its own, with an empty document name. Throws PrinterError when there is no
+// such printer, or no default printer.
+std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
+                                        std::vector<std::uint8_t> device_mode);
+
+// The name of the system's default printer. Throws PrinterError when there is none (no
+// printer is installed, or none is the default).
+std::wstring DefaultPrinterName();
+
+}  // namespace lentar::platform

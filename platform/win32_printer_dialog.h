@@ -1,0 +1,16 @@
+// The system's print setup dialog: a printer, its paper, orientation and driver settings.
+#pragma once
+
+#include "platform/printer_dialog.h"
+
+namespace lentar::platform {
+
+// Opens with the system's default printer and its settings; the choice names the printer
+// "gdi:NAME" and carries the driver's settings as the dialog left them. Throws PrinterError
+// when there is no default printer.
+class Win32PrinterDialog final : public PrinterDialog {
+ public:
+  std::optional<PrinterSelection> Execute() override;
+};
+
+}  // namespace lentar::platform

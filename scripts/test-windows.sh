@@ -1,0 +1,328 @@
+#!/usr/bin/env bash
+# Builds lentar.exe with mingw-w64 and tests it under Wine, headless: first the end-to-end
+# tests of the test program against lentar.exe (traces, messages, exit codes, the spool file
+# kept or erased), then real printing through GDI into the queue of a private CUPS
+# scheduler, whose documents are read back as text and counted in pages.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" "$root/scripts/packages-windows.txt"
+
+windows_build="$root/build-windows"
+cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+cmake --build "$windows_build"
+# The test program of the native build (the one scripts/test.sh builds).
+test_build="$root/build-test"
+cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON >/dev/null
+cmake --build "$test_build" --target lentar_tests
+
+work=$(mktemp -d)
+cups="$work/cups"
+cleanup() {
+  if [ -f "$cups/cupsd.pid" ]; then
+    pid=$(cat "$cups/cupsd.pid")
+    kill "$pid" 2>/dev/null || true
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+  fi
+  # Only what this script started: its own Wine server and virtual display.
+  [ "${WINEPREFIX:-}" != "$work/wine" ] || wineserver -k 2>/dev/null || true
+  [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private CUPS scheduler on a socket of its own, with one raw queue "cap" (the default
+# printer) whose backend keeps every job's bytes as $cups/out/job-N.out.
+mkdir -p "$cups"/{etc,spool/tmp,cache,state,log,bin/backend,out}
+for dir in cgi-bin daemon driver filter monitor notifier; do
+  ln -s "/usr/lib/cups/$dir" "$cups/bin/$dir"
+done
+cat >"$cups/bin/backend/capture" <<'EOF'
+#!/bin/sh
+[ $# -eq 0 ] && { echo 'file capture "Unknown" "Capture to directory"'; exit 0; }
+out="${DEVICE_URI#capture:}/job-$1.out"
+if [ $# -ge 6 ]; then cat "$6" >"$out.tmp" || exit 1; else cat >"$out.tmp" || exit 1; fi
+mv "$out.tmp" "$out"
+EOF
+# cupsd runs a backend that only its owner may run as that owner, also as root.
+chmod 700 "$cups/bin/backend/capture"
+cat >"$cups/etc/cupsd.conf" <<EOF
+LogLevel warn
+Listen $cups/cups.sock
+Browsing Off
+WebInterface No
+ErrorPolicy abort-job
+<Location />
+  Order Allow,Deny
+  Allow @LOCAL
+</Location>
+<Policy default>
+  <Limit All>
+    Order Deny,Allow
+  </Limit>
+</Policy>
+EOF
+cat >"$cups/etc/cups-files.conf" <<EOF
+Printcap $cups/printcap
+SystemGroup $(id -gn)
+ServerRoot $cups/etc
+StateDir $cups/state
+CacheDir $cups/cache
+ServerBin $cups/bin
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+RequestRoot $cups/spool
+TempDir $cups/spool/tmp
+AccessLog $cups/log/access_log
+ErrorLog $cups/log/error_log
+PageLog $cups/log/page_log
+EOF
+cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
+echo $! >"$cups/cupsd.pid"
+export CUPS_SERVER="$cups/cups.sock"
+for _ in $(seq 100); do
+  lpstat -r 2>/dev/null | grep -q "is running" && break
+  sleep 0.05
+done
+lpadmin -p cap -E -v "capture:$cups/out"
+lpadmin -d cap
+
+# A Wine prefix of its own, without a display. Wine knows no "Courier New" of its own: the
+# prefix takes the metric-compatible Liberation Mono for it.
+export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
+  /d 'Liberation Mono' /f >/dev/null 2>&1
+# One server for all the runs below, instead of one that ends seconds after each.
+wineserver -k
+wineserver -p
+
+# The end-to-end tests run lentar.exe; the others run in the test program as before. Tests
+# of back ends that lentar.exe does not have (the PDF, PNG and CUPS printers, the GTK
+# dialogs) are left out, and so is the memory bound of the Linux agent, which Wine's own
+# memory would exceed; WINE_TEST_FILTER replaces the filter.
+linux_only='CupsPrintingTest.*:CupsPrinterChoice*:PdfPrinterTest.*:PngPrinter.*:Gtk*'
+linux_only+=':PrintJob.PrintsAHundredMegabytesInBoundedMemory'
+echo "The tests of the test program, the end-to-end ones against lentar.exe under Wine"
+LENTAR_TEST_RUNNER=wine LENTAR_TEST_BINARY="$windows_build/lentar.exe" \
+  "$test_build/tests/lentar_tests" --gtest_brief=1 \
+  --gtest_filter="${WINE_TEST_FILTER:-*:-$linux_only}"
+
+echo "Printing through GDI under Wine"
+failures=0
+fail() {
+  echo "FAILED: $check: $*" >&2
+  failures=$((failures + 1))
+}
+
+# prepare SPOOL_TEXT: a fresh job directory with lentar.exe and the spool file SPOOL_TEXT
+# (UTF-8, written in code page 852), and an empty queue. With ask_printer=1 the settings
+# ask for the printer.
+prepare() {
+  rm -rf "$work/job" "$cups/out"/*
+  mkdir "$work/job"
+  cp "$windows_build/lentar.exe" "$work/job/"
+  printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
+  [ "${ask_printer:-0}" = 0 ] || printf '97,0,0,0,1' >"$work/job/LENTAR98.INI"
+}
+
+agent=("$work/job/lentar.exe" '$' "$work/job/job.spl")
+
+# collect: the jobs printed, oldest first, in $jobs, each also as a PDF beside it.
+collect() {
+  # Wine hands each document to CUPS as it ends; the backend may still be writing it.
+  local before=-1 count
+  for _ in $(seq 40); do
+    count=$(lpstat -o | wc -l)
+    [ "$count" -eq 0 ] && [ "$before" -eq 0 ] && break
+    before=$count
+    sleep 0.1
+  done
+  mapfile -t jobs < <(ls "$cups/out" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
+  for i in "${!jobs[@]}"; do
+    jobs[i]="$cups/out/${jobs[i]}"
+    ps2pdf "${jobs[i]}" "${jobs[i]%.out}.pdf" || fail "${jobs[i]} is not a readable document"
+  done
+}
+
+# run SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT with lentar.exe beside no settings file,
+# the NAME=VALUE pairs in its environment; leaves the exit code in $status, standard error
+# in $message and the jobs in $jobs.
+run() {
+  prepare "$1"
+  shift
+  status=0
+  message=$(env "$@" wine "${agent[@]}" 2>&1 >/dev/null) || status=$?
+  collect
+}
+
+expect_printed() {
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ -z "$message" ] || fail "message: $message"
+  [ ! -e "$work/job/job.spl" ] || fail "spool file kept"
+}
+
+# expect_application_error TEXT: the job ended with the generic report, whose text begins
+# with TEXT, and kept the spool file.
+expect_application_error() {
+  [ "$status" -eq 1 ] || fail "exit code $status"
+  case "$message" in
+  "Application Error: $1"*) ;;
+  *) fail "message: $message" ;;
+  esac
+  [ -e "$work/job/job.spl" ] || fail "spool file erased"
+}
+
+expect_jobs() {
+  [ "${#jobs[@]}" -eq "$1" ] || fail "${#jobs[@]} documents printed, expected $1"
+}
+
+# expect_page JOB PAGE TEXT: the text of that page of that job is TEXT, line for line.
+expect_page() {
+  local job=${jobs[$1]:-} text
+  text=$(pdftotext -layout -f "$2" -l "$2" "${job%.out}.pdf" - 2>&1 |
+    sed -e 's/[[:space:]]*$//' -e '/^$/d') || true
+  [ "$text" = "$3" ] || fail "document $1 page $2 reads \"$text\", expected \"$3\""
+}
+
+expect_pages() {
+  local job=${jobs[$1]:-} pages
+  pages=$(pdfinfo "${job%.out}.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }') || true
+  [ "$pages" = "$2" ] || fail "document $1 has $pages pages, expected $2"
+}
+
+expect_orientation() {
+  grep -aq "^%%Orientation: $2" "${jobs[$1]:-}" || fail "document $1 is not $2"
+}
+
+check="copies on the default printer, with accented letters, frames and a form feed"
+run $'.ti2\r\nPříliš žluťoučký kůň úpěl\r\n┌──┐ ░▒▓█\r\n\fDruhá strana\r\n'
+expect_printed
+expect_jobs 2
+for job in 0 1; do
+  expect_pages $job 2
+  expect_page $job 1 "Příliš žluťoučký kůň úpěl"
+  expect_page $job 2 "Druhá strana"
+  expect_orientation $job Portrait
+done
+
+# The marker line turns the printer to landscape but leaves the landscape flag clear, so the
+# first control code 24 starts another landscape document and the second a portrait one.
+check="orientation from the marker line and control code 24, set between documents"
+run $'\x18\r\nNa šířku\r\n\x18Znovu na šířku\r\n\x18Na výšku\r\n'
+expect_printed
+expect_jobs 3
+expect_orientation 0 Landscape
+expect_page 0 1 "Na šířku"
+expect_orientation 1 Landscape
+expect_page 1 1 "Znovu na šířku"
+expect_orientation 2 Portrait
+expect_page 2 1 "Na výšku"
+
+# Wine's generic printer: 300 dpi, a printable area 3358 pixels high, so 67 lines of 50
+# pixels fill a page.
+check="the page height and resolution of the printer's device context"
+run "$(for i in $(seq 68); do printf 'line %d\r\n' "$i"; done)" LENTAR_PRINTER=gdi:cap
+expect_printed
+expect_jobs 1
+expect_pages 0 2
+expect_page 0 2 "line 68"
+
+# At 300 dpi the 12-point measuring font's M is 30 pixels wide, so the cell is 29 pixels (97
+# per cent): ten cells are 290 pixels, 69.6 points.
+check="the measuring font, the cell grid and the weights and slants of the fonts made"
+run $'M         M \x02bold\x02 \x17italic\x17\r\n'
+expect_printed
+expect_jobs 1
+fonts=$(pdffonts "${jobs[0]%.out}.pdf" 2>/dev/null |
+  awk 'NR > 2 { sub(/^[A-Z]+\+/, "", $1); print $1 }' | sort | tr '\n' ' ') || true
+[ "$fonts" = "LiberationMono LiberationMono-Bold LiberationMono-Italic " ] || fail "fonts: $fonts"
+ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
+  awk -F'"' '/>M<\/word>/ { x[n++] = $2 } END { printf "%.0f", (x[1] - x[0]) * 300 / 72 }') || true
+[ "$ten_cells" = 290 ] || fail "ten cells are $ten_cells pixels wide, expected 290"
+
+check="a printer that does not exist"
+run $'text\r\n' LENTAR_PRINTER=gdi:nowhere
+expect_application_error "cannot open the printer nowhere"
+
+check="no printer at all"
+run $'text\r\n' CUPS_SERVER="$work/nowhere.sock"
+expect_application_error "there is no default printer"
+
+check="no printer at all, with the settings asking for the printer"
+ask_printer=1 run $'text\r\n' CUPS_SERVER="$work/nowhere.sock"
+expect_application_error "there is no default printer"
+
+echo "The printer setup dialog and the message box on a virtual display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+display=":$(cat "$work/display")"
+# Wine's desktop process began without a display for the runs above: a new server starts a
+# new one with the display of the next program.
+wineserver -k
+wineserver -p
+
+# answer TITLE KEY...: sends the keys to the window whose title matches TITLE once it is
+# open.
+answer() {
+  local window
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "$1" |
+    head -1) || true
+  if [ -z "$window" ]; then
+    fail "no window \"$1\""
+    return
+  fi
+  # A window is found once it is mapped, a moment before it can take the focus.
+  for _ in $(seq 50); do
+    DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null && break
+    sleep 0.1
+  done
+  # The dialog fills in a printer's details a moment after a change: keys wait for it.
+  DISPLAY=$display xdotool key --delay 200 "${@:2}" || fail "cannot type into \"$1\""
+}
+
+# run_with_dialog SPOOL_TEXT KEYS [KEYS]: like run, with settings that ask for the printer;
+# the printer setup dialog is answered with the first KEYS, a message box that follows with
+# the second.
+run_with_dialog() {
+  ask_printer=1 prepare "$1"
+  DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>"$work/err" &
+  local pid=$!
+  # shellcheck disable=SC2086 # one word per key
+  answer "^Print Setup$" $2
+  # shellcheck disable=SC2086
+  [ $# -lt 3 ] || answer "^Lentar04$" $3
+  status=0
+  wait $pid || status=$?
+  message=$(cat "$work/err")
+  collect
+}
+
+# Legal paper (the first size with an L), then Landscape (two fields on), then OK.
+check="the printer, paper and orientation chosen in the printer setup dialog"
+run_with_dialog $'Vybraná tiskárna\r\n' "alt+z l Tab Tab Down Return"
+expect_printed
+expect_jobs 1
+expect_page 0 1 "Vybraná tiskárna"
+expect_orientation 0 Landscape
+grep -aq '^%%BeginFeature: \*PageSize Legal' "${jobs[0]:-}" || fail "not on Legal paper"
+
+# The box is the system's: nothing goes to standard error.
+check="cancelling the printer setup dialog shows a box captioned Lentar04"
+run_with_dialog $'text\r\n' Escape Return
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ -z "$message" ] || fail "message on standard error: $message"
+[ -e "$work/job/job.spl" ] || fail "spool file erased"
+expect_jobs 0
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures GDI check(s) failed" >&2
+  exit 1
+fi
+echo "GDI checks passed"
