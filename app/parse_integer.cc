@@ -1,5 +1,7 @@
 #include "app/parse_integer.h"
 
+#include "app/number_text.h"
+
 #include <cstddef>
 #include <limits>
 
@@ -22,13 +24,7 @@ std::int32_t ParseInteger(std::string_view text) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && text[i] == ' ')
-    ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = SkipBlanksAndSign(text, i);
   int base = 10;
   if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
     base = 16;

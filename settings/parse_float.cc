@@ -1,5 +1,7 @@
 #include "settings/parse_float.h"
 
+#include "app/number_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -61,13 +63,7 @@ double NumberValue(std::string_view number, bool any_digit) {
 double ParseFloat(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
-  while (i < n && text[i] == ' ')
-    ++i;
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = SkipBlanksAndSign(text, i);
   const std::size_t start = i;
   double digits = 0.0;  // every digit read so far, as one whole number
   bool any_mantissa_digit = false;
