@@ -1,9 +1,9 @@
 #include "app/parse_integer.h"
 
-#include "app/number_text.h"
-
 #include <cstddef>
 #include <limits>
+
+#include "app/number_text.h"
 
 namespace lentar {
 namespace {

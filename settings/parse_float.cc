@@ -1,7 +1,5 @@
 #include "settings/parse_float.h"
 
-#include "app/number_text.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <system_error>
+
+#include "app/number_text.h"
 
 namespace lentar::settings {
 namespace {
