@@ -81,10 +81,7 @@ void PrintJob::PrintCopy() {
   ReadHeader();
 
   render::Renderer& renderer = *renderer_;
-  printer_->BeginDoc();
-  renderer.SetupPageMetrics();
-  renderer.InitFontTemplate();
-  renderer.RebuildFont();
+  renderer.BeginCopyDocument();
   render::PrintState& state = renderer.PrintState;
   while (!reader_.EndOfSpool) {
     state.CursorX = state.LeftMarginX;

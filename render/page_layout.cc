@@ -17,6 +17,13 @@ std::int32_t FontWeight(bool bold, bool heavy) {
 
 }  // namespace
 
+void Renderer::BeginCopyDocument() {
+  printer_.BeginDoc();
+  SetupPageMetrics();
+  InitFontTemplate();
+  RebuildFont();
+}
+
 void Renderer::SetupPageMetrics() {
   auto& s = PrintState;
   canvas_.SetPointFont(kFaceName, kMeasuringPoints);

@@ -22,6 +22,9 @@ class Renderer {
         canvas_(printer.GetCanvas()),
         at_end_of_file_(std::move(at_end_of_file)) {}
 
+  // Begins a copy's document and sets it up: SetupPageMetrics, InitFontTemplate and the
+  // document's first RebuildFont, in this order.
+  void BeginCopyDocument();
   // Computes the document's metrics and margins, puts the cursor at the top margin, clears
   // the attributes and sets up the canvas's measuring font, pen and brush. Called right
   // after a copy's document has begun.

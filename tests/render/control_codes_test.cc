@@ -36,10 +36,7 @@ Rendered Render(std::string_view line, int dpi = 600, bool heavy = false) {
   settings::JobSettings settings;
   settings.HeavyPrint = heavy;
   Renderer renderer(settings, capture.printer(), [] { return false; });
-  capture.printer().BeginDoc();
-  renderer.SetupPageMetrics();
-  renderer.InitFontTemplate();
-  renderer.RebuildFont();
+  renderer.BeginCopyDocument();
   capture.Take();
 
   Rendered result;

@@ -7,29 +7,15 @@
 #include <vector>
 
 #include "render/renderer.h"
-#include "tests/support/trace_capture.h"
+#include "tests/support/renderer_rig.h"
 
 namespace lentar::render {
 namespace {
 
-// A renderer at the start of a document on a trace printer, the trace of the set-up
-// already taken.
-class Rig {
+// A renderer at the start of a document, which draws one glyph at a time.
+class Rig : public testing::RendererRig {
  public:
-  explicit Rig(settings::JobSettings settings = {}, platform::TraceDevice device = {})
-      : settings_(settings),
-        capture_(device),
-        renderer_(settings_, capture_.printer(), [] { return false; }) {
-    capture_.printer().BeginDoc();
-    renderer_.SetupPageMetrics();
-    renderer_.InitFontTemplate();
-    renderer_.RebuildFont();
-    capture_.Take();
-  }
-
-  Renderer& renderer() { return renderer_; }
-  PrintState& state() { return renderer_.PrintState; }
-  std::string Take() { return capture_.Take(); }
+  using RendererRig::RendererRig;
 
   // Sets the cell metrics, puts the cursor at the origin and draws `byte`.
   std::string Draw(std::uint8_t byte, std::int32_t w, std::int32_t h, std::int32_t hw,
@@ -42,15 +28,10 @@ class Rig {
     s.CursorX = 0;
     s.CursorY = 0;
     s.CurrentByte = byte;
-    renderer_.DrawGlyph(byte);
+    renderer().DrawGlyph(byte);
     EXPECT_EQ(s.CurrentByte, 0);
     return Take();
   }
-
- private:
-  settings::JobSettings settings_;
-  testing::TraceCapture capture_;
-  Renderer renderer_;
 };
 
 TEST(DrawGlyph, DrawsEachShapeIntoTheCell) {

@@ -78,10 +78,7 @@ TEST(PrintLine, DrawnBytesPrintNoCharacterButTakeACell) {
   const settings::JobSettings settings;
   TraceCapture capture;
   Renderer renderer(settings, capture.printer(), [] { return false; });
-  capture.printer().BeginDoc();
-  renderer.SetupPageMetrics();
-  renderer.InitFontTemplate();
-  renderer.RebuildFont();
+  renderer.BeginCopyDocument();
   renderer.PrintState.CursorX = 0;
   capture.Take();
   const std::uint8_t line[] = {0xb3, 0xc4};

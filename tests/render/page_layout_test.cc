@@ -5,43 +5,26 @@
 
 #include "render/renderer.h"
 #include "settings/settings.h"
-#include "tests/support/trace_capture.h"
+#include "tests/support/renderer_rig.h"
 
 namespace lentar::render {
 namespace {
 
-using testing::TraceCapture;
 
 // A document begun on a trace printer of `dpi`, with the metrics and the first font of a
 // copy made from `settings`.
-class Copy {
+class Copy : public testing::RendererRig {
  public:
   explicit Copy(const settings::JobSettings& settings, int dpi = 600, std::int32_t page_offset = 0)
-      : settings_(settings),
-        capture_(platform::TraceDevice{.dpi = dpi, .width = 5000, .height = 7000}),
-        renderer_(settings_, capture_.printer(), [] { return false; }) {
-    renderer_.PrintState.PageOffset = page_offset;
-    capture_.printer().BeginDoc();
-    renderer_.SetupPageMetrics();
-    renderer_.InitFontTemplate();
-    renderer_.RebuildFont();
-    capture_.Take();
-  }
-  Renderer& renderer() { return renderer_; }
-  PrintState& state() { return renderer_.PrintState; }
+      : RendererRig(settings, {.dpi = dpi, .width = 5000, .height = 7000}, page_offset) {}
+
   // The trace of a line drawn with the canvas's pen and a rectangle with its brush.
   std::string PenAndBrush() {
-    platform::Canvas& canvas = capture_.printer().GetCanvas();
-    canvas.MoveTo(0, 0);
-    canvas.LineTo(1, 1);
-    canvas.Rectangle(0, 0, 1, 1);
-    return capture_.Take();
+    canvas().MoveTo(0, 0);
+    canvas().LineTo(1, 1);
+    canvas().Rectangle(0, 0, 1, 1);
+    return Take();
   }
-
- private:
-  settings::JobSettings settings_;
-  TraceCapture capture_;
-  Renderer renderer_;
 };
 
 TEST(PageLayout, DerivesTheGridFromTheResolution) {
