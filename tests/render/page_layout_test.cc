@@ -10,7 +10,6 @@
 namespace lentar::render {
 namespace {
 
-
 // A document begun on a trace printer of `dpi`, with the metrics and the first font of a
 // copy made from `settings`.
 class Copy : public testing::RendererRig {
