@@ -4,7 +4,7 @@
 
 namespace lentar::testing {
 
-TraceCapture::TraceCapture(platform::TraceDevice device) {
+TraceCapture::TraceCapture(platform::TraceDevice device) : device_(device) {
   stream_ = ::open_memstream(&buffer_, &size_);
   if (stream_ == nullptr)
     throw std::runtime_error("open_memstream failed");

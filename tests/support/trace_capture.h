@@ -18,6 +18,11 @@ class TraceCapture {
   TraceCapture& operator=(const TraceCapture&) = delete;
 
   platform::TracePrinter& printer() { return *printer_; }
+  // Another printer writing into the same memory, for a job that owns its printer. The
+  // capture must outlive it.
+  std::unique_ptr<platform::TracePrinter> NewPrinter() const {
+    return std::make_unique<platform::TracePrinter>(stream_, device_);
+  }
   // The trace written so far; Take() also forgets it.
   std::string Text();
   std::string Take();
@@ -26,6 +31,7 @@ class TraceCapture {
   char* buffer_ = nullptr;
   std::size_t size_ = 0;
   std::FILE* stream_ = nullptr;
+  platform::TraceDevice device_;
   std::size_t taken_ = 0;
   std::unique_ptr<platform::TracePrinter> printer_;
 };
