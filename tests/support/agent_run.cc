@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,12 @@ bool Sandbox::Exists(const std::string& name) const {
 
 AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment) const {
+  return Finish(Start(arguments, environment));
+}
+
+pid_t Sandbox::Start(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment,
+                     const std::string& directory) const {
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "LENTAR_", 7) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) {
@@ -87,20 +94,28 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  if (!directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
   const int spawn_error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0)
     throw std::runtime_error("cannot start the agent");
+  return pid;
+}
+
+AgentResult Sandbox::Finish(pid_t pid) const {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   AgentResult result;
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.peak_rss_kib = usage.ru_maxrss;
   result.out = ReadFile(".stdout");
   result.err = ReadFile(".stderr");
-  ::unlink(out_path.c_str());
-  ::unlink(err_path.c_str());
+  ::unlink(PathOf(".stdout").c_str());
+  ::unlink(PathOf(".stderr").c_str());
   return result;
 }
 

@@ -2,6 +2,8 @@
 // file, and collects what it printed, showed and left behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -10,8 +12,9 @@ namespace lentar::testing {
 
 struct AgentResult {
   int exit_code = -1;
-  std::string out;  // standard output: the trace with LENTAR_PRINTER=trace:-
-  std::string err;  // standard error: the message boxes
+  std::string out;        // standard output: the trace with LENTAR_PRINTER=trace:-
+  std::string err;        // standard error: the message boxes
+  long peak_rss_kib = 0;  // the agent's peak resident memory
 };
 
 class Sandbox {
@@ -33,6 +36,12 @@ class Sandbox {
   // Runs the agent with `arguments`, its LENTAR_* variables replaced by `environment`.
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
+  // Starts the agent as Run does, in the working directory `directory` when it is not
+  // empty, and returns at once; Finish waits for it to end.
+  pid_t Start(const std::vector<std::string>& arguments,
+              const std::map<std::string, std::string>& environment = {},
+              const std::string& directory = "") const;
+  AgentResult Finish(pid_t pid) const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
   // output unless `environment` says otherwise.
   AgentResult Print(const std::string& spool,
