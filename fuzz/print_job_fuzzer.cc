@@ -8,6 +8,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "tests/support/memory_job.h"
+#include "tests/support/trace_capture.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ constexpr std::string_view kSettingsMark = "\n[LENTAR98.INI]\n";
 // The job opens the settings file once and the spool file once a copy; failing the open after
 // this many copies bounds a job that asks for billions.
 constexpr int kMaxCopies = 40;
-
-std::size_t Count(std::string_view text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -50,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view caption = exit_code == 0 ? "Lentar04: " : "Application Error: ";
     Require(job.messages().front().starts_with(caption), "the caption of the exit code");
   }
-  Require(Count(job.trace(), "begin ") == Count(job.trace(), "end\n"), "every document ended");
-  Require(!job.messages().empty() || Count(job.trace(), "begin ") > 0, "a finished job printed");
+  const auto documents = lentar::testing::CountDocuments(job.trace());
+  Require(documents.begun == documents.ended, "every document ended");
+  Require(!job.messages().empty() || documents.begun > 0, "a finished job printed");
   return 0;
 }

@@ -19,13 +19,6 @@ constexpr std::uint8_t kCr = 13;
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kConfigBytes = 3;
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t begun = 0;
   std::size_t ended = 0;
   const auto tally = [&] {
-    const std::string trace = capture.Take();
-    begun += Count(trace, "begin ");
-    ended += Count(trace, "end\n");
+    const auto documents = lentar::testing::CountDocuments(capture.Take());
+    begun += documents.begun;
+    ended += documents.ended;
   };
   while (line_start < body.size()) {
     const auto cr = std::find(body.begin() + line_start, body.end(), kCr) - body.begin();

@@ -7,6 +7,7 @@
 
 #include "tests/support/agent_run.h"
 #include "tests/support/memory_job.h"
+#include "tests/support/trace_capture.h"
 
 namespace lentar::testing {
 namespace {
@@ -16,19 +17,13 @@ constexpr char kLf = 10;
 constexpr char kCr = 13;
 constexpr char kCtrlZ = 26;
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 void ExpectFinished(int exit_code, const std::string& err, const std::string& trace,
                     bool spool_kept) {
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(err, "");
   EXPECT_FALSE(spool_kept);
-  EXPECT_EQ(Count(trace, "begin "), Count(trace, "end\n"));
+  const DocumentCount documents = CountDocuments(trace);
+  EXPECT_EQ(documents.begun, documents.ended);
 }
 
 // The bytes that end lines or the file are not line content: every other value, 253 of
