@@ -14,7 +14,7 @@ workers=${LENTAR_FUZZ_WORKERS:-$(($(nproc) / 4))}
 [ "$workers" -ge 1 ] || workers=1
 "$root/scripts/install-deps.sh"
 build="$root/build-fuzz"
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLENTAR_FUZZ=ON -DLENTAR_TESTS=OFF >/dev/null
 cmake --build "$build" >/dev/null
 
