@@ -29,8 +29,10 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   seeds=("$root/fuzz/corpus/$target")
-  if [ "$target" != settings_fuzzer ] && [ -d "$root/tests/fixtures" ]; then
-    seeds+=("$root/tests/fixtures")
+  if [ "$target" != settings_fuzzer ]; then
+    for dir in "$root/tests/fixtures" "$root/examples"; do
+      if [ -d "$dir" ]; then seeds+=("$dir"); fi
+    done
   fi
   for worker in $(seq "$workers"); do
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
