@@ -29,13 +29,16 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   seeds=("$root/fuzz/corpus/$target")
-  if [ "$target" != settings_fuzzer ]; then
+  if [ "$target" = settings_fuzzer ]; then
+    dict=-dict="$root/fuzz/settings.dict"
+  else
+    dict=-dict="$root/fuzz/spool.dict"
     for dir in "$root/tests/fixtures" "$root/examples"; do
       if [ -d "$dir" ]; then seeds+=("$dir"); fi
     done
   fi
   for worker in $(seq "$workers"); do
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "$dict" \
       -artifact_prefix="$findings/$target-" "$corpus" "${seeds[@]}" \
       >"$logs/$target.$worker.log" 2>&1 &
     pids+=("$target:$worker:$!")
