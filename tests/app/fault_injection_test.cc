@@ -14,9 +14,9 @@ namespace {
 constexpr char kSpool[] = ".ti2\r\nA\nB\r\n\xDA\r\n";
 constexpr std::size_t kSpoolSize = sizeof kSpool - 1;
 constexpr char kSettings[] = "120,1,1,1,0\r\n";
-constexpr char kPath[] = "/spool/job.spl";
 
-MemoryJob JobWithSettings(const char* settings) {
+// The job of kSpool, with the settings file `settings` when it is not null.
+MemoryJob TwoCopyJob(const char* settings) {
   MemoryJob job;
   job.io.chunk_size = 1;  // one read a byte: every byte's read can be made to fail
   job.io.files[MemoryJob::kSpoolPath] = kSpool;
@@ -41,9 +41,9 @@ void ExpectCutShort(const std::string& trace, const std::string& finished) {
 }
 
 TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
-  MemoryJob defaults = JobWithSettings(nullptr);
+  MemoryJob defaults = TwoCopyJob(nullptr);
   ASSERT_EQ(defaults.Run(), 0);
-  MemoryJob clean = JobWithSettings(kSettings);
+  MemoryJob clean = TwoCopyJob(kSettings);
   ASSERT_EQ(clean.Run(), 0);
   ASSERT_NE(clean.trace(), defaults.trace());  // the settings show in the trace
   const int settings_reads = clean.io.reads - 2 * static_cast<int>(kSpoolSize + 1);
@@ -51,7 +51,7 @@ TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
 
   for (int n = 1; n <= clean.io.reads; ++n) {
     SCOPED_TRACE("read " + std::to_string(n) + " fails");
-    MemoryJob job = JobWithSettings(kSettings);
+    MemoryJob job = TwoCopyJob(kSettings);
     job.io.fail_read_number = n;
     const int exit_code = job.Run();
     if (n <= settings_reads) {
@@ -67,10 +67,10 @@ TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
     const std::size_t i = (n - settings_reads - 1) % (kSpoolSize + 1) + 1;
     const bool after_terminator_lf = i >= 3 && kSpool[i - 2] == '\n' && kSpool[i - 3] == '\r';
     const std::string expected =
-        i == 1 ? std::string("Lentar04: Chyba: Nemohu otevřít soubor ") + kPath
+        i == 1 ? std::string("Lentar04: Chyba: Nemohu otevřít soubor ") + MemoryJob::kSpoolPath
         : after_terminator_lf
             ? "Application Error: read error in the spool file: Input/output error"
-            : std::string("Lentar04: Chyba: Nemohu číst soubor ") + kPath;
+            : std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
     EXPECT_EQ(exit_code, after_terminator_lf ? 1 : 0);
     EXPECT_EQ(job.messages(), std::vector<std::string>{expected});
     EXPECT_TRUE(job.SpoolKept());
@@ -82,7 +82,7 @@ TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
 }
 
 TEST(FaultInjection, OpenCloseAndEraseFailures) {
-  MemoryJob clean = JobWithSettings(nullptr);
+  MemoryJob clean = TwoCopyJob(nullptr);
   ASSERT_EQ(clean.Run(), 0);
   const std::string first_copy = FirstDocument(clean.trace());
 
@@ -96,18 +96,18 @@ TEST(FaultInjection, OpenCloseAndEraseFailures) {
   const std::string prefix = "Lentar04: Chyba: ";
   const Case cases[] = {
       {"every open fails", &MemoryFileIo::open_error, EACCES,
-       prefix + "Nemohu otevřít soubor " + kPath, ""},
+       prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath, ""},
       // Open 1 is the settings file's, open 2 the first copy's.
       {"the second copy's open fails", &MemoryFileIo::fail_open_number, 3,
-       prefix + "Nemohu otevřít soubor " + kPath, first_copy},
+       prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath, first_copy},
       {"every close fails", &MemoryFileIo::close_error, EIO,
-       prefix + "Nemohu zavřít soubor " + kPath, first_copy},
+       prefix + "Nemohu zavřít soubor " + MemoryJob::kSpoolPath, first_copy},
       {"the erase fails", &MemoryFileIo::erase_error, EACCES,
-       prefix + "Nemohu zrušit soubor " + kPath, clean.trace()},
+       prefix + "Nemohu zrušit soubor " + MemoryJob::kSpoolPath, clean.trace()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryJob job = JobWithSettings(nullptr);
+    MemoryJob job = TwoCopyJob(nullptr);
     job.io.*c.field = c.value;
     EXPECT_EQ(job.Run(), 0);
     EXPECT_EQ(job.messages(), std::vector<std::string>{c.message});
