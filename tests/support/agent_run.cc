@@ -76,7 +76,7 @@ bool Sandbox::Exists(const std::string& name) const {
   return ::lstat(PathOf(name).c_str(), &info) == 0;
 }
 
-RunningAgent::RunningAgent(int pid, std::string out_path, std::string err_path)
+RunningAgent::RunningAgent(pid_t pid, std::string out_path, std::string err_path)
     : pid_(pid), out_path_(std::move(out_path)), err_path_(std::move(err_path)) {}
 
 RunningAgent::~RunningAgent() {
@@ -119,13 +119,15 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 }
 
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
-                            const std::map<std::string, std::string>& environment) const {
+                            const std::map<std::string, std::string>& environment,
+                            const std::string& directory) const {
   // The agent sees none of the caller's printer choice and no print server of the system
   // (CUPS_SERVER names one that does not exist) unless `environment` gives them. An agent
   // run through a runner (Wine) keeps the caller's print server: the runner's printers are
   // the private ones that the caller set up for it.
   const bool through_runner = !FromEnvironment("LENTAR_TEST_RUNNER", "").empty();
-  std::map<std::string, std::string> variables;
+  // Its home is the sandbox, so that the default PDF directory lies in it.
+  std::map<std::string, std::string> variables{{"HOME", dir_}};
   if (!through_runner)
     variables.emplace("CUPS_SERVER", dir_ + "no-print-server.sock");
   for (char** e = environ; *e != nullptr; ++e) {
@@ -133,7 +135,7 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
     const std::string name(entry.substr(0, entry.find('=')));
     const bool print_server = name.starts_with("CUPS_") && !through_runner;
     if (!name.starts_with("LENTAR_") && !print_server && name != "DISPLAY" && name != "PRINTER" &&
-        name != "LPDEST") {
+        name != "LPDEST" && name != "HOME") {
       variables.emplace(name, entry.substr(name.size() + 1));
     }
   }
@@ -166,6 +168,8 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
+  if (!directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
   const int spawn_error =
       ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());

@@ -4,6 +4,8 @@
 // that runs it (wine).
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -20,17 +22,18 @@ struct AgentResult {
 // An agent started and not yet waited for. Killed when dropped unwaited.
 class RunningAgent {
  public:
-  RunningAgent(int pid, std::string out_path, std::string err_path);
+  RunningAgent(pid_t pid, std::string out_path, std::string err_path);
   ~RunningAgent();
   RunningAgent(const RunningAgent&) = delete;
   RunningAgent& operator=(const RunningAgent&) = delete;
 
+  pid_t pid() const { return pid_; }
   // Waits for the agent to end, at most `timeout_seconds`; an agent still running then is
   // killed and reported with exit code -1.
   AgentResult Wait(int timeout_seconds = 60);
 
  private:
-  int pid_;
+  pid_t pid_;
   std::string out_path_;
   std::string err_path_;
 };
@@ -57,9 +60,11 @@ class Sandbox {
   // are not passed on, and CUPS_SERVER names a print server that does not exist.
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
-  // Starts the agent like Run and returns while it runs. One agent at a time per sandbox.
+  // Starts the agent like Run, in the working directory `directory` when it is not empty,
+  // and returns while it runs. One agent at a time per sandbox.
   RunningAgent Start(const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment = {}) const;
+                     const std::map<std::string, std::string>& environment = {},
+                     const std::string& directory = "") const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
   // output unless `environment` says otherwise.
   AgentResult Print(const std::string& spool,

@@ -6,6 +6,8 @@
 namespace lentar::testing {
 
 int MemoryFileIo::Open(const std::string& path, Handle& handle) {
+  if (++opens == fail_open_number)
+    return EMFILE;
   if (open_error != 0)
     return open_error;
   if (files.find(path) == files.end())

@@ -28,4 +28,18 @@ std::string TraceCapture::Take() {
   return text;
 }
 
+DocumentCount CountDocuments(std::string_view trace) {
+  DocumentCount count;
+  while (!trace.empty()) {
+    const std::size_t end = trace.find('\n');
+    const std::string_view line = trace.substr(0, end);
+    if (line.starts_with("begin "))
+      ++count.begun;
+    else if (line == "end")
+      ++count.ended;
+    trace.remove_prefix(end == std::string_view::npos ? trace.size() : end + 1);
+  }
+  return count;
+}
+
 }  // namespace lentar::testing

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/trace_printer.h"
 
@@ -35,5 +36,12 @@ class TraceCapture {
   std::size_t taken_ = 0;
   std::unique_ptr<platform::TracePrinter> printer_;
 };
+
+// The documents a trace began and ended: its "begin" and "end" lines.
+struct DocumentCount {
+  std::size_t begun = 0;
+  std::size_t ended = 0;
+};
+DocumentCount CountDocuments(std::string_view trace);
 
 }  // namespace lentar::testing

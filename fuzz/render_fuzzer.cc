@@ -1,0 +1,79 @@
+// The code-page and glyph layer and the line output over any bytes: lines of every byte value
+// are printed on a trace printer in memory as the job prints them. The renderer must never
+// draw outside a document nor leave one half-ended.
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "fuzz/fuzz_target.h"
+#include "render/code_page.h"
+#include "render/pixel_math.h"
+#include "render/renderer.h"
+#include "tests/support/trace_capture.h"
+
+namespace {
+
+using lentar::fuzz::Require;
+
+constexpr std::uint8_t kCr = 13;
+constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kConfigBytes = 3;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    Require(data[i] <= 32 || lentar::render::TranslateByte(data[i]) != 0, "a printable byte");
+  if (size < kConfigBytes)
+    return 0;
+
+  // Settings, page offset and device from the first bytes, then lines up to each CR.
+  lentar::settings::JobSettings settings;
+  settings.HeavyPrint = (data[0] & 1) != 0;
+  settings.ScalePercent = 50 + static_cast<float>(data[0] >> 1) * 100 / 127;
+  settings.TopMargin = static_cast<float>(data[1] & 0x0F) * 0.66f;
+  settings.LeftMargin = static_cast<float>(data[1] >> 4) * 0.66f;
+  constexpr int kDpis[] = {72, 150, 300, 600, 1200};
+  const int dpi = kDpis[data[2] % 5];
+  const lentar::platform::TraceDevice device{
+      .dpi = dpi, .width = dpi * 8, .height = dpi * (1 + data[2] / 5 % 12)};
+  lentar::testing::TraceCapture capture(device);
+  auto& printer = capture.printer();
+  const std::span<const std::uint8_t> body(data + kConfigBytes, size - kConfigBytes);
+
+  std::size_t line_start = 0;
+  bool last_line = body.empty();
+  lentar::render::Renderer renderer(settings, printer, [&] { return last_line; });
+  renderer.PrintState.PageOffset = static_cast<std::int8_t>(data[1]) * 3;
+  printer.BeginDoc();
+  renderer.SetupPageMetrics();
+  renderer.InitFontTemplate();
+  renderer.RebuildFont();
+  auto& state = renderer.PrintState;
+  std::size_t begun = 0;
+  std::size_t ended = 0;
+  const auto tally = [&] {
+    const auto documents = lentar::testing::CountDocuments(capture.Take());
+    begun += documents.begun;
+    ended += documents.ended;
+  };
+  while (line_start < body.size()) {
+    const auto cr = std::find(body.begin() + line_start, body.end(), kCr) - body.begin();
+    const auto line = body.subspan(line_start, std::min<std::size_t>(cr - line_start, kMaxLine));
+    line_start = std::min<std::size_t>(cr + 1, body.size());
+    last_line = line_start >= body.size();
+    state.CursorX = state.LeftMarginX;
+    renderer.PrintLine(line);
+    state.CursorY = lentar::render::AddPixels(state.CursorY, state.LineHeight);
+    if (printer.PageHeight() < std::int64_t{state.CursorY} + state.LineHeight && !last_line)
+      renderer.StartNewPage();
+    tally();
+    Require(ended <= begun && begun <= ended + 1, "one document at a time");
+  }
+  if (printer.Printing())
+    printer.EndDoc();
+  printer.GetCanvas().ReleaseFont();
+  tally();
+  Require(begun == ended, "every document ended");
+  return 0;
+}

@@ -1,0 +1,120 @@
+// Every file operation of a job made to fail in turn, through the file layer's seam: each
+// failure gives its message or the generic report, the pages drawn so far are kept (the open
+// document ended), and the spool file stays in place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/memory_job.h"
+
+namespace lentar::testing {
+namespace {
+
+// Two copies; a line with an LF inside it, a drawn byte, and CR LF after every line.
+constexpr char kSpool[] = ".ti2\r\nA\nB\r\n\xDA\r\n";
+constexpr std::size_t kSpoolSize = sizeof kSpool - 1;
+constexpr char kSettings[] = "120,1,1,1,0\r\n";
+
+// The job of kSpool, with the settings file `settings` when it is not null.
+MemoryJob TwoCopyJob(const char* settings) {
+  MemoryJob job;
+  job.io.chunk_size = 1;  // one read a byte: every byte's read can be made to fail
+  job.io.files[MemoryJob::kSpoolPath] = kSpool;
+  if (settings != nullptr)
+    job.io.files[MemoryJob::kSettingsPath] = settings;
+  return job;
+}
+
+// The first document of a trace, its "end" line included.
+std::string FirstDocument(const std::string& trace) {
+  return trace.substr(0, trace.find("end\n") + 4);
+}
+
+// A trace that stops early must be the finished job's trace cut at that point, with the
+// document that was open ended.
+void ExpectCutShort(const std::string& trace, const std::string& finished) {
+  if (trace.empty())
+    return;
+  ASSERT_TRUE(trace.ends_with("end\n")) << trace;
+  const std::string drawn = trace.substr(0, trace.size() - 4);
+  EXPECT_TRUE(finished.starts_with(drawn)) << trace;
+}
+
+TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
+  MemoryJob defaults = TwoCopyJob(nullptr);
+  ASSERT_EQ(defaults.Run(), 0);
+  MemoryJob clean = TwoCopyJob(kSettings);
+  ASSERT_EQ(clean.Run(), 0);
+  ASSERT_NE(clean.trace(), defaults.trace());  // the settings show in the trace
+  const int settings_reads = clean.io.reads - 2 * static_cast<int>(kSpoolSize + 1);
+  ASSERT_GT(settings_reads, 0);
+
+  for (int n = 1; n <= clean.io.reads; ++n) {
+    SCOPED_TRACE("read " + std::to_string(n) + " fails");
+    MemoryJob job = TwoCopyJob(kSettings);
+    job.io.fail_read_number = n;
+    const int exit_code = job.Run();
+    if (n <= settings_reads) {
+      // Reading the settings never fails the job: the defaults stand.
+      EXPECT_EQ(exit_code, 0);
+      EXPECT_TRUE(job.messages().empty());
+      EXPECT_EQ(job.trace(), defaults.trace());
+      EXPECT_FALSE(job.SpoolKept());
+      continue;
+    }
+    // Read i of a copy reads the file's byte i - 1, or finds its end after the last byte.
+    const int copy = (n - settings_reads - 1) / static_cast<int>(kSpoolSize + 1) + 1;
+    const std::size_t i = (n - settings_reads - 1) % (kSpoolSize + 1) + 1;
+    const bool after_terminator_lf = i >= 3 && kSpool[i - 2] == '\n' && kSpool[i - 3] == '\r';
+    const std::string expected =
+        i == 1 ? std::string("Lentar04: Chyba: Nemohu otevřít soubor ") + MemoryJob::kSpoolPath
+        : after_terminator_lf
+            ? "Application Error: read error in the spool file: Input/output error"
+            : std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
+    EXPECT_EQ(exit_code, after_terminator_lf ? 1 : 0);
+    EXPECT_EQ(job.messages(), std::vector<std::string>{expected});
+    EXPECT_TRUE(job.SpoolKept());
+    ExpectCutShort(job.trace(), clean.trace());
+    if (copy == 2) {
+      EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
+    }
+  }
+}
+
+TEST(FaultInjection, OpenCloseAndEraseFailures) {
+  MemoryJob clean = TwoCopyJob(nullptr);
+  ASSERT_EQ(clean.Run(), 0);
+  const std::string first_copy = FirstDocument(clean.trace());
+
+  struct Case {
+    const char* name;
+    int MemoryFileIo::*field;
+    int value;
+    std::string message;
+    std::string trace;
+  };
+  const std::string prefix = "Lentar04: Chyba: ";
+  const Case cases[] = {
+      {"every open fails", &MemoryFileIo::open_error, EACCES,
+       prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath, ""},
+      // Open 1 is the settings file's, open 2 the first copy's.
+      {"the second copy's open fails", &MemoryFileIo::fail_open_number, 3,
+       prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath, first_copy},
+      {"every close fails", &MemoryFileIo::close_error, EIO,
+       prefix + "Nemohu zavřít soubor " + MemoryJob::kSpoolPath, first_copy},
+      {"the erase fails", &MemoryFileIo::erase_error, EACCES,
+       prefix + "Nemohu zrušit soubor " + MemoryJob::kSpoolPath, clean.trace()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryJob job = TwoCopyJob(nullptr);
+    job.io.*c.field = c.value;
+    EXPECT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(job.trace(), c.trace);
+    EXPECT_TRUE(job.SpoolKept());
+  }
+}
+
+}  // namespace
+}  // namespace lentar::testing

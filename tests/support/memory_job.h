@@ -1,0 +1,37 @@
+// A whole print job run in memory, as the program entry runs it: the spool file and the
+// settings file lie in a MemoryFileIo, the printer is a trace printer writing into memory,
+// and the message boxes are recorded instead of shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/trace_printer.h"
+#include "tests/support/memory_file_io.h"
+
+namespace lentar::testing {
+
+class MemoryJob {
+ public:
+  static constexpr char kSpoolPath[] = "/spool/job.spl";
+  static constexpr char kDirectory[] = "/lentar/";  // the executable's directory
+  static constexpr char kSettingsPath[] = "/lentar/LENTAR98.INI";
+
+  MemoryFileIo io;
+  platform::TraceDevice device;
+
+  // Runs "lentar $ <kSpoolPath>" (or `arguments`) and returns the exit code.
+  int Run();
+  int Run(const std::vector<std::string>& arguments);
+
+  // What the last run printed, and its message boxes as "<caption>: <text>".
+  const std::string& trace() const { return trace_; }
+  const std::vector<std::string>& messages() const { return messages_; }
+  bool SpoolKept() const { return io.files.count(kSpoolPath) == 1; }
+
+ private:
+  std::string trace_;
+  std::vector<std::string> messages_;
+};
+
+}  // namespace lentar::testing
