@@ -275,9 +275,13 @@ TEST(PrintJob, EndsOnPrinterErrorsWithTheGenericReport) {
 
 TEST(PrintJob, PrintsAHundredMegabytesInBoundedMemory) {
   // A hundred lines of a mebibyte: each keeps its first 255 bytes, the rest is read and
-  // dropped. An agent that held the file in memory would need more than the bound.
-  constexpr long kBoundKib = 50 * 1024;
+  // dropped. The agent's memory beyond that of a one-line job stays far below the file's
+  // size, which an agent that held the file in memory would need.
+  constexpr long kMarginKib = 32 * 1024;
+  const std::map<std::string, std::string> environment{{"LENTAR_PRINTER", "trace:/dev/null"}};
   Sandbox sandbox;
+  const AgentResult small = sandbox.Print("A\r\n", environment);
+  ASSERT_EQ(small.exit_code, 0);
   {
     const std::string line = std::string((1 << 20) - 2, 'A') + "\r\n";
     std::ofstream spool(sandbox.SpoolPath(), std::ios::binary);
@@ -285,13 +289,12 @@ TEST(PrintJob, PrintsAHundredMegabytesInBoundedMemory) {
       spool.write(line.data(), static_cast<std::streamsize>(line.size()));
     ASSERT_TRUE(spool.good());
   }
-  const AgentResult result =
-      sandbox.Run({"$", sandbox.SpoolPath()}, {{"LENTAR_PRINTER", "trace:/dev/null"}});
+  const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_FALSE(sandbox.Exists("job.spl"));
-  EXPECT_GT(result.peak_rss_kib, 0);
-  EXPECT_LT(result.peak_rss_kib, kBoundKib);
+  EXPECT_GT(small.peak_rss_kib, 0);
+  EXPECT_LT(result.peak_rss_kib, small.peak_rss_kib + kMarginKib);
 }
 
 }  // namespace
