@@ -101,10 +101,11 @@ wineserver -p
 
 # The end-to-end tests run lentar.exe; the others run in the test program as before. Tests
 # of back ends that lentar.exe does not have (the PDF, PNG and CUPS printers, the GTK
-# dialogs) are left out, and so is the memory bound of the Linux agent, which Wine's own
-# memory would exceed; WINE_TEST_FILTER replaces the filter.
+# dialogs) are left out, and so are the memory bound of the Linux agent, which Wine's own
+# memory would exceed, and the POSIX file names (newlines, bytes that are not UTF-8,
+# symbolic links), which Windows does not have; WINE_TEST_FILTER replaces the filter.
 linux_only='CupsPrintingTest.*:CupsPrinterChoice*:PdfPrinterTest.*:PngPrinter.*:Gtk*'
-linux_only+=':PrintJob.PrintsAHundredMegabytesInBoundedMemory'
+linux_only+=':PrintJob.PrintsAHundredMegabytesInBoundedMemory:OddPaths.*'
 echo "The tests of the test program, the end-to-end ones against lentar.exe under Wine"
 LENTAR_TEST_RUNNER=wine LENTAR_TEST_BINARY="$windows_build/lentar.exe" \
   "$test_build/tests/lentar_tests" --gtest_brief=1 \
