@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,13 +11,23 @@ namespace {
 
 class PosixFileIo final : public FileIo {
  public:
+  // Only regular files are opened. A FIFO, a device or a directory is refused: the first
+  // would block the agent until a writer came, a device could be read without end and would
+  // then be erased. The open does not wait, so that a FIFO cannot block it either.
   int Open(const std::string& path, Handle& handle) override {
     int fd;
     do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
       return errno;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+      ::close(fd);
+      return error;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     handle = fd;
     return 0;
   }

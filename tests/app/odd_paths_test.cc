@@ -71,6 +71,10 @@ TEST(OddPaths, PathsThatAreNoRegularFileAreReportedAndKept) {
          fs::create_directory(s.PathOf("dir"));
          fs::create_symlink(s.PathOf("dir"), path);
        }},
+      // Without a writer, opening it for reading would wait for ever.
+      {"a FIFO", [](const Sandbox&, const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
+      {"a symbolic link to a device",
+       [](const Sandbox&, const std::string& path) { fs::create_symlink("/dev/zero", path); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -124,13 +125,21 @@ TEST(SettingsEndToEnd, IgnoresASettingsFileInTheWorkingDirectory) {
 }
 
 TEST(SettingsEndToEnd, UnreadableSettingsFilesGiveTheDefaults) {
-  Sandbox sandbox;
-  std::filesystem::create_directory(sandbox.PathOf("LENTAR98.INI"));
-  const AgentResult result = sandbox.Print("A");
-  EXPECT_EQ(result.out, std::string(kBegin600) + "text 0 0 65 font=-100,-58,400,0,0\nend\n");
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_FALSE(sandbox.Exists("job.spl"));
+  // A directory cannot be read; a FIFO without a writer would block a reader for ever.
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
+    Sandbox sandbox;
+    const std::string path = sandbox.PathOf("LENTAR98.INI");
+    if (fifo)
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(path);
+    const AgentResult result = sandbox.Print("A");
+    EXPECT_EQ(result.out, std::string(kBegin600) + "text 0 0 65 font=-100,-58,400,0,0\nend\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_FALSE(sandbox.Exists("job.spl"));
+  }
 }
 
 TEST(SettingsEndToEnd, TakesOnlyTheStartOfAHugeSettingsFile) {
