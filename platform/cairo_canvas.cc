@@ -140,6 +140,7 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
     run_font_ = font;
     run_baseline_ = baseline;
   }
+  FillGap(x);
   glyphs_.push_back({font->glyphs[code], static_cast<double>(x), baseline});
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
@@ -147,6 +148,26 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
     AddBox(BrushStyle::kSolid,
            {static_cast<double>(x), top, x + font->Advance(code), top + font->underline_thickness});
   }
+}
+
+void CairoCanvas::FillGap(std::int32_t x) {
+  // The host's blanks between two characters of a run are not drawn; a blank glyph in each
+  // of their cells keeps the run one string of evenly advancing glyphs, which is shorter
+  // in the PDF than a position adjustment per gap, and keeps the blanks in its text. A gap
+  // that is no whole number of cells stays a gap.
+  if (glyphs_.empty())
+    return;
+  const double from = glyphs_.back().x;
+  const double pitch = run_font_->Advance(' ');
+  const double cells = std::nearbyint((x - from) / pitch);
+  if (cells < 2 || cells > kMaxBlanks + 1)
+    return;
+  const double step = (x - from) / cells;
+  if (std::abs(step - pitch) > pitch / 10)
+    return;
+  const unsigned long blank = run_font_->glyphs[' '];
+  for (int cell = 1; cell < static_cast<int>(cells); ++cell)
+    glyphs_.push_back({blank, from + cell * step, run_baseline_});
 }
 
 void CairoCanvas::FlushText() {

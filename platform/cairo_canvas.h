@@ -60,6 +60,7 @@ class CairoCanvas final : public Canvas {
   void RequirePage() const;
   const CairoFont* CurrentFont() const;
   void SelectFont(const CairoFont* font);
+  void FillGap(std::int32_t x);
   void FlushText();
   void AddBox(BrushStyle style, const Box& box);
   void DrawSegments();
@@ -77,6 +78,9 @@ class CairoCanvas final : public Canvas {
   BrushStyle brush_style_ = BrushStyle::kSolid;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
+
+  // The most blank cells filled between two characters of a run.
+  static constexpr int kMaxBlanks = 255;
 
   // The glyph run being gathered.
   const CairoFont* run_font_ = nullptr;
