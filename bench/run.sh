@@ -24,6 +24,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=
 cmake --build "$build" --target lentar >/dev/null
 lentar="$build/lentar"
 texttopdf=/usr/lib/cups/filter/texttopdf
+# CUPS runs its filters with the job's character set in CHARSET. Without it texttopdf reads
+# the report as ASCII: it embeds no font and prints every accent and box character as
+# several wrong ones, so it would not be doing the job it is compared on.
+export CHARSET=utf-8
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
