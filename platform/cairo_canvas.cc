@@ -135,12 +135,11 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font == nullptr)
     throw PrinterError("no font is installed that could print the text");
   const double baseline = y + font->ascent;
-  if (font != run_font_ || baseline != run_baseline_) {
+  if (font != run_font_) {
     FlushText();
     run_font_ = font;
-    run_baseline_ = baseline;
   }
-  FillGap(x);
+  FillGap(x, baseline);
   glyphs_.push_back({font->glyphs[code], static_cast<double>(x), baseline});
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
@@ -150,12 +149,12 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   }
 }
 
-void CairoCanvas::FillGap(std::int32_t x) {
+void CairoCanvas::FillGap(std::int32_t x, double baseline) {
   // The host's blanks between two characters of a run are not drawn; a blank glyph in each
   // of their cells keeps the run one string of evenly advancing glyphs, which is shorter
   // in the PDF than a position adjustment per gap, and keeps the blanks in its text. A gap
   // that is no whole number of cells stays a gap.
-  if (glyphs_.empty())
+  if (glyphs_.empty() || glyphs_.back().y != baseline)
     return;
   const double from = glyphs_.back().x;
   const double pitch = run_font_->Advance(' ');
@@ -167,7 +166,7 @@ void CairoCanvas::FillGap(std::int32_t x) {
     return;
   const unsigned long blank = run_font_->glyphs[' '];
   for (int cell = 1; cell < static_cast<int>(cells); ++cell)
-    glyphs_.push_back({blank, from + cell * step, run_baseline_});
+    glyphs_.push_back({blank, from + cell * step, baseline});
 }
 
 void CairoCanvas::FlushText() {

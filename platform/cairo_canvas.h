@@ -16,10 +16,10 @@ namespace lentar::platform {
 
 // What is drawn on a page is gathered until the page ends and then handed to cairo in few
 // large operations, since cairo's cost grows with the number of operations on a page:
-// consecutive characters of one font on one baseline become one glyph run; the line pieces
-// of one pen that touch on one horizontal or vertical become one stroke; rectangles of
-// one brush become one fill. The ink is black throughout, so the order of drawing does
-// not show.
+// consecutive characters of one font become one glyph run, whatever their lines (cairo
+// moves from line to line within a run); the line pieces of one pen that touch on one
+// horizontal or vertical become one stroke; rectangles of one brush become one fill. The
+// ink is black throughout, so the order of drawing does not show.
 class CairoCanvas final : public Canvas {
  public:
   explicit CairoCanvas(int dpi);
@@ -60,7 +60,7 @@ class CairoCanvas final : public Canvas {
   void RequirePage() const;
   const CairoFont* CurrentFont() const;
   void SelectFont(const CairoFont* font);
-  void FillGap(std::int32_t x);
+  void FillGap(std::int32_t x, double baseline);
   void FlushText();
   void AddBox(BrushStyle style, const Box& box);
   void DrawSegments();
@@ -84,7 +84,6 @@ class CairoCanvas final : public Canvas {
 
   // The glyph run being gathered.
   const CairoFont* run_font_ = nullptr;
-  double run_baseline_ = 0;
   std::vector<cairo_glyph_t> glyphs_;
 
   std::vector<Segment> segments_;
