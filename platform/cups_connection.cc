@@ -14,15 +14,19 @@ constexpr int kConnectMilliseconds = 10000;
 }  // namespace
 
 CupsConnection ConnectToCups(std::string& why) {
-  const char* server = cupsServer();
+  const CupsFunctions* cups = LoadCups(why);
+  if (cups == nullptr)
+    return nullptr;
+  const char* server = cups->cupsServer();
   // Made without connecting (a timeout of 0), so that a failed connection keeps its error.
-  CupsConnection http(httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                   /*blocking=*/1, /*msec=*/0, nullptr));
-  if (http && httpReconnect2(http.get(), kConnectMilliseconds, nullptr) == 0)
+  CupsConnection http(cups->httpConnect2(server, cups->ippPort(), nullptr, AF_UNSPEC,
+                                         cups->cupsEncryption(), /*blocking=*/1, /*msec=*/0,
+                                         nullptr));
+  if (http && cups->httpReconnect2(http.get(), kConnectMilliseconds, nullptr) == 0)
     return http;
   why = std::string("the print server ") + server + " does not answer";
   if (http)
-    why += std::string(": ") + std::strerror(httpError(http.get()));
+    why += std::string(": ") + std::strerror(cups->httpError(http.get()));
   return nullptr;
 }
 
@@ -39,8 +43,9 @@ std::string CupsSubject(std::string_view destination) {
 }
 
 std::string LastCupsError() {
-  const char* text = cupsLastErrorString();
-  return text != nullptr && *text != '\0' ? text : ippErrorString(cupsLastError());
+  const CupsFunctions& cups = Cups();
+  const char* text = cups.cupsLastErrorString();
+  return text != nullptr && *text != '\0' ? text : cups.ippErrorString(cups.cupsLastError());
 }
 
 }  // namespace lentar::platform

@@ -2,16 +2,16 @@
 // CUPS job submission. Only platform code includes this header.
 #pragma once
 
-#include <cups/cups.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/cups_library.h"
+
 namespace lentar::platform {
 
 struct HttpCloser {
-  void operator()(http_t* http) const { httpClose(http); }
+  void operator()(http_t* http) const { Cups().httpClose(http); }
 };
 using CupsConnection = std::unique_ptr<http_t, HttpCloser>;
 

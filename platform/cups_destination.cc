@@ -9,10 +9,10 @@ namespace {
 constexpr int kDrawingDpi = 600;
 
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  void operator()(cups_dest_t* dest) const { Cups().cupsFreeDests(1, dest); }
 };
 struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  void operator()(cups_dinfo_t* info) const { Cups().cupsFreeDestInfo(info); }
 };
 
 // CUPS gives sizes in hundredths of millimetres.
@@ -29,10 +29,10 @@ std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinf
                                                    : paper;
   cups_size_t size{};
   if (info != nullptr &&
-      cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &size) != 0) {
+      Cups().cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &size) != 0) {
     return size;
   }
-  const pwg_media_t* media = pwgMediaForPWG(pwg_name.c_str());
+  const pwg_media_t* media = Cups().pwgMediaForPWG(pwg_name.c_str());
   if (media == nullptr)
     return std::nullopt;
   size = cups_size_t{};
@@ -43,17 +43,18 @@ std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinf
 }
 
 CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& paper) {
+  const CupsFunctions& cups = Cups();
   CupsDestination destination;
   destination.queue = dest->name;
   destination.setup.dpi = kDrawingDpi;
-  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http, dest));
+  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest));
   std::optional<cups_size_t> size;
   if (!paper.empty()) {
     size = NamedPaper(http, dest, info.get(), paper);
     if (!size)
       throw PrinterError(CupsSubject(dest->name) + ": unknown paper \"" + paper + "\"");
   } else if (cups_size_t media{};
-             info && cupsGetDestMediaDefault(http, dest, info.get(), 0, &media) != 0) {
+             info && cups.cupsGetDestMediaDefault(http, dest, info.get(), 0, &media) != 0) {
     size = media;
   }
   if (size && size->width > 0 && size->length > 0) {
@@ -75,8 +76,8 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
   const auto slash = name.find('/');
   const std::string queue = name.substr(0, slash);
   const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
-  const std::unique_ptr<cups_dest_t, DestFree> dest(
-      cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
+  const std::unique_ptr<cups_dest_t, DestFree> dest(Cups().cupsGetNamedDest(
+      http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
   if (!dest)
     throw PrinterError(CupsSubject(name) + ": " + LastCupsError());
   return Describe(http.get(), dest.get(), paper);
@@ -86,7 +87,8 @@ std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why) {
   const CupsConnection http = ConnectToCups(why);
   if (!http)
     return std::nullopt;
-  const std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
+  const std::unique_ptr<cups_dest_t, DestFree> dest(
+      Cups().cupsGetNamedDest(http.get(), nullptr, nullptr));
   if (!dest) {
     why = LastCupsError();
     return std::nullopt;

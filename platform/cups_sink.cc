@@ -24,7 +24,7 @@ constexpr auto kFirstPause = 5ms;
 constexpr auto kLongestPause = 100ms;
 
 struct IppDelete {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+  void operator()(ipp_t* ipp) const { Cups().ippDelete(ipp); }
 };
 
 struct JobStatus {
@@ -47,32 +47,33 @@ struct JobStatus {
 };
 
 std::optional<JobStatus> QueryJob(http_t* http, int job_id) {
+  const CupsFunctions& cups = Cups();
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                   "/jobs/%d", job_id);
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                        cups.ippPort(), "/jobs/%d", job_id);
+  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                    cups.cupsUser());
   static const char* const kWanted[] = {"job-state", "job-state-reasons",
                                         "job-printer-state-message"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                std::size(kWanted), nullptr, kWanted);
-  const std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, "/"));
+  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     std::size(kWanted), nullptr, kWanted);
+  const std::unique_ptr<ipp_t, IppDelete> response(cups.cupsDoRequest(http, request, "/"));
   ipp_attribute_t* state =
-      response ? ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
-  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING || state == nullptr)
+      response ? cups.ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+  if (cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING || state == nullptr)
     return std::nullopt;
   JobStatus status;
-  status.state = ippGetInteger(state, 0);
+  status.state = cups.ippGetInteger(state, 0);
   if (ipp_attribute_t* reasons =
-          ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
-    for (int i = 0; i < ippGetCount(reasons); ++i)
-      status.reasons.emplace_back(ippGetString(reasons, i, nullptr));
+          cups.ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
+    for (int i = 0; i < cups.ippGetCount(reasons); ++i)
+      status.reasons.emplace_back(cups.ippGetString(reasons, i, nullptr));
   }
   if (ipp_attribute_t* message =
-          ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT)) {
-    status.message = ippGetString(message, 0, nullptr);
+          cups.ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT)) {
+    status.message = cups.ippGetString(message, 0, nullptr);
   }
   return status;
 }
@@ -93,30 +94,31 @@ CupsSink::~CupsSink() {
 void CupsSink::BeginDocument() {
   if (!session_)
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+  const CupsFunctions& cups = Cups();
   http_t* http = session_->http.get();
   cups_option_t* options = nullptr;
   int option_count = 0;
   if (!media_.empty())
-    option_count = cupsAddOption("media", media_.c_str(), option_count, &options);
-  job_id_ = cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);
-  cupsFreeOptions(option_count, options);
+    option_count = cups.cupsAddOption("media", media_.c_str(), option_count, &options);
+  job_id_ = cups.cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);
+  cups.cupsFreeOptions(option_count, options);
   if (job_id_ == 0)
     throw PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
-  if (cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
-                        /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
+  if (cups.cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
+                             /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
     Fail("the document was refused: " + LastCupsError());
   }
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
-  if (cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data), size) !=
-      HTTP_STATUS_CONTINUE) {
+  if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
+                                  size) != HTTP_STATUS_CONTINUE) {
     Fail("sending the document failed: " + LastCupsError());
   }
 }
 
 void CupsSink::EndDocument() {
-  if (cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
+  if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
     Fail("the document was refused: " + LastCupsError());
   WaitForOutcome();
   job_id_ = 0;
@@ -136,7 +138,7 @@ void CupsSink::WaitForOutcome() {
       case IPP_JSTATE_STOPPED:
       case IPP_JSTATE_CANCELED:
       case IPP_JSTATE_ABORTED:
-        Fail(job + " " + ippEnumString("job-state", status->state) + status->Detail());
+        Fail(job + " " + Cups().ippEnumString("job-state", status->state) + status->Detail());
       case IPP_JSTATE_HELD:
         // A job held until a set time or a release is the queue's way of working; one held
         // for any other reason waits for a device that failed.
@@ -171,7 +173,7 @@ void CupsSink::AbortDocument() noexcept {
   session_.reset();
   try {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
-    cupsCancelJob2(session_->http.get(), queue_.c_str(), job_id, 0);
+    Cups().cupsCancelJob2(session_->http.get(), queue_.c_str(), job_id, 0);
   } catch (const std::exception&) {
     // The server is gone; it ends the unfinished job itself when it sees no document come.
   }

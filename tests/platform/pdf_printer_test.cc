@@ -196,6 +196,14 @@ TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness)
   EXPECT_LT(dark, 0.9);
 }
 
+TEST_F(PdfPrinterTest, PrintingToPdfFilesDoesNotLoadTheCupsLibrary) {
+  // The dynamic loader reports every library it loads.
+  const AgentResult result = PrintPdf("one\r\n", {{"LD_DEBUG", "files"}});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  ASSERT_NE(result.err.find("libcairo"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("libcups"), std::string::npos) << result.err;
+}
+
 TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
   sandbox_.WriteFile("out/job-2.pdf", "kept");
   ASSERT_EQ(PrintPdf(".ti 2\r\none\r\n").exit_code, 0);
