@@ -154,17 +154,19 @@ void CairoCanvas::FillGap(std::int32_t x, double baseline) {
   // of their cells keeps the run one string of evenly advancing glyphs, which is shorter
   // in the PDF than a position adjustment per gap, and keeps the blanks in its text. A gap
   // that is no whole number of cells stays a gap.
-  if (glyphs_.empty() || glyphs_.back().y != baseline)
-    return;
+  const unsigned long blank = run_font_->glyphs[' '];
+  if (glyphs_.empty() || glyphs_.back().y != baseline || blank == 0)
+    return;  // not on the line of the run, or a face without a blank (0 draws a box)
   const double from = glyphs_.back().x;
   const double pitch = run_font_->Advance(' ');
+  if (!(pitch > 0))
+    return;
   const double cells = std::nearbyint((x - from) / pitch);
   if (cells < 2 || cells > kMaxBlanks + 1)
     return;
   const double step = (x - from) / cells;
   if (std::abs(step - pitch) > pitch / 10)
     return;
-  const unsigned long blank = run_font_->glyphs[' '];
   for (int cell = 1; cell < static_cast<int>(cells); ++cell)
     glyphs_.push_back({blank, from + cell * step, baseline});
 }
