@@ -19,7 +19,7 @@ Loaded Load() {
   Loaded loaded;
   void* handle = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
-    loaded.why = std::string("CUPS is not installed: ") + ::dlerror();
+    loaded.why = std::string("the CUPS library cannot be loaded: ") + ::dlerror();
     return loaded;
   }
 #define LENTAR_CUPS_RESOLVE(name)                                                      \

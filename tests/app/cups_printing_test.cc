@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -109,6 +110,31 @@ TEST_F(CupsPrintingTest, WithoutAPrintServerTheDefaultIsAPdfFileInHome) {
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
   EXPECT_NE(PdfText(sandbox, sandbox.ReadFile("PDF/job.pdf")).find("Faktura 17"),
             std::string::npos);
+}
+
+TEST_F(CupsPrintingTest, WithoutItsLibraryCupsIsNotUsedAndTheDefaultIsAPdfFileInHome) {
+  // The loader finds a libcups that cannot be loaded before the system's.
+  std::filesystem::create_directory(sandbox.PathOf("lib"));
+  sandbox.WriteFile("lib/libcups.so.2", "");
+  auto environment = Environment();
+  environment["LD_LIBRARY_PATH"] = sandbox.PathOf("lib");
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(
+      result.err.starts_with("lentar: no CUPS printer (the CUPS library cannot be loaded: "))
+      << result.err;
+  EXPECT_TRUE(sandbox.Exists("PDF/job.pdf"));
+
+  environment["LENTAR_PRINTER"] = "cups:cap";
+  sandbox.WriteFile("job.spl", "Faktura 18\r\n");
+  result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("CUPS destination \"cap\": the CUPS library cannot be loaded: "),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(sandbox.Exists("job.spl"));
+  EXPECT_TRUE(cupsd.Jobs().empty());
 }
 
 // The job is not printed: the generic report names the destination and the reason, and the
