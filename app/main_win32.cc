@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/program_entry.h"
-#include "platform/console_notifier.h"
-#include "platform/message_box_notifier.h"
-#include "platform/win32_printer_dialog.h"
-#include "platform/win32_text.h"
+#include "backends/console/console_notifier.h"
+#include "backends/win32/message_box_notifier.h"
+#include "backends/win32/win32_printer_dialog.h"
+#include "system/win32/text_win32.h"
 
 int wmain(int argc, wchar_t** argv) {
   using namespace lentar;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/fatal.h"
-#include "app/parse_integer.h"
+#include "numbers/parse_integer.h"
 #include "render/pixel_math.h"
 
 namespace lentar {

@@ -4,7 +4,7 @@
 
 #include "app/printer_options.h"
 #include "app/system_printer.h"
-#include "platform/trace_printer.h"
+#include "backends/trace/trace_printer.h"
 
 namespace lentar {
 

@@ -7,7 +7,7 @@
 #include "app/printer_choice.h"
 #include "platform/page_setup.h"
 #include "platform/printer_dialog.h"
-#include "platform/trace_printer.h"
+#include "backends/trace/trace_printer.h"
 
 namespace lentar {
 

@@ -7,11 +7,11 @@
 
 #include "app/printer_options.h"
 #include "app/system_printer.h"
-#include "platform/cairo_pdf_printer.h"
-#include "platform/cups_destination.h"
-#include "platform/cups_sink.h"
-#include "platform/pdf_file_sink.h"
-#include "platform/png_printer.h"
+#include "backends/cairo/cairo_pdf_printer.h"
+#include "backends/cups/cups_destination.h"
+#include "backends/cups/cups_sink.h"
+#include "backends/files/file_sink.h"
+#include "backends/cairo/png_printer.h"
 
 namespace lentar {
 namespace {
@@ -49,7 +49,7 @@ std::unique_ptr<platform::Printer> CupsPrinter(const platform::CupsDestination& 
 // announced on standard error, with the reason, so that the user knows where to look.
 class AnnouncedPdfFiles final : public platform::DocumentSink {
  public:
-  AnnouncedPdfFiles(std::unique_ptr<platform::PdfFileSink> files, std::string reason)
+  AnnouncedPdfFiles(std::unique_ptr<platform::FileSink> files, std::string reason)
       : files_(std::move(files)), reason_(std::move(reason)) {}
 
   void BeginDocument() override { files_->BeginDocument(); }
@@ -65,14 +65,14 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
   void AbortDocument() noexcept override { files_->AbortDocument(); }
 
  private:
-  std::unique_ptr<platform::PdfFileSink> files_;
+  std::unique_ptr<platform::FileSink> files_;
   std::string reason_;  // empty once announced
 };
 
 std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
                                               const std::string& directory,
                                               std::string announce_reason) {
-  auto files = std::make_unique<platform::PdfFileSink>(directory, BaseNameOf(request.spool_path));
+  auto files = std::make_unique<platform::FileSink>(directory, BaseNameOf(request.spool_path));
   std::unique_ptr<platform::DocumentSink> sink;
   if (announce_reason.empty())
     sink = std::move(files);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/system_printer.h"
-#include "platform/gdi_printer.h"
+#include "backends/win32/gdi_printer.h"
 
 namespace lentar {
 namespace {

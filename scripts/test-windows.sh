@@ -15,7 +15,7 @@ cmake --build "$windows_build"
 # The test program of the native build (the one scripts/test.sh builds).
 test_build="$root/build-test"
 cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON >/dev/null
-cmake --build "$test_build" --target lentar_tests
+cmake --build "$test_build" --target lentar_e2e_tests
 
 work=$(mktemp -d)
 cups="$work/cups"
@@ -99,17 +99,11 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ 
 wineserver -k
 wineserver -p
 
-# The end-to-end tests run lentar.exe; the others run in the test program as before. Tests
-# of back ends that lentar.exe does not have (the PDF, PNG and CUPS printers, the GTK
-# dialogs) are left out, and so are the memory bound of the Linux agent, which Wine's own
-# memory would exceed, and the POSIX file names (newlines, bytes that are not UTF-8,
-# symbolic links), which Windows does not have; WINE_TEST_FILTER replaces the filter.
-linux_only='CupsPrintingTest.*:CupsPrinterChoice*:PdfPrinterTest.*:PngPrinter.*:Gtk*'
-linux_only+=':PrintJob.PrintsAHundredMegabytesInBoundedMemory:OddPaths.*'
-echo "The tests of the test program, the end-to-end ones against lentar.exe under Wine"
+# The end-to-end tests of the test programs run against lentar.exe; those of the POSIX back
+# ends (lentar_e2e_posix_tests) do not apply to it.
+echo "The end-to-end tests against lentar.exe under Wine"
 LENTAR_TEST_RUNNER=wine LENTAR_TEST_BINARY="$windows_build/lentar.exe" \
-  "$test_build/tests/lentar_tests" --gtest_brief=1 \
-  --gtest_filter="${WINE_TEST_FILTER:-*:-$linux_only}"
+  "$test_build/tests/lentar_e2e_tests" --gtest_brief=1
 
 echo "Printing through GDI under Wine"
 failures=0

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/parse_integer.h"
-#include "settings/parse_float.h"
+#include "numbers/parse_integer.h"
+#include "numbers/parse_float.h"
 #include "spool/short_string.h"
 #include "spool/spool_file.h"
 

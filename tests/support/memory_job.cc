@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/application.h"
-#include "platform/headless_printer_dialog.h"
+#include "backends/console/headless_printer_dialog.h"
 #include "platform/notifier.h"
 #include "tests/support/trace_capture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/trace_printer.h"
+#include "backends/trace/trace_printer.h"
 #include "tests/support/memory_file_io.h"
 
 namespace lentar::testing {

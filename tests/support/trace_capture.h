@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/trace_printer.h"
+#include "backends/trace/trace_printer.h"
 
 namespace lentar::testing {
 

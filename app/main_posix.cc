@@ -1,0 +1,36 @@
+// lentar $ PATH: prints the host's spool file at PATH and erases it.
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program_entry.h"
+#include "backends/console/console_notifier.h"
+#include "platform/executable_path.h"
+#include "backends/gtk/gtk_module.h"
+#include "backends/console/headless_printer_dialog.h"
+
+int main(int argc, char** argv) {
+  using namespace lentar;
+  const std::vector<std::string> command_line(argv, argv + argc);
+  const EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    if (value == nullptr)
+      return std::nullopt;
+    return std::string(value);
+  };
+  // Message boxes and the printer setup dialog are GTK's where a display can be opened, and
+  // their console forms where not. GTK is loaded and started by the first of them that is
+  // shown.
+  platform::GtkModule gtk(
+      {platform::DirectoryOf(ExecutableOf(command_line)) + platform::kGtkModuleName,
+       LENTAR_GTK_MODULE});
+  platform::ConsoleNotifier console_notifier;
+  platform::ModuleNotifier notifier(gtk, console_notifier);
+  platform::HeadlessPrinterDialog headless_dialog;
+  return RunProgram(command_line, lookup, notifier,
+                    [&]() -> std::unique_ptr<platform::PrinterDialog> {
+                      return std::make_unique<platform::ModulePrinterDialog>(gtk, headless_dialog);
+                    });
+}

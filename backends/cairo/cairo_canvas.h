@@ -1,0 +1,94 @@
+// The canvas of the cairo back ends: draws the agent's text, lines and rectangles on a
+// cairo context whose user units are printer pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "backends/cairo/cairo_fonts.h"
+#include "platform/printer.h"
+
+namespace lentar::platform {
+
+// What is drawn on a page is gathered until the page ends and then handed to cairo in few
+// large operations, since cairo's cost grows with the number of operations on a page:
+// consecutive characters of one font become one glyph run, whatever their lines (cairo
+// moves from line to line within a run); the line pieces of one pen that touch on one
+// horizontal or vertical become one stroke; rectangles of one brush become one fill. The
+// ink is black throughout, so the order of drawing does not show.
+class CairoCanvas final : public Canvas {
+ public:
+  explicit CairoCanvas(int dpi);
+  ~CairoCanvas() override;
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+  // Draws on `cr` until EndPage; the context stays the caller's.
+  void BeginPage(cairo_t* cr);
+  // Draws what the page still holds and lets go of the context.
+  void EndPage();
+  // Forgets what the page still holds and lets go of the context: the page is given up.
+  void DiscardPage();
+
+  void SetPointFont(std::string_view face, int points) override;
+  void SetFont(const LogFont& font) override;
+  void ReleaseFont() override;
+  int FontPixelsPerInch() const override { return dpi_; }
+  int TextWidth(std::string_view text) const override;
+  void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+  void SetPenColour(Colour colour) override { pen_colour_ = colour; }
+  void SetPenWidth(std::int32_t width) override { pen_width_ = width; }
+  void SetBrushColour(Colour colour) override { brush_colour_ = colour; }
+  void SetBrushStyle(BrushStyle style) override { brush_style_ = style; }
+
+ private:
+  struct Segment {
+    std::int32_t width;
+    std::int32_t x1, y1, x2, y2;
+  };
+  struct Box {
+    double x1, y1, x2, y2;
+  };
+
+  void RequirePage() const;
+  const CairoFont* CurrentFont() const;
+  void SelectFont(const CairoFont* font);
+  void FillGap(std::int32_t x, double baseline);
+  void FlushText();
+  void AddBox(BrushStyle style, const Box& box);
+  void DrawSegments();
+  void DrawFills();
+  cairo_pattern_t* Hatch(BrushStyle style);
+
+  int dpi_;
+  cairo_t* cr_ = nullptr;
+  CairoFonts fonts_;
+  const CairoFont* font_ = nullptr;
+  const CairoFont* default_font_ = nullptr;
+  Colour pen_colour_ = Colour::kBlack;
+  std::int32_t pen_width_ = 1;
+  Colour brush_colour_ = Colour::kBlack;
+  BrushStyle brush_style_ = BrushStyle::kSolid;
+  std::int32_t x_ = 0;
+  std::int32_t y_ = 0;
+
+  // The most blank cells filled between two characters of a run.
+  static constexpr int kMaxBlanks = 255;
+
+  // The glyph run being gathered.
+  const CairoFont* run_font_ = nullptr;
+  std::vector<cairo_glyph_t> glyphs_;
+
+  std::vector<Segment> segments_;
+  std::array<std::vector<Box>, 8> fills_;  // by brush style
+  std::array<cairo_pattern_t*, 8> hatches_{};
+};
+
+}  // namespace lentar::platform

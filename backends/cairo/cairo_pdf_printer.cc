@@ -1,0 +1,117 @@
+#include "backends/cairo/cairo_pdf_printer.h"
+
+#include <cairo-pdf.h>
+
+#include "backends/cairo/cairo_canvas.h"
+#include "backends/cairo/cairo_sink_stream.h"
+#include "platform/paper_layout.h"
+
+namespace lentar::platform {
+
+struct CairoPdfPrinter::Document {
+  explicit Document(DocumentSink& sink) : stream(sink) {}
+  ~Document() {
+    if (cr != nullptr)
+      cairo_destroy(cr);
+    if (surface != nullptr)
+      cairo_surface_destroy(surface);
+  }
+
+  CairoSinkStream stream;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+CairoPdfPrinter::CairoPdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink)
+    : setup_(setup), sink_(std::move(sink)), canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
+
+CairoPdfPrinter::~CairoPdfPrinter() {
+  if (document_)
+    Abandon();
+}
+
+Canvas& CairoPdfPrinter::GetCanvas() {
+  return *canvas_;
+}
+
+void CairoPdfPrinter::RequirePrinting() const {
+  if (!document_)
+    throw PrinterError("Printer is not currently printing");
+}
+
+void CairoPdfPrinter::SetOrientation(Orientation orientation) {
+  if (document_)
+    throw PrinterError("Cannot change the orientation while printing");
+  orientation_ = orientation;
+}
+
+std::int32_t CairoPdfPrinter::PageHeight() const {
+  return PrintableHeight(setup_, orientation_);
+}
+
+void CairoPdfPrinter::BeginDoc() {
+  if (document_)
+    throw PrinterError("Printing in progress");
+  sink_->BeginDocument();
+  document_ = std::make_unique<Document>(*sink_);
+  const PaperLayout paper = LayOutPaper(setup_, orientation_);
+  document_->surface = cairo_pdf_surface_create_for_stream(
+      &CairoSinkStream::Write, &document_->stream, paper.width, paper.height);
+  document_->cr = cairo_create(document_->surface);
+  cairo_t* cr = document_->cr;
+  // User units are printer pixels with the origin at the printable area's top-left
+  // corner; nothing shows outside that area.
+  cairo_translate(cr, paper.left, paper.top);
+  cairo_scale(cr, 72.0 / setup_.dpi, 72.0 / setup_.dpi);
+  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup_.dpi),
+                  PointsToPixels(paper.printable_height, setup_.dpi));
+  cairo_clip(cr);
+  Check();
+  canvas_->BeginPage(cr);
+}
+
+void CairoPdfPrinter::NewPage() {
+  RequirePrinting();
+  canvas_->EndPage();
+  cairo_show_page(document_->cr);
+  Check();
+  canvas_->BeginPage(document_->cr);
+}
+
+void CairoPdfPrinter::EndDoc() {
+  RequirePrinting();
+  canvas_->EndPage();
+  cairo_destroy(document_->cr);
+  document_->cr = nullptr;
+  cairo_surface_finish(document_->surface);
+  document_->stream.Flush();
+  Check();
+  document_.reset();
+  try {
+    sink_->EndDocument();
+  } catch (const PrinterError&) {
+    sink_->AbortDocument();
+    throw;
+  }
+}
+
+void CairoPdfPrinter::Check() {
+  cairo_status_t status = cairo_surface_status(document_->surface);
+  if (status == CAIRO_STATUS_SUCCESS && document_->cr != nullptr)
+    status = cairo_status(document_->cr);
+  try {
+    document_->stream.Check(status);
+  } catch (const PrinterError&) {
+    Abandon();
+    throw;
+  }
+}
+
+void CairoPdfPrinter::Abandon() noexcept {
+  canvas_->DiscardPage();
+  document_->stream.Discard();
+  document_.reset();
+  sink_->AbortDocument();
+}
+
+}  // namespace lentar::platform

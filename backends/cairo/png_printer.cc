@@ -1,0 +1,127 @@
+#include "backends/cairo/png_printer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "backends/cairo/cairo_canvas.h"
+#include "backends/cairo/cairo_sink_stream.h"
+#include "platform/paper_layout.h"
+#include "backends/files/file_sink.h"
+
+namespace lentar::platform {
+
+struct PngPrinter::Page {
+  ~Page() {
+    if (cr != nullptr)
+      cairo_destroy(cr);
+    if (surface != nullptr)
+      cairo_surface_destroy(surface);
+  }
+
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+};
+
+PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_name)
+    : setup_(setup),
+      directory_(std::move(directory)),
+      base_name_(std::move(base_name)),
+      canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
+
+PngPrinter::~PngPrinter() {
+  canvas_->DiscardPage();
+}
+
+Canvas& PngPrinter::GetCanvas() {
+  return *canvas_;
+}
+
+std::string PngPrinter::PageName(int document, int page) const {
+  return base_name_ + "-" + std::to_string(document) + "-" + std::to_string(page) + ".png";
+}
+
+void PngPrinter::RequirePrinting() const {
+  if (!page_)
+    throw PrinterError("Printer is not currently printing");
+}
+
+void PngPrinter::SetOrientation(Orientation orientation) {
+  if (page_)
+    throw PrinterError("Cannot change the orientation while printing");
+  orientation_ = orientation;
+}
+
+std::int32_t PngPrinter::PageHeight() const {
+  return PrintableHeight(setup_, orientation_);
+}
+
+void PngPrinter::BeginDoc() {
+  if (page_)
+    throw PrinterError("Printing in progress");
+  // Found out before the first page is drawn rather than when it is written.
+  struct stat directory {};
+  const int error = ::stat(directory_.c_str(), &directory) != 0 ? errno
+                    : S_ISDIR(directory.st_mode)                ? 0
+                                                                : ENOTDIR;
+  if (error != 0)
+    throw PrinterError("cannot write a document into " + directory_ + ": " + std::strerror(error));
+  do {
+    ++document_;
+  } while (::access((directory_ + "/" + PageName(document_, 1)).c_str(), F_OK) == 0);
+  page_number_ = 0;
+  StartPage();
+}
+
+void PngPrinter::NewPage() {
+  RequirePrinting();
+  WritePage();
+  StartPage();
+}
+
+void PngPrinter::EndDoc() {
+  RequirePrinting();
+  WritePage();
+}
+
+void PngPrinter::StartPage() {
+  const PaperLayout paper = LayOutPaper(setup_, orientation_);
+  auto page = std::make_unique<Page>();
+  page->surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, PointsToPixels(paper.width, setup_.dpi),
+                                 PointsToPixels(paper.height, setup_.dpi));
+  page->cr = cairo_create(page->surface);
+  cairo_t* cr = page->cr;
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_translate(cr, PointsToPixels(paper.left, setup_.dpi),
+                  PointsToPixels(paper.top, setup_.dpi));
+  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup_.dpi),
+                  PointsToPixels(paper.printable_height, setup_.dpi));
+  cairo_clip(cr);
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    throw PrinterError(std::string("cannot draw the page: ") +
+                       cairo_status_to_string(cairo_status(cr)));
+  }
+  ++page_number_;
+  page_ = std::move(page);
+  canvas_->BeginPage(cr);
+}
+
+void PngPrinter::WritePage() {
+  canvas_->EndPage();
+  const std::unique_ptr<Page> page = std::move(page_);
+  const std::string name = PageName(document_, page_number_);
+  FileSink sink(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
+  sink.BeginDocument();
+  CairoSinkStream stream(sink);
+  const cairo_status_t status =
+      cairo_surface_write_to_png_stream(page->surface, &CairoSinkStream::Write, &stream);
+  stream.Flush();
+  stream.Check(status);
+  sink.EndDocument();
+}
+
+}  // namespace lentar::platform

@@ -1,0 +1,99 @@
+#include "backends/cups/cups_destination.h"
+
+#include "backends/cups/cups_connection.h"
+#include "platform/printer.h"
+
+namespace lentar::platform {
+namespace {
+
+constexpr int kDrawingDpi = 600;
+
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { Cups().cupsFreeDests(1, dest); }
+};
+struct DestInfoFree {
+  void operator()(cups_dinfo_t* info) const { Cups().cupsFreeDestInfo(info); }
+};
+
+// CUPS gives sizes in hundredths of millimetres.
+double Points(int hundredths_of_mm) {
+  return hundredths_of_mm / 2540.0 * 72.0;
+}
+
+// The paper that `paper` names ("a4", "letter" or a PWG media name), as the destination
+// knows it with its margins, else without margins; nullopt when no paper has that name.
+std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                                      const std::string& paper) {
+  const std::string pwg_name = paper == "a4"       ? "iso_a4_210x297mm"
+                               : paper == "letter" ? "na_letter_8.5x11in"
+                                                   : paper;
+  cups_size_t size{};
+  if (info != nullptr &&
+      Cups().cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &size) != 0) {
+    return size;
+  }
+  const pwg_media_t* media = Cups().pwgMediaForPWG(pwg_name.c_str());
+  if (media == nullptr)
+    return std::nullopt;
+  size = cups_size_t{};
+  pwg_name.copy(size.media, sizeof size.media - 1);
+  size.width = media->width;
+  size.length = media->length;
+  return size;
+}
+
+CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& paper) {
+  const CupsFunctions& cups = Cups();
+  CupsDestination destination;
+  destination.queue = dest->name;
+  destination.setup.dpi = kDrawingDpi;
+  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest));
+  std::optional<cups_size_t> size;
+  if (!paper.empty()) {
+    size = NamedPaper(http, dest, info.get(), paper);
+    if (!size)
+      throw PrinterError(CupsSubject(dest->name) + ": unknown paper \"" + paper + "\"");
+  } else if (cups_size_t media{};
+             info && cups.cupsGetDestMediaDefault(http, dest, info.get(), 0, &media) != 0) {
+    size = media;
+  }
+  if (size && size->width > 0 && size->length > 0) {
+    destination.media = size->media;
+    destination.setup.width_points = Points(size->width);
+    destination.setup.height_points = Points(size->length);
+    destination.setup.left_points = Points(size->left);
+    destination.setup.top_points = Points(size->top);
+    destination.setup.right_points = Points(size->right);
+    destination.setup.bottom_points = Points(size->bottom);
+  }
+  return destination;
+}
+
+}  // namespace
+
+CupsDestination FindCupsDestination(const std::string& name, const std::string& paper) {
+  const CupsConnection http = ConnectToCupsFor(name);
+  const auto slash = name.find('/');
+  const std::string queue = name.substr(0, slash);
+  const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
+  const std::unique_ptr<cups_dest_t, DestFree> dest(Cups().cupsGetNamedDest(
+      http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
+  if (!dest)
+    throw PrinterError(CupsSubject(name) + ": " + LastCupsError());
+  return Describe(http.get(), dest.get(), paper);
+}
+
+std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why) {
+  const CupsConnection http = ConnectToCups(why);
+  if (!http)
+    return std::nullopt;
+  const std::unique_ptr<cups_dest_t, DestFree> dest(
+      Cups().cupsGetNamedDest(http.get(), nullptr, nullptr));
+  if (!dest) {
+    why = LastCupsError();
+    return std::nullopt;
+  }
+  return Describe(http.get(), dest.get(), "");
+}
+
+}  // namespace lentar::platform

@@ -1,0 +1,47 @@
+// Documents as files in a directory, each under a name of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/document_sink.h"
+
+namespace lentar::platform {
+
+// A document is written under a temporary name in the directory and given its final name
+// only when it is complete, so that no half-written file ever carries one. An existing file
+// is never replaced: the document takes the first of its candidate names that is free.
+class FileSink final : public DocumentSink {
+ public:
+  // The n-th candidate file name (n = 1, 2, ...); empty when there is no further candidate.
+  using Namer = std::function<std::string(int n)>;
+
+  // DIRECTORY/BASE.pdf, then DIRECTORY/BASE-2.pdf, BASE-3.pdf...
+  FileSink(std::string directory, std::string base_name);
+  // The names `namer` proposes, in DIRECTORY.
+  FileSink(std::string directory, Namer namer);
+  ~FileSink() override;
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  // A directory that is missing or cannot be written is a PrinterError, as is a failed
+  // write (a full disk).
+  void BeginDocument() override;
+  void Write(const unsigned char* data, std::size_t size) override;
+  void EndDocument() override;
+  void AbortDocument() noexcept override;
+
+  // The path of the document delivered last; empty before the first.
+  const std::string& LastPath() const { return last_path_; }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what, int error);
+
+  std::string directory_;
+  Namer namer_;
+  std::string temp_path_;
+  int fd_ = -1;
+  std::string last_path_;
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,22 @@
+// The functions by which the GTK module hands out its back ends (platform/gtk_module.h).
+#include <type_traits>
+
+#include "backends/gtk/gtk_module.h"
+#include "backends/gtk/gtk_notifier.h"
+#include "backends/gtk/gtk_printer_dialog.h"
+
+extern "C" __attribute__((visibility("default"))) lentar::platform::Notifier* LentarMakeGtkNotifier(
+    lentar::platform::Notifier* without_display) {
+  return new lentar::platform::GtkNotifier(*without_display);
+}
+
+extern "C" __attribute__((visibility("default"))) lentar::platform::PrinterDialog*
+LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display) {
+  return new lentar::platform::GtkPrinterDialog(*without_display);
+}
+
+// The loader calls them through these types.
+static_assert(
+    std::is_same_v<decltype(&LentarMakeGtkNotifier), lentar::platform::MakeNotifierFunction>);
+static_assert(std::is_same_v<decltype(&LentarMakeGtkPrinterDialog),
+                             lentar::platform::MakePrinterDialogFunction>);

@@ -1,0 +1,113 @@
+#include "backends/gtk/gtk_printer_dialog.h"
+
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "backends/gtk/gtk_display.h"
+#include "platform/paper_name.h"
+
+namespace lentar::platform {
+namespace {
+
+constexpr char kTitle[] = "Nastavení tisku";
+
+struct GFreeDeleter {
+  void operator()(void* pointer) const { g_free(pointer); }
+};
+using GlibText = std::unique_ptr<gchar, GFreeDeleter>;
+
+struct GObjectDeleter {
+  void operator()(void* object) const { g_object_unref(object); }
+};
+using PrintSettings = std::unique_ptr<GtkPrintSettings, GObjectDeleter>;
+
+// The dialog's window, destroyed and gone from the screen when the dialog is left.
+struct WindowDestroyer {
+  void operator()(GtkWidget* widget) const {
+    gtk_widget_destroy(widget);
+    FlushGtkEvents();
+  }
+};
+using Window = std::unique_ptr<GtkWidget, WindowDestroyer>;
+
+bool IsFilePrinter(GtkPrinter* printer) {
+  return std::string_view(G_OBJECT_TYPE_NAME(gtk_printer_get_backend(printer))) ==
+         "GtkPrintBackendFile";
+}
+
+// The name of the printer the dialog opens with: the default queue, or the PDF printer when
+// no queue is the default.
+std::string InitialPrinter() {
+  struct Found {
+    std::string default_printer;
+    std::string file_printer;
+  } found;
+  gtk_enumerate_printers(
+      [](GtkPrinter* printer, gpointer data) -> gboolean {
+        auto& found = *static_cast<Found*>(data);
+        if (gtk_printer_is_default(printer) && found.default_printer.empty())
+          found.default_printer = gtk_printer_get_name(printer);
+        if (IsFilePrinter(printer))
+          found.file_printer = gtk_printer_get_name(printer);
+        return FALSE;
+      },
+      &found, nullptr, TRUE);
+  return found.default_printer.empty() ? found.file_printer : found.default_printer;
+}
+
+// The directory of the output file that the PDF printer's settings name.
+std::string OutputDirectory(GtkPrintUnixDialog* dialog) {
+  const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
+  const gchar* uri = gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
+  const GlibText file(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
+  if (!file)
+    throw PrinterError("the output file chosen is not a local file");
+  return GlibText(g_path_get_dirname(file.get())).get();
+}
+
+PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
+  PrinterSelection selection;
+  selection.printer = IsFilePrinter(printer) ? "pdf:" + OutputDirectory(dialog)
+                                             : std::string("cups:") + gtk_printer_get_name(printer);
+  GtkPageSetup* page = gtk_print_unix_dialog_get_page_setup(dialog);
+  GtkPaperSize* paper = gtk_page_setup_get_paper_size(page);
+  selection.paper =
+      PaperName(gtk_paper_size_get_name(paper), gtk_paper_size_get_width(paper, GTK_UNIT_MM),
+                gtk_paper_size_get_height(paper, GTK_UNIT_MM));
+  const GtkPageOrientation orientation = gtk_page_setup_get_orientation(page);
+  selection.orientation = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
+                                  orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
+                              ? Orientation::kLandscape
+                              : Orientation::kPortrait;
+  return selection;
+}
+
+}  // namespace
+
+std::optional<PrinterSelection> GtkPrinterDialog::Execute() {
+  if (!GtkDisplayAvailable())
+    return without_display_.Execute();
+  const Window window(gtk_print_unix_dialog_new(kTitle, nullptr));
+  auto* dialog = GTK_PRINT_UNIX_DIALOG(window.get());
+  gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
+  // The agent renders its documents itself, as PDF; the copies come from the spool file.
+  gtk_print_unix_dialog_set_manual_capabilities(dialog, GTK_PRINT_CAPABILITY_GENERATE_PDF);
+  const PrintSettings initial(gtk_print_settings_new());
+  gtk_print_settings_set_printer(initial.get(), InitialPrinter().c_str());
+  gtk_print_unix_dialog_set_settings(dialog, initial.get());
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+
+  // Escape and the close box give GTK_RESPONSE_DELETE_EVENT: cancelled, like Cancel.
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_OK)
+    return std::nullopt;
+  GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+  if (printer == nullptr)
+    return std::nullopt;
+  return SelectionOf(dialog, printer);
+}
+
+}  // namespace lentar::platform

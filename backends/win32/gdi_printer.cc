@@ -1,0 +1,350 @@
+#include "backends/win32/gdi_printer.h"
+
+#include <windows.h>
+#include <winspool.h>
+// The canvas's TextOut is not the system's character-set dependent macro.
+#undef TextOut
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "system/win32/text_win32.h"
+
+namespace lentar::platform {
+namespace {
+
+// The failure `what` of `printer` (when named), with the system's reason for the last
+// error, which is read before anything else can change it.
+PrinterError Failure(const char* what, const std::wstring& printer = {}) {
+  const DWORD error = ::GetLastError();
+  std::string text = what;
+  if (!printer.empty())
+    text.append(" ").append(WideToUtf8(printer));
+  return PrinterError(text.append(": ").append(SystemErrorText(error)));
+}
+
+// The printer's own default device mode, with the driver's private part.
+std::vector<std::uint8_t> DefaultDeviceMode(std::wstring& name) {
+  HANDLE printer = nullptr;
+  if (!::OpenPrinterW(name.data(), &printer, nullptr))
+    throw Failure("cannot open the printer", name);
+  const LONG size = ::DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+  std::vector<std::uint8_t> mode(size > 0 ? static_cast<std::size_t>(size) : 0);
+  auto* out = reinterpret_cast<DEVMODEW*>(mode.data());
+  const bool read = size > 0 && ::DocumentPropertiesW(nullptr, printer, name.data(), out, nullptr,
+                                                      DM_OUT_BUFFER) == IDOK;
+  const DWORD error = ::GetLastError();
+  ::ClosePrinter(printer);
+  if (!read) {
+    ::SetLastError(error);
+    throw Failure("cannot read the settings of the printer", name);
+  }
+  return mode;
+}
+
+// The character of code page 1250 whose code is `code`.
+wchar_t FromCodePage1250(std::uint8_t code) {
+  const char byte = static_cast<char>(code);
+  wchar_t wide = L'?';
+  ::MultiByteToWideChar(1250, 0, &byte, 1, &wide, 1);
+  return wide;
+}
+
+std::wstring FromCodePage1250(std::string_view text) {
+  std::wstring wide;
+  for (const char byte : text)
+    wide += FromCodePage1250(static_cast<std::uint8_t>(byte));
+  return wide;
+}
+
+// The hatch of each brush style, by its value; -1 for the styles that are not hatched.
+constexpr std::array<int, 8> kHatches = {
+    -1,  // solid
+    -1,  // clear
+    HS_HORIZONTAL,
+    HS_VERTICAL,
+    HS_FDIAGONAL,
+    HS_BDIAGONAL,
+    HS_CROSS,
+    HS_DIAGCROSS,
+};
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// A font, pen or brush that the canvas made, deleted with DeleteObject.
+struct ObjectDeleter {
+  void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
+};
+using OwnedObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, ObjectDeleter>;
+
+// A font, pen or brush of the canvas: the object to select, and the same object as the
+// canvas's own when the canvas made it (the system's stock objects are never deleted).
+struct CanvasObject {
+  HGDIOBJ selected = nullptr;
+  OwnedObject owned;
+
+  static CanvasObject Made(HGDIOBJ object) {
+    CanvasObject made;
+    made.selected = object;
+    made.owned.reset(object);
+    return made;
+  }
+  static CanvasObject Stock(int which) {
+    CanvasObject stock;
+    stock.selected = ::GetStockObject(which);
+    return stock;
+  }
+};
+
+class GdiPrinter final : public Printer, private Canvas {
+ public:
+  GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode)
+      : name_(std::move(name)), device_mode_(std::move(device_mode)) {
+    font_ = CanvasObject::Stock(DEVICE_DEFAULT_FONT);
+    pen_ = MakePen();
+    brush_ = MakeBrush();
+    Context();  // an unusable printer fails now, before the job begins
+  }
+
+  ~GdiPrinter() override {
+    if (context_ != nullptr) {
+      if (printing_)
+        ::AbortDoc(context_);
+      ::DeleteDC(context_);
+    }
+  }
+
+  GdiPrinter(const GdiPrinter&) = delete;
+  GdiPrinter& operator=(const GdiPrinter&) = delete;
+
+  void BeginDoc() override {
+    if (printing_)
+      throw PrinterError("Printing in progress");
+    const HDC context = Context();
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = L"";
+    if (::StartDocW(context, &document) <= 0)
+      throw Failure("cannot start a print document on", name_);
+    printing_ = true;
+    StartPage();
+  }
+
+  void EndDoc() override {
+    RequirePrinting();
+    printing_ = false;
+    const bool page_ended = ::EndPage(context_) > 0;
+    if (::EndDoc(context_) <= 0 || !page_ended)
+      throw Failure("cannot print the document on", name_);
+  }
+
+  void NewPage() override {
+    RequirePrinting();
+    if (::EndPage(context_) <= 0)
+      throw Failure("cannot print the page on", name_);
+    StartPage();
+  }
+
+  bool Printing() const override { return printing_; }
+
+  void SetOrientation(Orientation orientation) override {
+    if (printing_)
+      throw PrinterError("Cannot change the orientation while printing");
+    DEVMODEW& mode = DeviceMode();
+    mode.dmFields |= DM_ORIENTATION;
+    mode.dmOrientation =
+        orientation == Orientation::kLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    // The next document starts on a context made with the new orientation.
+    if (context_ != nullptr) {
+      ::DeleteDC(context_);
+      context_ = nullptr;
+    }
+  }
+
+  Orientation GetOrientation() const override {
+    const auto& mode = *reinterpret_cast<const DEVMODEW*>(device_mode_.data());
+    const bool landscape =
+        (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE;
+    return landscape ? Orientation::kLandscape : Orientation::kPortrait;
+  }
+
+  std::int32_t PageHeight() const override { return ::GetDeviceCaps(Context(), VERTRES); }
+
+  Canvas& GetCanvas() override { return *this; }
+
+ private:
+  void SetPointFont(std::string_view face, int points) override {
+    LogFont font;
+    font.lfHeight = -::MulDiv(points, FontPixelsPerInch(), 72);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    face = face.substr(0, font.lfFaceName.size() - 1);
+    std::copy(face.begin(), face.end(), font.lfFaceName.begin());
+    SetFont(font);
+  }
+
+  void SetFont(const LogFont& font) override {
+    // The description is the system's own single-byte record, byte for byte.
+    static_assert(sizeof(LogFont) == sizeof(LOGFONTA));
+    static_assert(offsetof(LogFont, lfItalic) == offsetof(LOGFONTA, lfItalic));
+    static_assert(offsetof(LogFont, lfFaceName) == offsetof(LOGFONTA, lfFaceName));
+    LOGFONTA record;
+    std::memcpy(&record, &font, sizeof record);
+    record.lfFaceName[LF_FACESIZE - 1] = '\0';
+    SelectFont(::CreateFontIndirectA(&record));
+  }
+
+  void ReleaseFont() override { SelectFont(nullptr); }
+
+  int FontPixelsPerInch() const override { return ::GetDeviceCaps(Context(), LOGPIXELSY); }
+
+  int TextWidth(std::string_view text) const override {
+    const std::wstring wide = FromCodePage1250(text);
+    SIZE size{};
+    ::GetTextExtentPoint32W(Context(), wide.data(), static_cast<int>(wide.size()), &size);
+    return size.cx;
+  }
+
+  void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override {
+    RequirePrinting();
+    const wchar_t character = FromCodePage1250(code);
+    ::TextOutW(context_, x, y, &character, 1);
+  }
+
+  void MoveTo(std::int32_t x, std::int32_t y) override {
+    x_ = x;
+    y_ = y;
+  }
+
+  void LineTo(std::int32_t x, std::int32_t y) override {
+    RequirePrinting();
+    ::MoveToEx(context_, x_, y_, nullptr);
+    ::LineTo(context_, x, y);
+    x_ = x;
+    y_ = y;
+  }
+
+  void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+    RequirePrinting();
+    ::Rectangle(context_, x1, y1, x2, y2);
+  }
+
+  void SetPenColour(Colour colour) override {
+    pen_colour_ = colour;
+    Replace(pen_, MakePen());
+  }
+
+  void SetPenWidth(std::int32_t width) override {
+    pen_width_ = width;
+    Replace(pen_, MakePen());
+  }
+
+  void SetBrushColour(Colour colour) override {
+    brush_colour_ = colour;
+    Replace(brush_, MakeBrush());
+  }
+
+  void SetBrushStyle(BrushStyle style) override {
+    brush_style_ = style;
+    Replace(brush_, MakeBrush());
+  }
+
+  void RequirePrinting() const {
+    if (!printing_)
+      throw PrinterError("Printer is not currently printing");
+  }
+
+  DEVMODEW& DeviceMode() { return *reinterpret_cast<DEVMODEW*>(device_mode_.data()); }
+
+  // The device context of the printer in its current settings, made when first needed and
+  // again after the orientation has changed; the canvas's objects are selected into it.
+  HDC Context() const {
+    if (context_ == nullptr) {
+      const auto* mode = reinterpret_cast<const DEVMODEW*>(device_mode_.data());
+      context_ = ::CreateDCW(L"WINSPOOL", name_.c_str(), nullptr, mode);
+      if (context_ == nullptr)
+        throw Failure("cannot open the printer", name_);
+      // Text has no background, and hatches leave the gaps between their lines untouched.
+      ::SetBkMode(context_, TRANSPARENT);
+      ::SetTextColor(context_, kBlack);
+      ::SelectObject(context_, font_.selected);
+      ::SelectObject(context_, pen_.selected);
+      ::SelectObject(context_, brush_.selected);
+    }
+    return context_;
+  }
+
+  void StartPage() {
+    if (::StartPage(context_) <= 0)
+      throw Failure("cannot start a page on", name_);
+  }
+
+  // Makes `replacement` the current object in place of `current`, which is deleted once it
+  // is no longer selected.
+  void Replace(CanvasObject& current, CanvasObject replacement) {
+    if (context_ != nullptr)
+      ::SelectObject(context_, replacement.selected);
+    current = std::move(replacement);
+  }
+
+  // The font that the canvas failed to make is no font: text then comes out in the
+  // printer's default font.
+  void SelectFont(HFONT font) {
+    Replace(font_,
+            font != nullptr ? CanvasObject::Made(font) : CanvasObject::Stock(DEVICE_DEFAULT_FONT));
+  }
+
+  CanvasObject MakePen() const {
+    if (pen_colour_ == Colour::kNone)
+      return CanvasObject::Stock(NULL_PEN);
+    return CanvasObject::Made(::CreatePen(PS_SOLID, pen_width_, kBlack));
+  }
+
+  CanvasObject MakeBrush() const {
+    if (brush_style_ == BrushStyle::kClear || brush_colour_ == Colour::kNone)
+      return CanvasObject::Stock(NULL_BRUSH);
+    if (brush_style_ == BrushStyle::kSolid)
+      return CanvasObject::Made(::CreateSolidBrush(kBlack));
+    return CanvasObject::Made(
+        ::CreateHatchBrush(kHatches[static_cast<std::size_t>(brush_style_)], kBlack));
+  }
+
+  std::wstring name_;
+  std::vector<std::uint8_t> device_mode_;  // a DEVMODEW with the driver's private part
+  mutable HDC context_ = nullptr;
+  bool printing_ = false;
+  CanvasObject font_;
+  CanvasObject pen_;
+  CanvasObject brush_;
+  Colour pen_colour_ = Colour::kBlack;
+  std::int32_t pen_width_ = 1;
+  Colour brush_colour_ = Colour::kBlack;
+  BrushStyle brush_style_ = BrushStyle::kSolid;
+  std::int32_t x_ = 0;
+  std::int32_t y_ = 0;
+};
+
+}  // namespace
+
+std::wstring DefaultPrinterName() {
+  DWORD size = 0;
+  ::GetDefaultPrinterW(nullptr, &size);
+  std::wstring name(size, L'\0');
+  if (size == 0 || !::GetDefaultPrinterW(name.data(), &size))
+    throw Failure("there is no default printer");
+  name.resize(size - 1);  // the count included the terminator
+  return name;
+}
+
+std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
+                                        std::vector<std::uint8_t> device_mode) {
+  std::wstring wide_name = name.empty() ? DefaultPrinterName() : Utf8ToWide(name);
+  if (device_mode.size() < sizeof(DEVMODEW))
+    device_mode = DefaultDeviceMode(wide_name);
+  return std::make_unique<GdiPrinter>(std::move(wide_name), std::move(device_mode));
+}
+
+}  // namespace lentar::platform
