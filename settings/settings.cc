@@ -1,35 +1,41 @@
 #include "settings/settings.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "numbers/parse_integer.h"
 #include "numbers/parse_float.h"
-#include "spool/short_string.h"
-#include "spool/spool_file.h"
+#include "numbers/parse_integer.h"
 
 namespace lentar::settings {
 namespace {
 
 constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kCr = 13;
+constexpr std::uint8_t kCtrlZ = 26;
+constexpr std::size_t kMaxLine = 255;
 
-// Reads the first line: it ends at an LF, at a CR followed by an LF, at a byte 26 or at the
-// end of the file; a CR on its own is dropped. Only the first 255 bytes are kept, and
-// nothing beyond them is read. False when a read failed.
-bool ReadFirstLine(spool::SpoolFile& file, spool::ShortString& line) {
-  std::uint8_t c = file.ReadChar();
-  while (c != spool::kCtrlZ && c != kLf && line.size() < spool::ShortString::kCapacity) {
-    if (c == kCr) {
-      c = file.ReadChar();
-      if (c == kLf)
-        break;
-      continue;
+// Reads the first line: it ends at an LF (so also at a CR followed by an LF), at a byte 26
+// or at the end of the file; a CR on its own is dropped. Only the first 255 bytes are kept,
+// and reading stops once they are there. False when a read failed.
+bool ReadFirstLine(platform::FileIo& io, platform::FileIo::Handle handle, std::string& line) {
+  std::array<unsigned char, 4096> buffer;
+  for (;;) {
+    std::size_t count = 0;
+    if (io.Read(handle, buffer.data(), buffer.size(), count) != 0)
+      return false;
+    if (count == 0)
+      return true;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t c = buffer[i];
+      if (c == kLf || c == kCtrlZ)
+        return true;
+      if (c != kCr)
+        line += static_cast<char>(c);
+      if (line.size() == kMaxLine)
+        return true;
     }
-    line.Append(c);
-    c = file.ReadChar();
   }
-  return file.FetchError() == 0;
 }
 
 // Cuts the next field off `rest` when a comma follows it. Without a comma nothing is taken
@@ -53,17 +59,16 @@ void TakeNumber(std::string_view& rest, float& value) {
 
 JobSettings LoadSettings(const std::string& path, platform::FileIo& io) {
   JobSettings settings;
-  spool::SpoolFile file(io);
-  if (file.Open(path) != 0)
+  platform::FileIo::Handle handle;
+  if (io.Open(path, handle) != 0)
     return settings;
-  spool::ShortString line;
-  const bool read = ReadFirstLine(file, line);
-  file.Close();  // a failure to close is of no consequence
+  std::string line;
+  const bool read = ReadFirstLine(io, handle, line);
+  io.Close(handle);  // a failure to close is of no consequence
   if (!read)
     return settings;
 
-  const auto bytes = line.bytes();
-  std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string_view rest = line;
 
   TakeNumber(rest, settings.ScalePercent);
   if (settings.ScalePercent < 50 || settings.ScalePercent > 150)
