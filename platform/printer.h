@@ -22,13 +22,11 @@ enum class Orientation { kPortrait, kLandscape };
 
 enum class Colour { kBlack, kNone };
 
-// Values as the host's brush styles number them.
+// The brush styles that the agent draws with (the three shades are hatches), with the
+// values by which the host's brush styles number them.
 enum class BrushStyle : std::uint8_t {
   kSolid = 0,
   kClear = 1,
-  kHorizontal = 2,
-  kVertical = 3,
-  kFDiagonal = 4,
   kBDiagonal = 5,
   kCross = 6,
   kDiagCross = 7,
@@ -103,7 +101,6 @@ class Printer {
   virtual bool Printing() const = 0;
   // Applies to documents begun afterwards.
   virtual void SetOrientation(Orientation orientation) = 0;
-  virtual Orientation GetOrientation() const = 0;
   // Height of the printable area of the current orientation, in printer pixels.
   virtual std::int32_t PageHeight() const = 0;
   virtual Canvas& GetCanvas() = 0;

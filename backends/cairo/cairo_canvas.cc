@@ -4,6 +4,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/document_state.h"
+
 namespace lentar::platform {
 namespace {
 
@@ -28,8 +30,6 @@ HatchTile TileFor(BrushStyle style, int dpi) {
   switch (style) {
     case BrushStyle::kDiagCross:
       return {size, size / 4};
-    case BrushStyle::kHorizontal:
-    case BrushStyle::kVertical:
     case BrushStyle::kCross:
       return {size, size * 5 / 32};
     default:
@@ -38,15 +38,12 @@ HatchTile TileFor(BrushStyle style, int dpi) {
 }
 
 void AddTileLines(cairo_t* cr, BrushStyle style, double s) {
-  const bool horizontal = style == BrushStyle::kHorizontal || style == BrushStyle::kCross;
-  const bool vertical = style == BrushStyle::kVertical || style == BrushStyle::kCross;
+  const bool cross = style == BrushStyle::kCross;
   const bool backward = style == BrushStyle::kBDiagonal || style == BrushStyle::kDiagCross;
-  const bool forward = style == BrushStyle::kFDiagonal || style == BrushStyle::kDiagCross;
-  if (horizontal) {
+  const bool forward = style == BrushStyle::kDiagCross;
+  if (cross) {
     cairo_move_to(cr, 0, s / 2);
     cairo_line_to(cr, s, s / 2);
-  }
-  if (vertical) {
     cairo_move_to(cr, s / 2, 0);
     cairo_line_to(cr, s / 2, s);
   }
@@ -97,8 +94,7 @@ void CairoCanvas::DiscardPage() {
 }
 
 void CairoCanvas::RequirePage() const {
-  if (cr_ == nullptr)
-    throw PrinterError("Printer is not currently printing");
+  RequirePrinting(cr_ != nullptr);
 }
 
 void CairoCanvas::SetPointFont(std::string_view face, int points) {
@@ -183,29 +179,22 @@ void CairoCanvas::FlushText() {
   run_font_ = nullptr;
 }
 
-void CairoCanvas::MoveTo(std::int32_t x, std::int32_t y) {
-  x_ = x;
-  y_ = y;
-}
-
-void CairoCanvas::LineTo(std::int32_t x, std::int32_t y) {
+void CairoCanvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   RequirePage();
   // The pen of colour none draws nothing, and neither does a line of no length.
-  if (pen_colour_ == Colour::kBlack && (x != x_ || y != y_))
-    segments_.push_back({std::max(pen_width_, 1), x_, y_, x, y});
-  x_ = x;
-  y_ = y;
+  if (state().pen_colour == Colour::kBlack && (x1 != x2 || y1 != y2))
+    segments_.push_back({std::max(state().pen_width, 1), x1, y1, x2, y2});
 }
 
 void CairoCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   RequirePage();
-  if (brush_colour_ == Colour::kBlack && brush_style_ != BrushStyle::kClear) {
-    AddBox(brush_style_,
+  if (state().brush_colour == Colour::kBlack && state().brush_style != BrushStyle::kClear) {
+    AddBox(state().brush_style,
            {static_cast<double>(std::min(x1, x2)), static_cast<double>(std::min(y1, y2)),
             static_cast<double>(std::max(x1, x2)), static_cast<double>(std::max(y1, y2))});
   }
-  if (pen_colour_ == Colour::kBlack) {
-    const std::int32_t width = std::max(pen_width_, 1);
+  if (state().pen_colour == Colour::kBlack) {
+    const std::int32_t width = std::max(state().pen_width, 1);
     segments_.push_back({width, x1, y1, x2, y1});
     segments_.push_back({width, x2, y1, x2, y2});
     segments_.push_back({width, x1, y2, x2, y2});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backends/cairo/cairo_fonts.h"
+#include "platform/canvas_state.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -20,7 +21,7 @@ namespace lentar::platform {
 // moves from line to line within a run); the line pieces of one pen that touch on one
 // horizontal or vertical become one stroke; rectangles of one brush become one fill. The
 // ink is black throughout, so the order of drawing does not show.
-class CairoCanvas final : public Canvas {
+class CairoCanvas final : public StatefulCanvas {
  public:
   explicit CairoCanvas(int dpi);
   ~CairoCanvas() override;
@@ -40,13 +41,7 @@ class CairoCanvas final : public Canvas {
   int FontPixelsPerInch() const override { return dpi_; }
   int TextWidth(std::string_view text) const override;
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
-  void MoveTo(std::int32_t x, std::int32_t y) override;
-  void LineTo(std::int32_t x, std::int32_t y) override;
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-  void SetPenColour(Colour colour) override { pen_colour_ = colour; }
-  void SetPenWidth(std::int32_t width) override { pen_width_ = width; }
-  void SetBrushColour(Colour colour) override { brush_colour_ = colour; }
-  void SetBrushStyle(BrushStyle style) override { brush_style_ = style; }
 
  private:
   struct Segment {
@@ -57,6 +52,7 @@ class CairoCanvas final : public Canvas {
     double x1, y1, x2, y2;
   };
 
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void RequirePage() const;
   const CairoFont* CurrentFont() const;
   void SelectFont(const CairoFont* font);
@@ -72,12 +68,6 @@ class CairoCanvas final : public Canvas {
   CairoFonts fonts_;
   const CairoFont* font_ = nullptr;
   const CairoFont* default_font_ = nullptr;
-  Colour pen_colour_ = Colour::kBlack;
-  std::int32_t pen_width_ = 1;
-  Colour brush_colour_ = Colour::kBlack;
-  BrushStyle brush_style_ = BrushStyle::kSolid;
-  std::int32_t x_ = 0;
-  std::int32_t y_ = 0;
 
   // The most blank cells filled between two characters of a run.
   static constexpr int kMaxBlanks = 255;

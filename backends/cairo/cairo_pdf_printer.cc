@@ -4,7 +4,6 @@
 
 #include "backends/cairo/cairo_canvas.h"
 #include "backends/cairo/cairo_sink_stream.h"
-#include "platform/paper_layout.h"
 
 namespace lentar::platform {
 
@@ -23,7 +22,9 @@ struct CairoPdfPrinter::Document {
 };
 
 CairoPdfPrinter::CairoPdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink)
-    : setup_(setup), sink_(std::move(sink)), canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
+    : SheetPrinter(setup),
+      sink_(std::move(sink)),
+      canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
 
 CairoPdfPrinter::~CairoPdfPrinter() {
   if (document_)
@@ -34,27 +35,10 @@ Canvas& CairoPdfPrinter::GetCanvas() {
   return *canvas_;
 }
 
-void CairoPdfPrinter::RequirePrinting() const {
-  if (!document_)
-    throw PrinterError("Printer is not currently printing");
-}
-
-void CairoPdfPrinter::SetOrientation(Orientation orientation) {
-  if (document_)
-    throw PrinterError("Cannot change the orientation while printing");
-  orientation_ = orientation;
-}
-
-std::int32_t CairoPdfPrinter::PageHeight() const {
-  return PrintableHeight(setup_, orientation_);
-}
-
 void CairoPdfPrinter::BeginDoc() {
-  if (document_)
-    throw PrinterError("Printing in progress");
-  sink_->BeginDocument();
+  document().Begin([this] { sink_->BeginDocument(); });
   document_ = std::make_unique<Document>(*sink_);
-  const PaperLayout paper = LayOutPaper(setup_, orientation_);
+  const PaperLayout paper = Paper();
   document_->surface = cairo_pdf_surface_create_for_stream(
       &CairoSinkStream::Write, &document_->stream, paper.width, paper.height);
   document_->cr = cairo_create(document_->surface);
@@ -62,16 +46,16 @@ void CairoPdfPrinter::BeginDoc() {
   // User units are printer pixels with the origin at the printable area's top-left
   // corner; nothing shows outside that area.
   cairo_translate(cr, paper.left, paper.top);
-  cairo_scale(cr, 72.0 / setup_.dpi, 72.0 / setup_.dpi);
-  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup_.dpi),
-                  PointsToPixels(paper.printable_height, setup_.dpi));
+  cairo_scale(cr, 72.0 / setup().dpi, 72.0 / setup().dpi);
+  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup().dpi),
+                  PointsToPixels(paper.printable_height, setup().dpi));
   cairo_clip(cr);
   Check();
   canvas_->BeginPage(cr);
 }
 
 void CairoPdfPrinter::NewPage() {
-  RequirePrinting();
+  document().RequirePrinting();
   canvas_->EndPage();
   cairo_show_page(document_->cr);
   Check();
@@ -79,7 +63,7 @@ void CairoPdfPrinter::NewPage() {
 }
 
 void CairoPdfPrinter::EndDoc() {
-  RequirePrinting();
+  document().RequirePrinting();
   canvas_->EndPage();
   cairo_destroy(document_->cr);
   document_->cr = nullptr;
@@ -87,6 +71,7 @@ void CairoPdfPrinter::EndDoc() {
   document_->stream.Flush();
   Check();
   document_.reset();
+  document().End();
   try {
     sink_->EndDocument();
   } catch (const PrinterError&) {
@@ -111,6 +96,7 @@ void CairoPdfPrinter::Abandon() noexcept {
   canvas_->DiscardPage();
   document_->stream.Discard();
   document_.reset();
+  document().Abandon();
   sink_->AbortDocument();
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/document_sink.h"
 #include "platform/page_setup.h"
-#include "platform/printer.h"
+#include "platform/sheet_printer.h"
 
 namespace lentar::platform {
 
@@ -16,7 +16,7 @@ class CairoCanvas;
 // EndDocument at EndDoc. A failure of the sink or of the drawing is a PrinterError; the
 // document is then abandoned (AbortDocument) and the printer is no longer printing. A
 // document still open when the printer is destroyed is abandoned too.
-class CairoPdfPrinter final : public Printer {
+class CairoPdfPrinter final : public SheetPrinter {
  public:
   CairoPdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink);
   ~CairoPdfPrinter() override;
@@ -26,25 +26,18 @@ class CairoPdfPrinter final : public Printer {
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  bool Printing() const override { return document_ != nullptr; }
-  void SetOrientation(Orientation orientation) override;
-  Orientation GetOrientation() const override { return orientation_; }
-  std::int32_t PageHeight() const override;
   Canvas& GetCanvas() override;
 
  private:
   struct Document;
 
-  void RequirePrinting() const;
   // Checks the document after cairo has written; on a failure abandons it and throws.
   void Check();
   void Abandon() noexcept;
 
-  PageSetup setup_;
   std::unique_ptr<DocumentSink> sink_;
   std::unique_ptr<CairoCanvas> canvas_;
-  std::unique_ptr<Document> document_;
-  Orientation orientation_ = Orientation::kPortrait;
+  std::unique_ptr<Document> document_;  // while printing
 };
 
 }  // namespace lentar::platform

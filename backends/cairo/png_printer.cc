@@ -8,7 +8,6 @@
 
 #include "backends/cairo/cairo_canvas.h"
 #include "backends/cairo/cairo_sink_stream.h"
-#include "platform/paper_layout.h"
 #include "backends/files/file_sink.h"
 
 namespace lentar::platform {
@@ -26,7 +25,7 @@ struct PngPrinter::Page {
 };
 
 PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_name)
-    : setup_(setup),
+    : SheetPrinter(setup),
       directory_(std::move(directory)),
       base_name_(std::move(base_name)),
       canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
@@ -43,24 +42,11 @@ std::string PngPrinter::PageName(int document, int page) const {
   return base_name_ + "-" + std::to_string(document) + "-" + std::to_string(page) + ".png";
 }
 
-void PngPrinter::RequirePrinting() const {
-  if (!page_)
-    throw PrinterError("Printer is not currently printing");
-}
-
-void PngPrinter::SetOrientation(Orientation orientation) {
-  if (page_)
-    throw PrinterError("Cannot change the orientation while printing");
-  orientation_ = orientation;
-}
-
-std::int32_t PngPrinter::PageHeight() const {
-  return PrintableHeight(setup_, orientation_);
-}
-
 void PngPrinter::BeginDoc() {
-  if (page_)
-    throw PrinterError("Printing in progress");
+  document().Begin([this] { BeginFirstPage(); });
+}
+
+void PngPrinter::BeginFirstPage() {
   // Found out before the first page is drawn rather than when it is written.
   struct stat directory {};
   const int error = ::stat(directory_.c_str(), &directory) != 0 ? errno
@@ -76,30 +62,35 @@ void PngPrinter::BeginDoc() {
 }
 
 void PngPrinter::NewPage() {
-  RequirePrinting();
-  WritePage();
-  StartPage();
+  document().RequirePrinting();
+  try {
+    WritePage();
+    StartPage();
+  } catch (...) {
+    document().Abandon();
+    throw;
+  }
 }
 
 void PngPrinter::EndDoc() {
-  RequirePrinting();
+  document().End();
   WritePage();
 }
 
 void PngPrinter::StartPage() {
-  const PaperLayout paper = LayOutPaper(setup_, orientation_);
+  const PaperLayout paper = Paper();
   auto page = std::make_unique<Page>();
   page->surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, PointsToPixels(paper.width, setup_.dpi),
-                                 PointsToPixels(paper.height, setup_.dpi));
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, PointsToPixels(paper.width, setup().dpi),
+                                 PointsToPixels(paper.height, setup().dpi));
   page->cr = cairo_create(page->surface);
   cairo_t* cr = page->cr;
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_translate(cr, PointsToPixels(paper.left, setup_.dpi),
-                  PointsToPixels(paper.top, setup_.dpi));
-  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup_.dpi),
-                  PointsToPixels(paper.printable_height, setup_.dpi));
+  cairo_translate(cr, PointsToPixels(paper.left, setup().dpi),
+                  PointsToPixels(paper.top, setup().dpi));
+  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup().dpi),
+                  PointsToPixels(paper.printable_height, setup().dpi));
   cairo_clip(cr);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
     throw PrinterError(std::string("cannot draw the page: ") +

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/page_setup.h"
-#include "platform/printer.h"
+#include "platform/sheet_printer.h"
 
 namespace lentar::platform {
 
@@ -17,7 +17,7 @@ class CairoCanvas;
 // ends. Documents are numbered from 1 on, skipping numbers whose first page already exists,
 // so that no image is ever replaced. A page that cannot be written is a PrinterError, after
 // which the printer is no longer printing.
-class PngPrinter final : public Printer {
+class PngPrinter final : public SheetPrinter {
  public:
   PngPrinter(PageSetup setup, std::string directory, std::string base_name);
   ~PngPrinter() override;
@@ -27,26 +27,20 @@ class PngPrinter final : public Printer {
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  bool Printing() const override { return page_ != nullptr; }
-  void SetOrientation(Orientation orientation) override;
-  Orientation GetOrientation() const override { return orientation_; }
-  std::int32_t PageHeight() const override;
   Canvas& GetCanvas() override;
 
  private:
   struct Page;
 
   std::string PageName(int document, int page) const;
-  void RequirePrinting() const;
+  void BeginFirstPage();
   void StartPage();
   void WritePage();
 
-  PageSetup setup_;
   std::string directory_;
   std::string base_name_;
   std::unique_ptr<CairoCanvas> canvas_;
   std::unique_ptr<Page> page_;
-  Orientation orientation_ = Orientation::kPortrait;
   int document_ = 0;
   int page_number_ = 0;
 };

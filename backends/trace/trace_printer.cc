@@ -20,12 +20,6 @@ const char* BrushStyleName(BrushStyle style) {
       return "solid";
     case BrushStyle::kClear:
       return "clear";
-    case BrushStyle::kHorizontal:
-      return "horizontal";
-    case BrushStyle::kVertical:
-      return "vertical";
-    case BrushStyle::kFDiagonal:
-      return "fdiagonal";
     case BrushStyle::kBDiagonal:
       return "bdiagonal";
     case BrushStyle::kCross:
@@ -94,16 +88,9 @@ void TracePrinter::Flush() {
   }
 }
 
-void TracePrinter::RequirePrinting() const {
-  if (!printing_)
-    throw PrinterError("Printer is not currently printing");
-}
-
 void TracePrinter::BeginDoc() {
-  if (printing_)
-    throw PrinterError("Printing in progress");
-  printing_ = true;
-  const bool landscape = orientation_ == Orientation::kLandscape;
+  document_.Begin();
+  const bool landscape = document_.landscape();
   line_ += landscape ? "begin landscape " : "begin portrait ";
   AppendJoined(line_, 'x', landscape ? device_.height : device_.width,
                landscape ? device_.width : device_.height);
@@ -113,27 +100,20 @@ void TracePrinter::BeginDoc() {
 }
 
 void TracePrinter::EndDoc() {
-  RequirePrinting();
-  printing_ = false;
+  document_.End();
   line_ += "end";
   Write();
   Flush();
 }
 
 void TracePrinter::NewPage() {
-  RequirePrinting();
+  document_.RequirePrinting();
   line_ += "page";
   Write();
 }
 
-void TracePrinter::SetOrientation(Orientation orientation) {
-  if (printing_)
-    throw PrinterError("Cannot change the orientation while printing");
-  orientation_ = orientation;
-}
-
 std::int32_t TracePrinter::PageHeight() const {
-  return orientation_ == Orientation::kLandscape ? device_.width : device_.height;
+  return document_.landscape() ? device_.width : device_.height;
 }
 
 void TracePrinter::SetPointFont(std::string_view /*face*/, int points) {
@@ -154,7 +134,7 @@ int TracePrinter::TextWidth(std::string_view text) const {
 }
 
 void TracePrinter::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
-  RequirePrinting();
+  document_.RequirePrinting();
   line_ += "text ";
   AppendJoined(line_, ' ', x, y, code);
   line_ += " font=";
@@ -167,36 +147,29 @@ void TracePrinter::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   Write();
 }
 
-void TracePrinter::MoveTo(std::int32_t x, std::int32_t y) {
-  x_ = x;
-  y_ = y;
-}
-
 void TracePrinter::AppendPen() {
   line_ += " pen=";
-  line_ += ColourName(pen_colour_);
+  line_ += ColourName(state().pen_colour);
   line_ += ',';
-  AppendNumber(line_, pen_width_);
+  AppendNumber(line_, state().pen_width);
 }
 
-void TracePrinter::LineTo(std::int32_t x, std::int32_t y) {
-  RequirePrinting();
+void TracePrinter::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  document_.RequirePrinting();
   line_ += "line ";
-  AppendJoined(line_, ' ', x_, y_, x, y);
+  AppendJoined(line_, ' ', x1, y1, x2, y2);
   AppendPen();
   Write();
-  x_ = x;
-  y_ = y;
 }
 
 void TracePrinter::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  RequirePrinting();
+  document_.RequirePrinting();
   line_ += "rect ";
   AppendJoined(line_, ' ', x1, y1, x2, y2);
   line_ += " brush=";
-  line_ += BrushStyleName(brush_style_);
+  line_ += BrushStyleName(state().brush_style);
   line_ += ',';
-  line_ += ColourName(brush_colour_);
+  line_ += ColourName(state().brush_colour);
   AppendPen();
   Write();
 }

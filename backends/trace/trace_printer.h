@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/canvas_state.h"
+#include "platform/document_state.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -16,7 +18,7 @@ struct TraceDevice {
   std::int32_t height = 7016;  // portrait page height in pixels
 };
 
-class TracePrinter final : public Printer, private Canvas {
+class TracePrinter final : public Printer, private StatefulCanvas {
  public:
   // Writes to the file at `path`, created or truncated now; "-" writes to standard output.
   // Throws PrinterError when the file cannot be created.
@@ -30,9 +32,8 @@ class TracePrinter final : public Printer, private Canvas {
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  bool Printing() const override { return printing_; }
-  void SetOrientation(Orientation orientation) override;
-  Orientation GetOrientation() const override { return orientation_; }
+  bool Printing() const override { return document_.printing(); }
+  void SetOrientation(Orientation orientation) override { document_.SetOrientation(orientation); }
   std::int32_t PageHeight() const override;
   Canvas& GetCanvas() override { return *this; }
 
@@ -45,15 +46,9 @@ class TracePrinter final : public Printer, private Canvas {
   int FontPixelsPerInch() const override { return device_.dpi; }
   int TextWidth(std::string_view text) const override;
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
-  void MoveTo(std::int32_t x, std::int32_t y) override;
-  void LineTo(std::int32_t x, std::int32_t y) override;
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-  void SetPenColour(Colour colour) override { pen_colour_ = colour; }
-  void SetPenWidth(std::int32_t width) override { pen_width_ = width; }
-  void SetBrushColour(Colour colour) override { brush_colour_ = colour; }
-  void SetBrushStyle(BrushStyle style) override { brush_style_ = style; }
 
-  void RequirePrinting() const;
   void AppendPen();
   void Flush();
   void Write();
@@ -63,17 +58,10 @@ class TracePrinter final : public Printer, private Canvas {
   bool owns_out_ = false;
   std::string path_;
   std::string line_;
-  bool printing_ = false;
-  Orientation orientation_ = Orientation::kPortrait;
+  DocumentState document_;
   FontState font_state_ = FontState::kNone;
   LogFont font_;
   int measuring_points_ = 12;
-  Colour pen_colour_ = Colour::kBlack;
-  std::int32_t pen_width_ = 1;
-  Colour brush_colour_ = Colour::kBlack;
-  BrushStyle brush_style_ = BrushStyle::kSolid;
-  std::int32_t x_ = 0;
-  std::int32_t y_ = 0;
 };
 
 }  // namespace lentar::platform

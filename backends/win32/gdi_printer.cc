@@ -6,11 +6,12 @@
 #undef TextOut
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
+#include "platform/canvas_state.h"
+#include "platform/document_state.h"
 #include "system/win32/text_win32.h"
 
 namespace lentar::platform {
@@ -60,18 +61,6 @@ std::wstring FromCodePage1250(std::string_view text) {
   return wide;
 }
 
-// The hatch of each brush style, by its value; -1 for the styles that are not hatched.
-constexpr std::array<int, 8> kHatches = {
-    -1,  // solid
-    -1,  // clear
-    HS_HORIZONTAL,
-    HS_VERTICAL,
-    HS_FDIAGONAL,
-    HS_BDIAGONAL,
-    HS_CROSS,
-    HS_DIAGCROSS,
-};
-
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // A font, pen or brush that the canvas made, deleted with DeleteObject.
@@ -99,7 +88,7 @@ struct CanvasObject {
   }
 };
 
-class GdiPrinter final : public Printer, private Canvas {
+class GdiPrinter final : public Printer, private StatefulCanvas {
  public:
   GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode)
       : name_(std::move(name)), device_mode_(std::move(device_mode)) {
@@ -111,7 +100,7 @@ class GdiPrinter final : public Printer, private Canvas {
 
   ~GdiPrinter() override {
     if (context_ != nullptr) {
-      if (printing_)
+      if (state_.printing())
         ::AbortDoc(context_);
       ::DeleteDC(context_);
     }
@@ -121,38 +110,34 @@ class GdiPrinter final : public Printer, private Canvas {
   GdiPrinter& operator=(const GdiPrinter&) = delete;
 
   void BeginDoc() override {
-    if (printing_)
-      throw PrinterError("Printing in progress");
-    const HDC context = Context();
-    DOCINFOW document{};
-    document.cbSize = sizeof document;
-    document.lpszDocName = L"";
-    if (::StartDocW(context, &document) <= 0)
-      throw Failure("cannot start a print document on", name_);
-    printing_ = true;
+    state_.Begin([this] {
+      DOCINFOW document{};
+      document.cbSize = sizeof document;
+      document.lpszDocName = L"";
+      if (::StartDocW(Context(), &document) <= 0)
+        throw Failure("cannot start a print document on", name_);
+    });
     StartPage();
   }
 
   void EndDoc() override {
-    RequirePrinting();
-    printing_ = false;
+    state_.End();
     const bool page_ended = ::EndPage(context_) > 0;
     if (::EndDoc(context_) <= 0 || !page_ended)
       throw Failure("cannot print the document on", name_);
   }
 
   void NewPage() override {
-    RequirePrinting();
+    state_.RequirePrinting();
     if (::EndPage(context_) <= 0)
       throw Failure("cannot print the page on", name_);
     StartPage();
   }
 
-  bool Printing() const override { return printing_; }
+  bool Printing() const override { return state_.printing(); }
 
   void SetOrientation(Orientation orientation) override {
-    if (printing_)
-      throw PrinterError("Cannot change the orientation while printing");
+    state_.SetOrientation(orientation);
     DEVMODEW& mode = DeviceMode();
     mode.dmFields |= DM_ORIENTATION;
     mode.dmOrientation =
@@ -162,13 +147,6 @@ class GdiPrinter final : public Printer, private Canvas {
       ::DeleteDC(context_);
       context_ = nullptr;
     }
-  }
-
-  Orientation GetOrientation() const override {
-    const auto& mode = *reinterpret_cast<const DEVMODEW*>(device_mode_.data());
-    const bool landscape =
-        (mode.dmFields & DM_ORIENTATION) != 0 && mode.dmOrientation == DMORIENT_LANDSCAPE;
-    return landscape ? Orientation::kLandscape : Orientation::kPortrait;
   }
 
   std::int32_t PageHeight() const override { return ::GetDeviceCaps(Context(), VERTRES); }
@@ -209,53 +187,24 @@ class GdiPrinter final : public Printer, private Canvas {
   }
 
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override {
-    RequirePrinting();
+    state_.RequirePrinting();
     const wchar_t character = FromCodePage1250(code);
     ::TextOutW(context_, x, y, &character, 1);
   }
 
-  void MoveTo(std::int32_t x, std::int32_t y) override {
-    x_ = x;
-    y_ = y;
-  }
-
-  void LineTo(std::int32_t x, std::int32_t y) override {
-    RequirePrinting();
-    ::MoveToEx(context_, x_, y_, nullptr);
-    ::LineTo(context_, x, y);
-    x_ = x;
-    y_ = y;
+  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+    state_.RequirePrinting();
+    ::MoveToEx(context_, x1, y1, nullptr);
+    ::LineTo(context_, x2, y2);
   }
 
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-    RequirePrinting();
+    state_.RequirePrinting();
     ::Rectangle(context_, x1, y1, x2, y2);
   }
 
-  void SetPenColour(Colour colour) override {
-    pen_colour_ = colour;
-    Replace(pen_, MakePen());
-  }
-
-  void SetPenWidth(std::int32_t width) override {
-    pen_width_ = width;
-    Replace(pen_, MakePen());
-  }
-
-  void SetBrushColour(Colour colour) override {
-    brush_colour_ = colour;
-    Replace(brush_, MakeBrush());
-  }
-
-  void SetBrushStyle(BrushStyle style) override {
-    brush_style_ = style;
-    Replace(brush_, MakeBrush());
-  }
-
-  void RequirePrinting() const {
-    if (!printing_)
-      throw PrinterError("Printer is not currently printing");
-  }
+  void PenChanged() override { Replace(pen_, MakePen()); }
+  void BrushChanged() override { Replace(brush_, MakeBrush()); }
 
   DEVMODEW& DeviceMode() { return *reinterpret_cast<DEVMODEW*>(device_mode_.data()); }
 
@@ -298,33 +247,34 @@ class GdiPrinter final : public Printer, private Canvas {
   }
 
   CanvasObject MakePen() const {
-    if (pen_colour_ == Colour::kNone)
+    if (state().pen_colour == Colour::kNone)
       return CanvasObject::Stock(NULL_PEN);
-    return CanvasObject::Made(::CreatePen(PS_SOLID, pen_width_, kBlack));
+    return CanvasObject::Made(::CreatePen(PS_SOLID, state().pen_width, kBlack));
   }
 
   CanvasObject MakeBrush() const {
-    if (brush_style_ == BrushStyle::kClear || brush_colour_ == Colour::kNone)
-      return CanvasObject::Stock(NULL_BRUSH);
-    if (brush_style_ == BrushStyle::kSolid)
-      return CanvasObject::Made(::CreateSolidBrush(kBlack));
-    return CanvasObject::Made(
-        ::CreateHatchBrush(kHatches[static_cast<std::size_t>(brush_style_)], kBlack));
+    switch (state().brush_colour == Colour::kNone ? BrushStyle::kClear : state().brush_style) {
+      case BrushStyle::kClear:
+        return CanvasObject::Stock(NULL_BRUSH);
+      case BrushStyle::kSolid:
+        return CanvasObject::Made(::CreateSolidBrush(kBlack));
+      case BrushStyle::kBDiagonal:
+        return CanvasObject::Made(::CreateHatchBrush(HS_BDIAGONAL, kBlack));
+      case BrushStyle::kCross:
+        return CanvasObject::Made(::CreateHatchBrush(HS_CROSS, kBlack));
+      case BrushStyle::kDiagCross:
+        return CanvasObject::Made(::CreateHatchBrush(HS_DIAGCROSS, kBlack));
+    }
+    return CanvasObject::Stock(NULL_BRUSH);
   }
 
   std::wstring name_;
   std::vector<std::uint8_t> device_mode_;  // a DEVMODEW with the driver's private part
   mutable HDC context_ = nullptr;
-  bool printing_ = false;
+  DocumentState state_;
   CanvasObject font_;
   CanvasObject pen_;
   CanvasObject brush_;
-  Colour pen_colour_ = Colour::kBlack;
-  std::int32_t pen_width_ = 1;
-  Colour brush_colour_ = Colour::kBlack;
-  BrushStyle brush_style_ = BrushStyle::kSolid;
-  std::int32_t x_ = 0;
-  std::int32_t y_ = 0;
 };
 
 }  // namespace

@@ -222,7 +222,6 @@ class RecordingPrinter final : public platform::Printer {
   void NewPage() override {}
   bool Printing() const override { return true; }
   void SetOrientation(platform::Orientation) override {}
-  platform::Orientation GetOrientation() const override { return platform::Orientation::kPortrait; }
   std::int32_t PageHeight() const override { return 7016; }
   platform::Canvas& GetCanvas() override { return canvas; }
 };
