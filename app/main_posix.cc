@@ -7,9 +7,9 @@
 
 #include "app/program_entry.h"
 #include "backends/console/console_notifier.h"
-#include "platform/executable_path.h"
-#include "backends/gtk/gtk_module.h"
 #include "backends/console/headless_printer_dialog.h"
+#include "backends/gtk/gtk_module.h"
+#include "platform/executable_path.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;

@@ -34,8 +34,8 @@ int wmain(int argc, wchar_t** argv) {
       return std::nullopt;
     return platform::WideToUtf8(value);
   };
-  platform::ConsoleNotifier console;
-  platform::MessageBoxNotifier notifier(console);
+  platform::ConsoleNotifier console_notifier;
+  platform::MessageBoxNotifier notifier(console_notifier);
   return RunProgram(command_line, lookup, notifier,
                     []() -> std::unique_ptr<platform::PrinterDialog> {
                       return std::make_unique<platform::Win32PrinterDialog>();

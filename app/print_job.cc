@@ -29,21 +29,22 @@ bool StartsWith(const spool::ShortString& line, std::string_view prefix) {
 PrintJob::PrintJob(JobEnvironment& environment, std::string& title)
     : environment_(environment),
       title_(title),
-      SpoolFile(environment.io),
-      reader_(SpoolFile, [this] { FatalError("Nemohu číst soubor " + SpoolFileName); }) {}
+      spool_file_(environment.io),
+      reader_(spool_file_, [this] { FatalError("Nemohu číst soubor " + job_.SpoolFileName); }) {}
 
 void PrintJob::RunPrintJob() {
-  CopiesLeft = 0;
+  job_.CopiesLeft = 0;
   LoadSettings();
   SelectPrinter();
-  renderer_.emplace(JobSettings, *printer_, [this] { return SpoolFile.AtEnd(); });
+  renderer_.emplace(job_.JobSettings, job_.Render, *printer_,
+                    [this] { return spool_file_.AtEnd(); });
   do {
     PrintCopy();
     // A negative count ends the copies like 0 does, without running past the 32-bit range.
-    CopiesLeft = std::max(CopiesLeft, 1) - 1;
-  } while (CopiesLeft > 0);
-  if (environment_.io.Erase(SpoolFileName) != 0) {
-    FatalError("Nemohu zrušit soubor " + SpoolFileName);
+    job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
+  } while (job_.CopiesLeft > 0);
+  if (environment_.io.Erase(job_.SpoolFileName) != 0) {
+    FatalError("Nemohu zrušit soubor " + job_.SpoolFileName);
   }
 }
 
@@ -51,8 +52,8 @@ void PrintJob::LoadSettings() {
   const auto& arguments = environment_.arguments;
   if (arguments.size() != 2 || arguments[0] != "$")
     FatalMessage("Pro tisk z programu VERMIO.");
-  SpoolFileName = arguments[1];
-  JobSettings = settings::LoadSettings(
+  job_.SpoolFileName = arguments[1];
+  job_.JobSettings = settings::LoadSettings(
       environment_.settings_directory + settings::kSettingsFileName, environment_.io);
 }
 
@@ -60,29 +61,29 @@ void PrintJob::SelectPrinter() {
   title_ = kApplicationTitle;
   // The window exists whether or not the dialog is run; after a confirmed choice it is
   // closed, otherwise it lives as long as the job.
-  frmDialog.emplace(environment_.make_printer_dialog());
+  job_.frmDialog.emplace(environment_.make_printer_dialog());
   std::optional<platform::PrinterSelection> chosen;
-  if (JobSettings.AskPrinter) {
-    chosen = frmDialog->dlgPrinter().Execute();
+  if (job_.JobSettings.AskPrinter) {
+    chosen = job_.frmDialog->dlgPrinter().Execute();
     if (!chosen)
       FatalMessage("Tisk zrušen.");
-    frmDialog.reset();
+    job_.frmDialog.reset();
   }
-  printer_ = environment_.make_printer(SpoolFileName, chosen ? &*chosen : nullptr);
+  printer_ = environment_.make_printer(job_.SpoolFileName, chosen ? &*chosen : nullptr);
 }
 
 void PrintJob::PrintCopy() {
-  const int open_error = SpoolFile.Open(SpoolFileName);
+  const int open_error = spool_file_.Open(job_.SpoolFileName);
   if (open_error == 0)
     reader_.Prime();
-  if (open_error != 0 || SpoolFile.FetchError() != 0) {
-    FatalError("Nemohu otevřít soubor " + SpoolFileName);
+  if (open_error != 0 || spool_file_.FetchError() != 0) {
+    FatalError("Nemohu otevřít soubor " + job_.SpoolFileName);
   }
   ReadHeader();
 
   render::Renderer& renderer = *renderer_;
   renderer.BeginCopyDocument();
-  render::PrintState& state = renderer.PrintState;
+  render::PrintState& state = job_.Render.PrintState;
   while (!reader_.EndOfSpool) {
     state.CursorX = state.LeftMarginX;
     renderer.PrintLine(reader_.LineBuffer.bytes());
@@ -94,8 +95,8 @@ void PrintJob::PrintCopy() {
   if (printer_->Printing())
     printer_->EndDoc();
   printer_->GetCanvas().ReleaseFont();
-  if (SpoolFile.Close() != 0)
-    FatalError("Nemohu zavřít soubor " + SpoolFileName);
+  if (spool_file_.Close() != 0)
+    FatalError("Nemohu zavřít soubor " + job_.SpoolFileName);
 }
 
 void PrintJob::ReadHeader() {
@@ -103,22 +104,22 @@ void PrintJob::ReadHeader() {
   const spool::ShortString& line = reader_.LineBuffer;
   while (!reader_.EndOfSpool && !line.empty() && line[0] == '.') {
     // Only the first copy takes a copy count, and only until one other than 0 was given.
-    if (CopiesLeft == 0 && StartsWith(line, ".ti"))
-      CopiesLeft = ParseInteger(Text(line, 3));
+    if (job_.CopiesLeft == 0 && StartsWith(line, ".ti"))
+      job_.CopiesLeft = ParseInteger(Text(line, 3));
     if (StartsWith(line, ".po"))
-      renderer_->PrintState.PageOffset = ParseInteger(Text(line, 3));
+      job_.Render.PrintState.PageOffset = ParseInteger(Text(line, 3));
     reader_.ReadSpoolLine();
   }
   // The landscape marker line is consumed whole before the copy's document begins.
   if (!reader_.EndOfSpool && !line.empty() && line[0] == kLandscapeMarker) {
-    renderer_->PrintState.LandscapeFlag = true;
+    job_.Render.PrintState.LandscapeFlag = true;
     printer_->SetOrientation(platform::Orientation::kLandscape);
     reader_.ReadSpoolLine();
   }
 }
 
 void PrintJob::ApplyPageBreakRule() {
-  const render::PrintState& state = renderer_->PrintState;
+  const render::PrintState& state = job_.Render.PrintState;
   if (printer_->PageHeight() >= std::int64_t{state.CursorY} + state.LineHeight)
     return;
   // No page is started for a file that ends here, nor for a last line that is a single
@@ -127,7 +128,7 @@ void PrintJob::ApplyPageBreakRule() {
   // nothing there unless underlined, and a page for it would stay empty.
   const std::uint8_t last = reader_.NextChar;
   const bool last_prints = last > kBlank || (last == kBlank && state.UnderlineFlag);
-  if (!SpoolFile.AtEnd() || last_prints)
+  if (!spool_file_.AtEnd() || last_prints)
     renderer_->StartNewPage();
 }
 

@@ -38,6 +38,18 @@ struct JobEnvironment {
       make_printer;
 };
 
+// The job's state under the names by which the host's behaviour describes it.
+struct JobState {
+  std::string SpoolFileName;  // the full path; only messages are cut
+  settings::JobSettings JobSettings;
+  std::int32_t CopiesLeft = 0;
+  // The hidden printer selection window, from the printer choice until the job ends or the
+  // choice is confirmed.
+  std::optional<TfrmDialog> frmDialog;
+  // The page being printed and the font description, which the renderer works on.
+  render::RenderState Render;
+};
+
 class PrintJob {
  public:
   // `title` is the application title, the caption of every message box.
@@ -58,12 +70,9 @@ class PrintJob {
 
   JobEnvironment& environment_;
   std::string& title_;
-  std::string SpoolFileName;  // the full path; only messages are cut
-  settings::JobSettings JobSettings;
-  std::int32_t CopiesLeft = 0;
-  spool::SpoolFile SpoolFile;
+  JobState job_;
+  spool::SpoolFile spool_file_;
   spool::LineReader reader_;
-  std::optional<TfrmDialog> frmDialog;
   std::unique_ptr<platform::Printer> printer_;
   std::optional<render::Renderer> renderer_;
 };

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/printer_choice.h"
+#include "backends/trace/trace_printer.h"
 #include "platform/page_setup.h"
 #include "platform/printer_dialog.h"
-#include "backends/trace/trace_printer.h"
 
 namespace lentar {
 

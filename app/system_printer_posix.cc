@@ -8,10 +8,10 @@
 #include "app/printer_options.h"
 #include "app/system_printer.h"
 #include "backends/cairo/cairo_pdf_printer.h"
+#include "backends/cairo/png_printer.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
 #include "backends/files/file_sink.h"
-#include "backends/cairo/png_printer.h"
 
 namespace lentar {
 namespace {

@@ -43,13 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t line_start = 0;
   bool last_line = body.empty();
-  lentar::render::Renderer renderer(settings, printer, [&] { return last_line; });
-  renderer.PrintState.PageOffset = static_cast<std::int8_t>(data[1]) * 3;
+  lentar::render::RenderState render_state;
+  lentar::render::Renderer renderer(settings, render_state, printer, [&] { return last_line; });
+  render_state.PrintState.PageOffset = static_cast<std::int8_t>(data[1]) * 3;
   printer.BeginDoc();
   renderer.SetupPageMetrics();
   renderer.InitFontTemplate();
   renderer.RebuildFont();
-  auto& state = renderer.PrintState;
+  auto& state = render_state.PrintState;
   std::size_t begun = 0;
   std::size_t ended = 0;
   const auto tally = [&] {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/parse_integer.h"
 #include "fuzz/fuzz_target.h"
 #include "numbers/parse_float.h"
+#include "numbers/parse_integer.h"
 #include "settings/settings.h"
 #include "tests/support/memory_file_io.h"
 

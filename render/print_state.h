@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/printer.h"
+
 namespace lentar::render {
 
 struct PrintState {
@@ -31,6 +33,13 @@ struct PrintState {
   float WidthFactor5 = 0;   // 1.0 or 0.588
   float WidthFactor17 = 0;  // 1.0 or 2.0
   float WidthFactor22 = 0;  // 1.0 or 0.42
+};
+
+// What the renderer works on, owned by the job: the page being printed and the description
+// that every printer font is made from.
+struct RenderState {
+  render::PrintState PrintState;
+  platform::LogFont FontTemplate;
 };
 
 }  // namespace lentar::render

@@ -14,10 +14,14 @@ namespace lentar::render {
 
 class Renderer {
  public:
-  // `at_end_of_file` is the spool file's end-of-file test, which control code 24 consults.
-  Renderer(const settings::JobSettings& settings, platform::Printer& printer,
+  // Draws from and keeps its state in `state`, which stays the caller's; the job sets the
+  // page offset, the landscape flag and the cursor in it. `at_end_of_file` is the spool
+  // file's end-of-file test, which control code 24 consults.
+  Renderer(const settings::JobSettings& settings, RenderState& state, platform::Printer& printer,
            std::function<bool()> at_end_of_file)
       : settings_(settings),
+        print_state_(state.PrintState),
+        font_template_(state.FontTemplate),
         printer_(printer),
         canvas_(printer.GetCanvas()),
         at_end_of_file_(std::move(at_end_of_file)) {}
@@ -45,9 +49,6 @@ class Renderer {
   // Draws the drawn byte `byte` into the cell at the cursor and clears CurrentByte.
   void DrawGlyph(std::uint8_t byte);
 
-  render::PrintState PrintState;
-  platform::LogFont FontTemplate;
-
  private:
   // After a code 24 at the end of the file no document is open; output that follows begins
   // one in the orientation in force. Returns true when it began one.
@@ -66,6 +67,8 @@ class Renderer {
                 platform::BrushStyle style, platform::Colour pen_colour);
 
   const settings::JobSettings& settings_;
+  render::PrintState& print_state_;
+  platform::LogFont& font_template_;
   platform::Printer& printer_;
   platform::Canvas& canvas_;
   std::function<bool()> at_end_of_file_;

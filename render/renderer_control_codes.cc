@@ -4,7 +4,7 @@
 namespace lentar::render {
 
 void Renderer::ApplyControlCode(std::uint8_t code) {
-  auto& s = PrintState;
+  auto& s = print_state_;
   switch (code) {
     case 1:
       ToggleWidthFactor(s.WidthFactor1, 0.833f);
@@ -60,19 +60,19 @@ void Renderer::ToggleWidthFactor(float& factor, float value) {
 void Renderer::ApplyPenWidthRule(bool flag) {
   // Only the flag of the code just applied counts, not the other bold flag.
   const std::int32_t n = 1 + (flag ? 1 : 0) + (settings_.HeavyPrint ? 1 : 0);
-  canvas_.SetPenWidth(PrintState.PenUnit * n);
+  canvas_.SetPenWidth(print_state_.PenUnit * n);
 }
 
 std::int32_t Renderer::ShortLineHeight() const {
-  return RoundPixels(static_cast<Real>(PrintState.BaseLineHeight) * 0.75L);
+  return RoundPixels(static_cast<Real>(print_state_.BaseLineHeight) * 0.75L);
 }
 
 void Renderer::SwitchDocument() {
   // The new document carries on with the metrics, attributes, font and cursor of the old.
   if (printer_.Printing())
     printer_.EndDoc();
-  printer_.SetOrientation(PrintState.LandscapeFlag ? platform::Orientation::kLandscape
-                                                   : platform::Orientation::kPortrait);
+  printer_.SetOrientation(print_state_.LandscapeFlag ? platform::Orientation::kLandscape
+                                                     : platform::Orientation::kPortrait);
   if (!at_end_of_file_())
     printer_.BeginDoc();
 }

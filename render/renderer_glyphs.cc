@@ -10,11 +10,11 @@ using platform::Colour;
 
 void Renderer::DrawGlyph(std::uint8_t byte) {
   EnsureDocument();
-  const std::int32_t w = PrintState.CellWidth;
-  const std::int32_t hw = PrintState.HalfCellWidth;
-  const std::int32_t h = PrintState.LineHeight;
+  const std::int32_t w = print_state_.CellWidth;
+  const std::int32_t hw = print_state_.HalfCellWidth;
+  const std::int32_t h = print_state_.LineHeight;
   // The horizontal strokes keep to the full line's middle, also in the short-line modes.
-  const std::int32_t hh = PrintState.HalfLineHeight;
+  const std::int32_t hh = print_state_.HalfLineHeight;
   // Double-line characters are drawn like their single-line counterparts.
   switch (byte) {
     case 179:
@@ -77,11 +77,11 @@ void Renderer::DrawGlyph(std::uint8_t byte) {
 }
 
 void Renderer::DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  const std::int32_t x = PrintState.CursorX;
-  const std::int32_t y = PrintState.CursorY;
+  const std::int32_t x = print_state_.CursorX;
+  const std::int32_t y = print_state_.CursorY;
   canvas_.MoveTo(AddPixels(x, x1), AddPixels(y, y1));
   canvas_.LineTo(AddPixels(x, x2), AddPixels(y, y2));
-  PrintState.CurrentByte = 0;
+  print_state_.CurrentByte = 0;
 }
 
 void Renderer::DrawTwoSegments(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -92,25 +92,25 @@ void Renderer::DrawTwoSegments(std::int32_t x1, std::int32_t y1, std::int32_t x2
 
 void Renderer::DrawPolyline(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                             std::int32_t x3, std::int32_t y3) {
-  const std::int32_t x = PrintState.CursorX;
-  const std::int32_t y = PrintState.CursorY;
+  const std::int32_t x = print_state_.CursorX;
+  const std::int32_t y = print_state_.CursorY;
   canvas_.MoveTo(AddPixels(x, x1), AddPixels(y, y1));
   canvas_.LineTo(AddPixels(x, x2), AddPixels(y, y2));
   canvas_.LineTo(AddPixels(x, x3), AddPixels(y, y3));
-  PrintState.CurrentByte = 0;
+  print_state_.CurrentByte = 0;
 }
 
 void Renderer::FillCell(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
                         BrushStyle style, Colour pen_colour) {
-  const std::int32_t x = PrintState.CursorX;
-  const std::int32_t y = PrintState.CursorY;
+  const std::int32_t x = print_state_.CursorX;
+  const std::int32_t y = print_state_.CursorY;
   canvas_.SetBrushColour(Colour::kBlack);
   canvas_.SetBrushStyle(style);
   canvas_.SetPenColour(pen_colour);
   canvas_.Rectangle(AddPixels(x, x1), AddPixels(y, y1), AddPixels(x, x2), AddPixels(y, y2));
   canvas_.SetPenColour(Colour::kBlack);
   canvas_.SetBrushStyle(BrushStyle::kClear);
-  PrintState.CurrentByte = 0;
+  print_state_.CurrentByte = 0;
 }
 
 }  // namespace lentar::render

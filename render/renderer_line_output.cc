@@ -10,7 +10,7 @@ constexpr std::uint8_t kBlank = 32;
 }  // namespace
 
 void Renderer::PrintLine(std::span<const std::uint8_t> line) {
-  auto& s = PrintState;
+  auto& s = print_state_;
   for (const std::uint8_t byte : line) {
     s.CurrentByte = byte;
     if (byte < kBlank) {

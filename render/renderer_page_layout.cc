@@ -25,7 +25,7 @@ void Renderer::BeginCopyDocument() {
 }
 
 void Renderer::SetupPageMetrics() {
-  auto& s = PrintState;
+  auto& s = print_state_;
   canvas_.SetPointFont(kFaceName, kMeasuringPoints);
   s.BaseCellWidth = canvas_.TextWidth("MMMMMMMMMM") / 10;
   s.PixelsPerInch = canvas_.FontPixelsPerInch();
@@ -49,7 +49,7 @@ void Renderer::SetupPageMetrics() {
 }
 
 void Renderer::InitFontTemplate() {
-  platform::LogFont& f = FontTemplate;
+  platform::LogFont& f = font_template_;
   f.lfEscapement = 0;
   f.lfOrientation = 0;
   f.lfStrikeOut = 0;
@@ -62,14 +62,14 @@ void Renderer::InitFontTemplate() {
 }
 
 void Renderer::RebuildFont() {
-  auto& s = PrintState;
+  auto& s = print_state_;
   s.CellWidth = RoundPixels(
       ((((static_cast<Real>(s.BaseCellWidth) * settings_.ScalePercent) * s.WidthFactor1) *
         s.WidthFactor5) *
        s.WidthFactor17) *
       s.WidthFactor22 / 100);
   s.HalfCellWidth = s.CellWidth / 2;
-  platform::LogFont& f = FontTemplate;
+  platform::LogFont& f = font_template_;
   f.lfItalic = s.ItalicFlag ? 1 : 0;
   f.lfUnderline = s.UnderlineFlag ? 1 : 0;
   f.lfHeight = -s.LineHeight;
@@ -89,8 +89,8 @@ void Renderer::StartNewPage() {
   // A document begun here on demand starts with a fresh page of its own.
   if (!EnsureDocument())
     printer_.NewPage();
-  PrintState.CursorX = PrintState.LeftMarginX;
-  PrintState.CursorY = PrintState.TopMarginY;
+  print_state_.CursorX = print_state_.LeftMarginX;
+  print_state_.CursorY = print_state_.TopMarginY;
 }
 
 }  // namespace lentar::render

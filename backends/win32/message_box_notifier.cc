@@ -14,7 +14,7 @@ void MessageBoxNotifier::ShowMessage(std::string_view caption, std::string_view 
   // A box with only "OK" answers IDOK however it is closed; anything else means it was
   // never shown.
   if (answer != IDOK)
-    fallback_.ShowMessage(caption, text);
+    without_display_.ShowMessage(caption, text);
 }
 
 }  // namespace lentar::platform

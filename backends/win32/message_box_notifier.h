@@ -7,14 +7,14 @@ namespace lentar::platform {
 
 class MessageBoxNotifier final : public Notifier {
  public:
-  // `fallback` shows the message when the system cannot show a box (no desktop to show it
+  // `without_display` shows the message when the system cannot show a box (no desktop to show it
   // on), so that no message is lost.
-  explicit MessageBoxNotifier(Notifier& fallback) : fallback_(fallback) {}
+  explicit MessageBoxNotifier(Notifier& without_display) : without_display_(without_display) {}
 
   void ShowMessage(std::string_view caption, std::string_view text) override;
 
  private:
-  Notifier& fallback_;
+  Notifier& without_display_;
 };
 
 }  // namespace lentar::platform

@@ -17,14 +17,15 @@ class RendererRig {
                        platform::TraceDevice device = {}, std::int32_t page_offset = 0)
       : settings_(settings),
         capture_(device),
-        renderer_(settings_, capture_.printer(), [] { return false; }) {
-    renderer_.PrintState.PageOffset = page_offset;
+        renderer_(settings_, state_, capture_.printer(), [] { return false; }) {
+    state_.PrintState.PageOffset = page_offset;
     renderer_.BeginCopyDocument();
     capture_.Take();
   }
 
   render::Renderer& renderer() { return renderer_; }
-  render::PrintState& state() { return renderer_.PrintState; }
+  render::PrintState& state() { return state_.PrintState; }
+  platform::LogFont& font_template() { return state_.FontTemplate; }
   platform::Canvas& canvas() { return capture_.printer().GetCanvas(); }
   // The trace written since the last Take.
   std::string Take() { return capture_.Take(); }
@@ -32,6 +33,7 @@ class RendererRig {
  private:
   settings::JobSettings settings_;
   TraceCapture capture_;
+  render::RenderState state_;
   render::Renderer renderer_;
 };
 

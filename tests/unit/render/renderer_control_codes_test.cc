@@ -35,16 +35,17 @@ Rendered Render(std::string_view line, int dpi = 600, bool heavy = false) {
   testing::TraceCapture capture({.dpi = dpi, .width = 4961, .height = 7016});
   settings::JobSettings settings;
   settings.HeavyPrint = heavy;
-  Renderer renderer(settings, capture.printer(), [] { return false; });
+  RenderState render_state;
+  Renderer renderer(settings, render_state, capture.printer(), [] { return false; });
   renderer.BeginCopyDocument();
   capture.Take();
 
   Rendered result;
-  renderer.PrintState.CursorX = renderer.PrintState.LeftMarginX;
+  render_state.PrintState.CursorX = render_state.PrintState.LeftMarginX;
   renderer.PrintLine(Bytes(line));
   result.trace = capture.Take();
 
-  const PrintState s = renderer.PrintState;
+  const PrintState s = render_state.PrintState;
   renderer.PrintLine(Bytes("X\xC4"));
   const std::string probe = capture.Take();
   std::string& state = result.state;

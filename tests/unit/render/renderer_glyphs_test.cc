@@ -251,7 +251,8 @@ TEST(DrawGlyph, SetsPenAndBrushAroundEachRectangleAndRestoresThem) {
   };
   settings::JobSettings settings;
   RecordingPrinter printer;
-  Renderer renderer(settings, printer, [] { return false; });
+  RenderState state;
+  Renderer renderer(settings, state, printer, [] { return false; });
   renderer.SetupPageMetrics();
   renderer.RebuildFont();
   for (const Case& c : cases) {

@@ -57,34 +57,36 @@ TEST(PrintLine, GivesEveryByteFromTheBlankUpACellOfItsOwn) {
     SCOPED_TRACE(c.name);
     const settings::JobSettings settings{.TopMargin = 1};
     TraceCapture capture;
-    Renderer renderer(settings, capture.printer(), [] { return false; });
-    renderer.PrintState.PageOffset = 5;
+    RenderState state;
+    Renderer renderer(settings, state, capture.printer(), [] { return false; });
+    state.PrintState.PageOffset = 5;
     capture.printer().BeginDoc();
     renderer.SetupPageMetrics();
     renderer.InitFontTemplate();
-    renderer.PrintState.UnderlineFlag = c.underline;
+    state.PrintState.UnderlineFlag = c.underline;
     renderer.RebuildFont();
-    renderer.PrintState.CursorX = renderer.PrintState.LeftMarginX;
-    renderer.PrintState.CursorY = 300;
+    state.PrintState.CursorX = state.PrintState.LeftMarginX;
+    state.PrintState.CursorY = 300;
     capture.Take();
     const std::string& line = c.line;
     renderer.PrintLine({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
     EXPECT_EQ(capture.Take(), c.trace);
-    EXPECT_EQ(renderer.PrintState.CursorX, c.cursor_x);
+    EXPECT_EQ(state.PrintState.CursorX, c.cursor_x);
   }
 }
 
 TEST(PrintLine, DrawnBytesPrintNoCharacterButTakeACell) {
   const settings::JobSettings settings;
   TraceCapture capture;
-  Renderer renderer(settings, capture.printer(), [] { return false; });
+  RenderState state;
+  Renderer renderer(settings, state, capture.printer(), [] { return false; });
   renderer.BeginCopyDocument();
-  renderer.PrintState.CursorX = 0;
+  state.PrintState.CursorX = 0;
   capture.Take();
   const std::uint8_t line[] = {0xb3, 0xc4};
   renderer.PrintLine(line);
   EXPECT_EQ(capture.Take().find("text"), std::string::npos);
-  EXPECT_EQ(renderer.PrintState.CursorX, 116);
+  EXPECT_EQ(state.PrintState.CursorX, 116);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(PageLayout, ScalesTheCellByTheWidthFactors) {
     copy.renderer().RebuildFont();
     EXPECT_EQ(s.CellWidth, c.cell_width);
     EXPECT_EQ(s.HalfCellWidth, c.half_cell_width);
-    EXPECT_EQ(copy.renderer().FontTemplate.lfWidth, -c.cell_width);
+    EXPECT_EQ(copy.font_template().lfWidth, -c.cell_width);
   }
 }
 
@@ -129,7 +129,7 @@ TEST(PageLayout, MakesEveryFontFromTheTemplate) {
   expected.lfQuality = 2;
   expected.lfPitchAndFamily = 49;
   std::memcpy(expected.lfFaceName.data(), "Courier New", 11);  // and 21 zero bytes
-  EXPECT_EQ(copy.renderer().FontTemplate, expected);
+  EXPECT_EQ(copy.font_template(), expected);
 
   // Italic and underline follow their flags; the fields of the template stay.
   copy.state().ItalicFlag = true;
@@ -137,12 +137,12 @@ TEST(PageLayout, MakesEveryFontFromTheTemplate) {
   copy.renderer().RebuildFont();
   expected.lfItalic = 1;
   expected.lfUnderline = 1;
-  EXPECT_EQ(copy.renderer().FontTemplate, expected);
+  EXPECT_EQ(copy.font_template(), expected);
 }
 
 TEST(PageLayout, InitFontTemplateOverwritesEveryFieldItOwns) {
   Copy copy({});
-  platform::LogFont& font = copy.renderer().FontTemplate;
+  platform::LogFont& font = copy.font_template();
   const platform::LogFont made = font;
   font.lfEscapement = font.lfOrientation = 7;
   font.lfStrikeOut = font.lfCharSet = font.lfOutPrecision = font.lfQuality = 7;
@@ -168,7 +168,7 @@ TEST(PageLayout, WeighsTheFontByTheBoldFlagsAndHeavyPrint) {
     copy.state().BoldFlag2 = c.bold2;
     copy.state().BoldFlag4 = c.bold4;
     copy.renderer().RebuildFont();
-    EXPECT_EQ(copy.renderer().FontTemplate.lfWeight, c.weight);
+    EXPECT_EQ(copy.font_template().lfWeight, c.weight);
   }
 }
 
