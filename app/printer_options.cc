@@ -6,7 +6,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <utility>
+
+#include "platform/paper.h"
 
 namespace lentar {
 namespace {
@@ -26,38 +27,6 @@ std::optional<std::int64_t> ParsePositive(std::string_view text, std::int64_t ma
 
 std::int32_t MillimetresToPixels(double millimetres, int dpi) {
   return static_cast<std::int32_t>(std::nearbyint(millimetres / 25.4 * dpi));
-}
-
-// The size in points that a self-describing PWG media name ends in ("iso_a5_148x210mm",
-// "na_legal_8.5x14in"), the way the printer setup dialog names a paper; nullopt for any
-// other text.
-std::optional<std::pair<double, double>> PwgPaperSize(std::string_view name) {
-  const auto last = name.rfind('_');
-  if (last == std::string_view::npos || name.size() < last + 3)
-    return std::nullopt;
-  std::string_view size = name.substr(last + 1);
-  double points_per_unit = 0;
-  if (size.ends_with("mm"))
-    points_per_unit = 72 / 25.4;
-  else if (size.ends_with("in"))
-    points_per_unit = 72;
-  else
-    return std::nullopt;
-  size.remove_suffix(2);
-  const auto x = size.find('x');
-  if (x == std::string_view::npos)
-    return std::nullopt;
-  double width = 0;
-  double height = 0;
-  const auto [width_end, width_error] = std::from_chars(size.data(), size.data() + x, width);
-  const auto [height_end, height_error] =
-      std::from_chars(size.data() + x + 1, size.data() + size.size(), height);
-  if (width_error != std::errc() || width_end != size.data() + x || height_error != std::errc() ||
-      height_end != size.data() + size.size() || !(width > 0) || !(height > 0) || width > 10000 ||
-      height > 10000) {
-    return std::nullopt;
-  }
-  return std::pair(width * points_per_unit, height * points_per_unit);
 }
 
 }  // namespace
@@ -99,15 +68,11 @@ platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
   const std::string paper = chosen != nullptr && !chosen->paper.empty()
                                 ? chosen->paper
                                 : lookup("LENTAR_PAPER").value_or("a4");
-  if (paper == "letter") {
-    setup.width_points = 612;
-    setup.height_points = 792;
-  } else if (const auto size = PwgPaperSize(paper)) {
-    setup.width_points = size->first;
-    setup.height_points = size->second;
-  } else if (paper != "a4") {
+  const auto size = platform::SizeOfPaper(paper);
+  if (!size)
     throw platform::PrinterError("unknown paper \"" + paper + "\"");
-  }
+  setup.width_points = size->width_points;
+  setup.height_points = size->height_points;
   return setup;
 }
 

@@ -1,14 +1,16 @@
 // The paper and resolution of a printer that renders its documents itself.
 #pragma once
 
+#include "platform/paper.h"
+
 namespace lentar::platform {
 
 // Sizes in PostScript points (1/72 inch), for portrait; a landscape document swaps width
 // and height, and its margins turn with the paper.
 struct PageSetup {
-  int dpi = 600;                   // printer pixels per inch, the same horizontally and vertically
-  double width_points = 595.2756;  // A4
-  double height_points = 841.8898;
+  int dpi = 600;  // printer pixels per inch, the same horizontally and vertically
+  double width_points = kA4.width_points;
+  double height_points = kA4.height_points;
   // The unprintable margins around the printable area, whose top-left corner is the origin
   // of the printer's coordinates.
   double left_points = 0;

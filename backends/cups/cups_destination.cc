@@ -1,6 +1,7 @@
 #include "backends/cups/cups_destination.h"
 
 #include "backends/cups/cups_connection.h"
+#include "platform/paper.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -24,9 +25,7 @@ double Points(int hundredths_of_mm) {
 // knows it with its margins, else without margins; nullopt when no paper has that name.
 std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
                                       const std::string& paper) {
-  const std::string pwg_name = paper == "a4"       ? "iso_a4_210x297mm"
-                               : paper == "letter" ? "na_letter_8.5x11in"
-                                                   : paper;
+  const std::string pwg_name = PwgMediaName(paper);
   cups_size_t size{};
   if (info != nullptr &&
       Cups().cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &size) != 0) {

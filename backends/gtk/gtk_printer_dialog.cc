@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "backends/gtk/gtk_display.h"
-#include "platform/paper_name.h"
+#include "platform/paper.h"
 
 namespace lentar::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/paper_name.h"
+#include "platform/paper.h"
 
 #include <gtest/gtest.h>
 
