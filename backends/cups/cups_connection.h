@@ -1,5 +1,5 @@
 // The agent's connection to the print service, shared by the CUPS destination lookup and the
-// CUPS job submission. Only platform code includes this header.
+// CUPS job submission.
 #pragma once
 
 #include <memory>

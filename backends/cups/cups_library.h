@@ -2,7 +2,7 @@
 // libraries it needs (TLS, Kerberos, service discovery...) cost every job about 4 ms of
 // start-up, also the jobs that print to a PDF file, a PNG preview or a trace; loaded on
 // demand they cost only the jobs that print through CUPS, and the agent also runs where
-// CUPS is not installed. Only platform code includes this header.
+// CUPS is not installed.
 #pragma once
 
 #include <cups/cups.h>
