@@ -158,7 +158,9 @@ dpkg-query -W -f='${Status}' lentar 2>/dev/null | grep -q "installed" && fail "s
 while read -r path; do
   [ "$path" = /. ] && continue
   if [ -e "$path" ] || [ -L "$path" ]; then
-    [ -d "$path" ] && dpkg-query -S "$path" >/dev/null 2>&1 || fail "$path is left"
+    if [ ! -d "$path" ] || ! dpkg-query -S "$path" >/dev/null 2>&1; then
+      fail "$path is left"
+    fi
   fi
 done <"$work/files"
 
