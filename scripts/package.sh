@@ -5,6 +5,16 @@
 # project version.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# The libraries of the build are build dependencies of the package too: a library added to
+# scripts/packages.txt and not to debian/control would be missing where the package is built.
+build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$root/debian/control")
+while read -r library; do
+  grep -qw -- "$library" <<<"$build_depends" || {
+    echo "debian/control: Build-Depends lacks $library of scripts/packages.txt" >&2
+    exit 1
+  }
+done < <(grep -E '^[a-z0-9.+-]+-dev$' "$root/scripts/packages.txt")
 "$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-package.txt"
 
 version=$(sed -n 's/^project(lentar VERSION \([0-9][0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
