@@ -12,10 +12,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: $0 SECONDS}
 workers=${LENTAR_FUZZ_WORKERS:-$(($(nproc) / 4))}
 [ "$workers" -ge 1 ] || workers=1
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-test.txt"
 build="$root/build-fuzz"
 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLENTAR_FUZZ=ON -DLENTAR_TESTS=OFF >/dev/null
+  -DLENTAR_FUZZ=ON -DLENTAR_TESTS=OFF -DLENTAR_WERROR=ON >/dev/null
 cmake --build "$build" >/dev/null
 
 targets=(settings_fuzzer spool_reader_fuzzer render_fuzzer print_job_fuzzer)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing lentar need, where they
-# are missing, or those of the list file given as the argument. Runs apt-get as root, or
-# through sudo.
+# Installs the Debian packages of the list files given as arguments where they are missing;
+# without arguments, those that building and running lentar need (scripts/packages.txt).
+# Runs apt-get as root, or through sudo.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "${1:-$here/packages.txt}" | grep -v '^\s*$')
+[ $# -gt 0 ] || set -- "$here/packages.txt"
+mapfile -t wanted < <(cat "$@" | grep -v '^\s*#' | grep -v '^\s*$')
 missing=()
 for package in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

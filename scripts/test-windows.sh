@@ -5,16 +5,17 @@
 # scheduler, whose documents are read back as text and counted in pages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-"$root/scripts/install-deps.sh" "$root/scripts/packages-windows.txt"
+"$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-test.txt" \
+  "$root/scripts/packages-windows.txt"
 
 windows_build="$root/build-windows"
 cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
+  -DLENTAR_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$windows_build"
 # The test program of the native build (the one scripts/test.sh builds).
 test_build="$root/build-test"
-cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON \
+  -DLENTAR_WERROR=ON >/dev/null
 cmake --build "$test_build" --target lentar_e2e_tests
 
 work=$(mktemp -d)

@@ -245,8 +245,9 @@ void Desktop::Press(const std::string& window, const std::string& keys) const {
 
 WindowGeometry Desktop::Geometry(const std::string& window) const {
   WindowGeometry geometry;
-  const std::string shell =
-      "\n" + RunTool({"xdotool", "getwindowgeometry", "--shell", window}).value_or("");
+  // Every field, the first too, after a line feed.
+  std::string shell = "\n";
+  shell += RunTool({"xdotool", "getwindowgeometry", "--shell", window}).value_or("");
   const std::pair<std::string, int*> fields[] = {{"\nX=", &geometry.x},
                                                  {"\nY=", &geometry.y},
                                                  {"\nWIDTH=", &geometry.width},

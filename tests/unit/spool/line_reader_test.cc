@@ -14,6 +14,11 @@ using testing::MemoryFileIo;
 
 struct ReadFailed {};
 
+// One line of a dump, "[TEXT]".
+std::string Line(const std::string& text) {
+  return '[' + text + ']';
+}
+
 // Lines as "[AB]", bytes outside 33..126 as "<n>", the end as "$". Reading stops at the end
 // (after checking that one more call reports it again), at a reported read failure ("!read")
 // or at an unchecked input/output error ("!io").
@@ -38,7 +43,7 @@ std::string Dump(LineReader& reader) {
       if (byte > 32 && byte < 127)
         dump += static_cast<char>(byte);
       else
-        dump += "<" + std::to_string(byte) + ">";
+        dump.append("<").append(std::to_string(byte)).append(">");
     }
     dump += ']';
   }
@@ -88,9 +93,9 @@ TEST(LineReader, SplitsTheFileIntoLines) {
        "AB\r",
        "$"},
       {"\nA\n\nB\n", "[AB]$"},
-      {kLong + "\rB\r", "[" + kLong.substr(0, 255) + "][B]$"},
-      {std::string(255, 'y') + "\r", "[" + std::string(255, 'y') + "]$"},
-      {std::string(256, 'y') + "\r\nB", "[" + std::string(255, 'y') + "][B]$"},
+      {kLong + "\rB\r", Line(kLong.substr(0, 255)) + "[B]$"},
+      {std::string(255, 'y') + "\r", Line(std::string(255, 'y')) + "$"},
+      {std::string(256, 'y') + "\r\nB", Line(std::string(255, 'y')) + "[B]$"},
       {std::string("A\0B\x0c"
                    "C\x18\r",
                    7),

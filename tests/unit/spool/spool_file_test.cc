@@ -61,7 +61,7 @@ TEST(SpoolFile, ReportsTheErrorsOfOpenAndClose) {
   MemoryFileIo io;
   SpoolFile file(io);
   EXPECT_EQ(file.Open("missing"), ENOENT);
-  io.files["f"] = "A";
+  io.files.emplace("f", "A");
   ASSERT_EQ(file.Open("f"), 0);
   io.close_error = EIO;
   EXPECT_EQ(file.Close(), EIO);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything, the tests too, as a user's Release build, with warnings as errors: the
+# optimiser of a Release build warns where a Debug build does not, and a user's build must
+# show no warning.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-test.txt"
+build="$root/build-release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_WERROR=ON >/dev/null
+cmake --build "$build"
