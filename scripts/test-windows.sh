@@ -15,78 +15,33 @@ cmake --build "$windows_build"
 # The test program of the native build (the one scripts/test.sh builds).
 test_build="$root/build-test"
 cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON >/dev/null
-cmake --build "$test_build" --target lentar_e2e_tests
+cmake --build "$test_build" --target lentar_e2e_tests lentar_test_cupsd
 
 work=$(mktemp -d)
-cups="$work/cups"
 cleanup() {
-  if [ -f "$cups/cupsd.pid" ]; then
-    pid=$(cat "$cups/cupsd.pid")
-    kill "$pid" 2>/dev/null || true
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-  fi
-  # Only what this script started: its own Wine server and virtual display.
+  # Only what this script started: its own Wine server and virtual display, and the print
+  # server, which stops once its standard input ends.
   [ "${WINEPREFIX:-}" != "$work/wine" ] || wineserver -k 2>/dev/null || true
   [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+  if [ -n "${cupsd_pid:-}" ]; then
+    exec {cupsd_input}>&-
+    wait "$cupsd_pid" || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A private CUPS scheduler on a socket of its own, with one raw queue "cap" (the default
-# printer) whose backend keeps every job's bytes as $cups/out/job-N.out.
-mkdir -p "$cups"/{etc,spool/tmp,cache,state,log,bin/backend,out}
-for dir in cgi-bin daemon driver filter monitor notifier; do
-  ln -s "/usr/lib/cups/$dir" "$cups/bin/$dir"
+# The tests' private CUPS scheduler, whose default queue "cap" keeps every job's bytes as
+# $captured/job-N.out. It names its clients' environment, then an empty line.
+coproc cupsd { "$test_build/tests/lentar_test_cupsd"; }
+cupsd_pid=$cupsd_PID
+cupsd_input=${cupsd[1]}
+while IFS= read -r line <&"${cupsd[0]}" && [ -n "$line" ]; do
+  export "${line?}"
 done
-cat >"$cups/bin/backend/capture" <<'EOF'
-#!/bin/sh
-[ $# -eq 0 ] && { echo 'file capture "Unknown" "Capture to directory"'; exit 0; }
-out="${DEVICE_URI#capture:}/job-$1.out"
-if [ $# -ge 6 ]; then cat "$6" >"$out.tmp" || exit 1; else cat >"$out.tmp" || exit 1; fi
-mv "$out.tmp" "$out"
-EOF
-# cupsd runs a backend that only its owner may run as that owner, also as root.
-chmod 700 "$cups/bin/backend/capture"
-cat >"$cups/etc/cupsd.conf" <<EOF
-LogLevel warn
-Listen $cups/cups.sock
-Browsing Off
-WebInterface No
-ErrorPolicy abort-job
-<Location />
-  Order Allow,Deny
-  Allow @LOCAL
-</Location>
-<Policy default>
-  <Limit All>
-    Order Deny,Allow
-  </Limit>
-</Policy>
-EOF
-cat >"$cups/etc/cups-files.conf" <<EOF
-Printcap $cups/printcap
-SystemGroup $(id -gn)
-ServerRoot $cups/etc
-StateDir $cups/state
-CacheDir $cups/cache
-ServerBin $cups/bin
-DataDir /usr/share/cups
-DocumentRoot /usr/share/cups/doc-root
-RequestRoot $cups/spool
-TempDir $cups/spool/tmp
-AccessLog $cups/log/access_log
-ErrorLog $cups/log/error_log
-PageLog $cups/log/page_log
-EOF
-cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
-echo $! >"$cups/cupsd.pid"
-export CUPS_SERVER="$cups/cups.sock"
-for _ in $(seq 100); do
-  lpstat -r 2>/dev/null | grep -q "is running" && break
-  sleep 0.05
-done
-lpadmin -p cap -E -v "capture:$cups/out"
-lpadmin -d cap
+[ -n "${LENTAR_CAPTURE_DIR:-}" ] || { echo "the private print server did not start" >&2; exit 1; }
+captured=$LENTAR_CAPTURE_DIR
+unset LENTAR_CAPTURE_DIR
 
 # A Wine prefix of its own, without a display. Wine knows no "Courier New" of its own: the
 # prefix takes the metric-compatible Liberation Mono for it.
@@ -116,7 +71,7 @@ fail() {
 # (UTF-8, written in code page 852), and an empty queue. With ask_printer=1 the settings
 # ask for the printer.
 prepare() {
-  rm -rf "$work/job" "$cups/out"/*
+  rm -rf "$work/job" "$captured"/*
   mkdir "$work/job"
   cp "$windows_build/lentar.exe" "$work/job/"
   printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
@@ -135,9 +90,9 @@ collect() {
     before=$count
     sleep 0.1
   done
-  mapfile -t jobs < <(ls "$cups/out" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
+  mapfile -t jobs < <(ls "$captured" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
   for i in "${!jobs[@]}"; do
-    jobs[i]="$cups/out/${jobs[i]}"
+    jobs[i]="$captured/${jobs[i]}"
     ps2pdf "${jobs[i]}" "${jobs[i]%.out}.pdf" || fail "${jobs[i]} is not a readable document"
   done
 }
