@@ -15,7 +15,8 @@ cmake --build "$windows_build"
 # The test program of the native build (the one scripts/test.sh builds).
 test_build="$root/build-test"
 cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON >/dev/null
-cmake --build "$test_build" --target lentar_e2e_tests lentar_test_cupsd
+cmake --build "$test_build" --target lentar lentar_e2e_tests lentar_test_cupsd \
+  lentar_page_difference
 
 work=$(mktemp -d)
 cleanup() {
@@ -192,6 +193,60 @@ fonts=$(pdffonts "${jobs[0]%.out}.pdf" 2>/dev/null |
 ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
   awk -F'"' '/>M<\/word>/ { x[n++] = $2 } END { printf "%.0f", (x[1] - x[0]) * 300 / 72 }') || true
 [ "$ten_cells" = 290 ] || fail "ten cells are $ten_cells pixels wide, expected 290"
+
+# The native agent's PDF of the same page is the model: rendered at 75 dpi, the pages differ
+# by the share of their ink that has no ink of the other page within two pixels. Wine's
+# PostScript driver ignores the width of a font and draws hatches coarsely, with outlines;
+# lentar.exe draws around both.
+check="wide, narrow and short lines and shades as the native agent prints them"
+page=$'Obyčejný řádek: Příliš žluťoučký kůň úpěl ďábelské ódy.\r
+\x11Široký řádek\x11 a zase normální\r
+\x01Řádek na 12 znaků na palec: Příliš žluťoučký kůň úpěl\x01\r
+\x05Úzký řádek na 17 znaků na palec: Příliš žluťoučký kůň úpěl ďábelské ódy, 0123456789\x05\r
+\x14Krátký řádek 1: Příliš žluťoučký kůň úpěl ďábelské ódy\r
+Krátký řádek 2: 0123456789 ABCDEFGHIJ abcdefghij\r
+Krátký řádek 3\x14\r
+\x16Úzký a krátký řádek: Příliš žluťoučký kůň úpěl ďábelské ódy\x16\r
+░░░░░░░░░░░░ ▒▒▒▒▒▒▒▒▒▒▒▒ ▓▓▓▓▓▓▓▓▓▓▓▓ ████\r
+░░░░░░░░░░░░ ▒▒▒▒▒▒▒▒▒▒▒▒ ▓▓▓▓▓▓▓▓▓▓▓▓ ████\r
+┌──────────┬──────────┐\r
+│ \x02tučně\x02    │ \x17kurzíva\x17  │\r
+└──────────┴──────────┘\r
+\x13podtržené\x13\r
+'
+run "$page"
+expect_printed
+expect_jobs 1
+mkdir "$work/native"
+printf '%s' "$page" | iconv -f UTF-8 -t CP852 >"$work/native/job.spl"
+native_status=0
+native_message=$(LENTAR_PRINTER="pdf:$work/native" "$test_build/lentar" '$' \
+  "$work/native/job.spl" 2>&1 >/dev/null) || native_status=$?
+[ "$native_status" = "$status" ] && [ "$native_message" = "$message" ] ||
+  fail "the native agent ended with $native_status and \"$native_message\""
+[ ! -e "$work/native/job.spl" ] || fail "the native agent kept the spool file"
+pdftoppm -r 75 -gray -singlefile "${jobs[0]%.out}.pdf" "$work/wine-page" &&
+  pdftoppm -r 75 -gray -singlefile "$work/native/job.pdf" "$work/native-page" ||
+  fail "cannot render the pages"
+difference=$("$test_build/tests/lentar_page_difference" "$work/wine-page.pgm" \
+  "$work/native-page.pgm") || true
+echo "the page differs from the native agent's by $difference"
+awk -v d="$difference" 'BEGIN { exit !(d != "" && d <= 0.03) }' ||
+  fail "the page differs from the native agent's by $difference, more than 0.03"
+
+# The same outcome as natively: exit code 0, the message naming the file, nothing printed.
+check="a spool file that does not exist"
+prepare $'text\r\n'
+rm "$work/job/job.spl"
+status=0
+message=$(wine "${agent[@]}" 2>&1 >/dev/null) || status=$?
+collect
+native_status=0
+native_message=$("$test_build/lentar" '$' "$work/job/job.spl" 2>&1 >/dev/null) || native_status=$?
+[ "$status" -eq 0 ] && [ "$status" = "$native_status" ] || fail "exit code $status, natively $native_status"
+[ "$message" = "Lentar04: Chyba: Nemohu otevřít soubor $work/job/job.spl" ] &&
+  [ "$message" = "$native_message" ] || fail "message: $message, natively: $native_message"
+expect_jobs 0
 
 check="a printer that does not exist"
 run $'text\r\n' LENTAR_PRINTER=gdi:nowhere
