@@ -35,6 +35,7 @@ trap cleanup EXIT
 # The tests' private CUPS scheduler, whose default queue "cap" keeps every job's bytes as
 # $captured/job-N.out. It names its clients' environment, then an empty line.
 coproc cupsd { "$test_build/tests/lentar_test_cupsd"; }
+# shellcheck disable=SC2154 # set by coproc
 cupsd_pid=$cupsd_PID
 cupsd_input=${cupsd[1]}
 while IFS= read -r line <&"${cupsd[0]}" && [ -n "$line" ]; do
@@ -72,7 +73,7 @@ fail() {
 # (UTF-8, written in code page 852), and an empty queue. With ask_printer=1 the settings
 # ask for the printer.
 prepare() {
-  rm -rf "$work/job" "$captured"/*
+  rm -rf "$work/job" "${captured:?}"/*
   mkdir "$work/job"
   cp "$windows_build/lentar.exe" "$work/job/"
   printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
@@ -222,12 +223,14 @@ printf '%s' "$page" | iconv -f UTF-8 -t CP852 >"$work/native/job.spl"
 native_status=0
 native_message=$(LENTAR_PRINTER="pdf:$work/native" "$test_build/lentar" '$' \
   "$work/native/job.spl" 2>&1 >/dev/null) || native_status=$?
-[ "$native_status" = "$status" ] && [ "$native_message" = "$message" ] ||
+if [ "$native_status" != "$status" ] || [ "$native_message" != "$message" ]; then
   fail "the native agent ended with $native_status and \"$native_message\""
+fi
 [ ! -e "$work/native/job.spl" ] || fail "the native agent kept the spool file"
-pdftoppm -r 75 -gray -singlefile "${jobs[0]%.out}.pdf" "$work/wine-page" &&
-  pdftoppm -r 75 -gray -singlefile "$work/native/job.pdf" "$work/native-page" ||
+if ! pdftoppm -r 75 -gray -singlefile "${jobs[0]%.out}.pdf" "$work/wine-page" ||
+  ! pdftoppm -r 75 -gray -singlefile "$work/native/job.pdf" "$work/native-page"; then
   fail "cannot render the pages"
+fi
 difference=$("$test_build/tests/lentar_page_difference" "$work/wine-page.pgm" \
   "$work/native-page.pgm") || true
 echo "the page differs from the native agent's by $difference"
@@ -243,9 +246,13 @@ message=$(wine "${agent[@]}" 2>&1 >/dev/null) || status=$?
 collect
 native_status=0
 native_message=$("$test_build/lentar" '$' "$work/job/job.spl" 2>&1 >/dev/null) || native_status=$?
-[ "$status" -eq 0 ] && [ "$status" = "$native_status" ] || fail "exit code $status, natively $native_status"
-[ "$message" = "Lentar04: Chyba: Nemohu otevřít soubor $work/job/job.spl" ] &&
-  [ "$message" = "$native_message" ] || fail "message: $message, natively: $native_message"
+if [ "$status" -ne 0 ] || [ "$status" != "$native_status" ]; then
+  fail "exit code $status, natively $native_status"
+fi
+if [ "$message" != "Lentar04: Chyba: Nemohu otevřít soubor $work/job/job.spl" ] ||
+  [ "$message" != "$native_message" ]; then
+  fail "message: $message, natively: $native_message"
+fi
 expect_jobs 0
 
 check="a printer that does not exist"
