@@ -16,78 +16,35 @@ cmake --build "$windows_build"
 test_build="$root/build-test"
 cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON \
   -DLENTAR_WERROR=ON >/dev/null
-cmake --build "$test_build" --target lentar_e2e_tests
+cmake --build "$test_build" --target lentar lentar_e2e_tests lentar_test_cupsd \
+  lentar_page_difference
 
 work=$(mktemp -d)
-cups="$work/cups"
 cleanup() {
-  if [ -f "$cups/cupsd.pid" ]; then
-    pid=$(cat "$cups/cupsd.pid")
-    kill "$pid" 2>/dev/null || true
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-  fi
-  # Only what this script started: its own Wine server and virtual display.
+  # Only what this script started: its own Wine server and virtual display, and the print
+  # server, which stops once its standard input ends.
   [ "${WINEPREFIX:-}" != "$work/wine" ] || wineserver -k 2>/dev/null || true
   [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+  if [ -n "${cupsd_pid:-}" ]; then
+    exec {cupsd_input}>&-
+    wait "$cupsd_pid" || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A private CUPS scheduler on a socket of its own, with one raw queue "cap" (the default
-# printer) whose backend keeps every job's bytes as $cups/out/job-N.out.
-mkdir -p "$cups"/{etc,spool/tmp,cache,state,log,bin/backend,out}
-for dir in cgi-bin daemon driver filter monitor notifier; do
-  ln -s "/usr/lib/cups/$dir" "$cups/bin/$dir"
+# The tests' private CUPS scheduler, whose default queue "cap" keeps every job's bytes as
+# $captured/job-N.out. It names its clients' environment, then an empty line.
+coproc cupsd { "$test_build/tests/lentar_test_cupsd"; }
+# shellcheck disable=SC2154 # set by coproc
+cupsd_pid=$cupsd_PID
+cupsd_input=${cupsd[1]}
+while IFS= read -r line <&"${cupsd[0]}" && [ -n "$line" ]; do
+  export "${line?}"
 done
-cat >"$cups/bin/backend/capture" <<'EOF'
-#!/bin/sh
-[ $# -eq 0 ] && { echo 'file capture "Unknown" "Capture to directory"'; exit 0; }
-out="${DEVICE_URI#capture:}/job-$1.out"
-if [ $# -ge 6 ]; then cat "$6" >"$out.tmp" || exit 1; else cat >"$out.tmp" || exit 1; fi
-mv "$out.tmp" "$out"
-EOF
-# cupsd runs a backend that only its owner may run as that owner, also as root.
-chmod 700 "$cups/bin/backend/capture"
-cat >"$cups/etc/cupsd.conf" <<EOF
-LogLevel warn
-Listen $cups/cups.sock
-Browsing Off
-WebInterface No
-ErrorPolicy abort-job
-<Location />
-  Order Allow,Deny
-  Allow @LOCAL
-</Location>
-<Policy default>
-  <Limit All>
-    Order Deny,Allow
-  </Limit>
-</Policy>
-EOF
-cat >"$cups/etc/cups-files.conf" <<EOF
-Printcap $cups/printcap
-SystemGroup $(id -gn)
-ServerRoot $cups/etc
-StateDir $cups/state
-CacheDir $cups/cache
-ServerBin $cups/bin
-DataDir /usr/share/cups
-DocumentRoot /usr/share/cups/doc-root
-RequestRoot $cups/spool
-TempDir $cups/spool/tmp
-AccessLog $cups/log/access_log
-ErrorLog $cups/log/error_log
-PageLog $cups/log/page_log
-EOF
-cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
-echo $! >"$cups/cupsd.pid"
-export CUPS_SERVER="$cups/cups.sock"
-for _ in $(seq 100); do
-  lpstat -r 2>/dev/null | grep -q "is running" && break
-  sleep 0.05
-done
-lpadmin -p cap -E -v "capture:$cups/out"
-lpadmin -d cap
+[ -n "${LENTAR_CAPTURE_DIR:-}" ] || { echo "the private print server did not start" >&2; exit 1; }
+captured=$LENTAR_CAPTURE_DIR
+unset LENTAR_CAPTURE_DIR
 
 # A Wine prefix of its own, without a display. Wine knows no "Courier New" of its own: the
 # prefix takes the metric-compatible Liberation Mono for it.
@@ -117,7 +74,7 @@ fail() {
 # (UTF-8, written in code page 852), and an empty queue. With ask_printer=1 the settings
 # ask for the printer.
 prepare() {
-  rm -rf "$work/job" "$cups/out"/*
+  rm -rf "$work/job" "${captured:?}"/*
   mkdir "$work/job"
   cp "$windows_build/lentar.exe" "$work/job/"
   printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/job/job.spl"
@@ -136,9 +93,9 @@ collect() {
     before=$count
     sleep 0.1
   done
-  mapfile -t jobs < <(ls "$cups/out" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
+  mapfile -t jobs < <(ls "$captured" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
   for i in "${!jobs[@]}"; do
-    jobs[i]="$cups/out/${jobs[i]}"
+    jobs[i]="$captured/${jobs[i]}"
     ps2pdf "${jobs[i]}" "${jobs[i]%.out}.pdf" || fail "${jobs[i]} is not a readable document"
   done
 }
@@ -238,6 +195,66 @@ fonts=$(pdffonts "${jobs[0]%.out}.pdf" 2>/dev/null |
 ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
   awk -F'"' '/>M<\/word>/ { x[n++] = $2 } END { printf "%.0f", (x[1] - x[0]) * 300 / 72 }') || true
 [ "$ten_cells" = 290 ] || fail "ten cells are $ten_cells pixels wide, expected 290"
+
+# The native agent's PDF of the same page is the model: rendered at 75 dpi, the pages differ
+# by the share of their ink that has no ink of the other page within two pixels. Wine's
+# PostScript driver ignores the width of a font and draws hatches coarsely, with outlines;
+# lentar.exe draws around both.
+check="wide, narrow and short lines and shades as the native agent prints them"
+page=$'Obyčejný řádek: Příliš žluťoučký kůň úpěl ďábelské ódy.\r
+\x11Široký řádek\x11 a zase normální\r
+\x01Řádek na 12 znaků na palec: Příliš žluťoučký kůň úpěl\x01\r
+\x05Úzký řádek na 17 znaků na palec: Příliš žluťoučký kůň úpěl ďábelské ódy, 0123456789\x05\r
+\x14Krátký řádek 1: Příliš žluťoučký kůň úpěl ďábelské ódy\r
+Krátký řádek 2: 0123456789 ABCDEFGHIJ abcdefghij\r
+Krátký řádek 3\x14\r
+\x16Úzký a krátký řádek: Příliš žluťoučký kůň úpěl ďábelské ódy\x16\r
+░░░░░░░░░░░░ ▒▒▒▒▒▒▒▒▒▒▒▒ ▓▓▓▓▓▓▓▓▓▓▓▓ ████\r
+░░░░░░░░░░░░ ▒▒▒▒▒▒▒▒▒▒▒▒ ▓▓▓▓▓▓▓▓▓▓▓▓ ████\r
+┌──────────┬──────────┐\r
+│ \x02tučně\x02    │ \x17kurzíva\x17  │\r
+└──────────┴──────────┘\r
+\x13podtržené\x13\r
+'
+run "$page"
+expect_printed
+expect_jobs 1
+mkdir "$work/native"
+printf '%s' "$page" | iconv -f UTF-8 -t CP852 >"$work/native/job.spl"
+native_status=0
+native_message=$(LENTAR_PRINTER="pdf:$work/native" "$test_build/lentar" '$' \
+  "$work/native/job.spl" 2>&1 >/dev/null) || native_status=$?
+if [ "$native_status" != "$status" ] || [ "$native_message" != "$message" ]; then
+  fail "the native agent ended with $native_status and \"$native_message\""
+fi
+[ ! -e "$work/native/job.spl" ] || fail "the native agent kept the spool file"
+if ! pdftoppm -r 75 -gray -singlefile "${jobs[0]%.out}.pdf" "$work/wine-page" ||
+  ! pdftoppm -r 75 -gray -singlefile "$work/native/job.pdf" "$work/native-page"; then
+  fail "cannot render the pages"
+fi
+difference=$("$test_build/tests/lentar_page_difference" "$work/wine-page.pgm" \
+  "$work/native-page.pgm") || true
+echo "the page differs from the native agent's by $difference"
+awk -v d="$difference" 'BEGIN { exit !(d != "" && d <= 0.03) }' ||
+  fail "the page differs from the native agent's by $difference, more than 0.03"
+
+# The same outcome as natively: exit code 0, the message naming the file, nothing printed.
+check="a spool file that does not exist"
+prepare $'text\r\n'
+rm "$work/job/job.spl"
+status=0
+message=$(wine "${agent[@]}" 2>&1 >/dev/null) || status=$?
+collect
+native_status=0
+native_message=$("$test_build/lentar" '$' "$work/job/job.spl" 2>&1 >/dev/null) || native_status=$?
+if [ "$status" -ne 0 ] || [ "$status" != "$native_status" ]; then
+  fail "exit code $status, natively $native_status"
+fi
+if [ "$message" != "Lentar04: Chyba: Nemohu otevřít soubor $work/job/job.spl" ] ||
+  [ "$message" != "$native_message" ]; then
+  fail "message: $message, natively: $native_message"
+fi
+expect_jobs 0
 
 check="a printer that does not exist"
 run $'text\r\n' LENTAR_PRINTER=gdi:nowhere

@@ -6,13 +6,17 @@
 #undef TextOut
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "backends/win32/gdi_hatch.h"
 #include "platform/canvas_state.h"
 #include "platform/document_state.h"
 #include "system/win32/text_win32.h"
+#include "system/win32/wine_win32.h"
 
 namespace lentar::platform {
 namespace {
@@ -88,10 +92,21 @@ struct CanvasObject {
   }
 };
 
+bool IsHatch(BrushStyle style) {
+  return style == BrushStyle::kBDiagonal || style == BrushStyle::kCross ||
+         style == BrushStyle::kDiagCross;
+}
+
 class GdiPrinter final : public Printer, private StatefulCanvas {
  public:
-  GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode)
-      : name_(std::move(name)), device_mode_(std::move(device_mode)) {
+  // With `draw_for_wine`, the canvas draws what Wine's PostScript driver gets wrong in forms
+  // that it renders right: it ignores a font's width, so text is stretched to its cells by
+  // a world transform instead, and its hatch brushes are coarse and outline every area they
+  // fill, so hatches are drawn as lines.
+  GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode, bool draw_for_wine)
+      : name_(std::move(name)),
+        device_mode_(std::move(device_mode)),
+        draw_for_wine_(draw_for_wine) {
     font_ = CanvasObject::Stock(DEVICE_DEFAULT_FONT);
     pen_ = MakePen();
     brush_ = MakeBrush();
@@ -122,6 +137,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   void EndDoc() override {
     state_.End();
+    DrawStretchedRun();
     const bool page_ended = ::EndPage(context_) > 0;
     if (::EndDoc(context_) <= 0 || !page_ended)
       throw Failure("cannot print the document on", name_);
@@ -129,6 +145,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   void NewPage() override {
     state_.RequirePrinting();
+    DrawStretchedRun();
     if (::EndPage(context_) <= 0)
       throw Failure("cannot print the page on", name_);
     StartPage();
@@ -172,7 +189,20 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     LOGFONTA record;
     std::memcpy(&record, &font, sizeof record);
     record.lfFaceName[LF_FACESIZE - 1] = '\0';
-    SelectFont(::CreateFontIndirectA(&record));
+    const LONG width = std::abs(record.lfWidth);
+    if (!draw_for_wine_ || width == 0) {
+      SelectFont(::CreateFontIndirectA(&record));
+      return;
+    }
+    // The face at its own width, stretched from its advance to the width asked for.
+    record.lfWidth = 0;
+    const HFONT made = ::CreateFontIndirectA(&record);
+    SelectFont(made);
+    const int advance_of_ten = made != nullptr ? TextWidth("MMMMMMMMMM") : 0;
+    if (advance_of_ten > 0) {
+      text_stretch_ = 10.0 * width / advance_of_ten;
+      stretched_advance_ = width;
+    }
   }
 
   void ReleaseFont() override { SelectFont(nullptr); }
@@ -183,24 +213,77 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     const std::wstring wide = FromCodePage1250(text);
     SIZE size{};
     ::GetTextExtentPoint32W(Context(), wide.data(), static_cast<int>(wide.size()), &size);
-    return size.cx;
+    if (text_stretch_ == 1)
+      return size.cx;
+    return static_cast<int>(std::lround(size.cx * text_stretch_));
   }
 
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override {
     state_.RequirePrinting();
     const wchar_t character = FromCodePage1250(code);
-    ::TextOutW(context_, x, y, &character, 1);
+    if (text_stretch_ == 1) {
+      ::TextOutW(context_, x, y, &character, 1);
+      return;
+    }
+    // A character that does not continue the run in the next cell begins a run of its own.
+    if (!stretched_run_.text.empty() &&
+        (y != stretched_run_.y ||
+         x != stretched_run_.x + stretched_advance_ * std::ssize(stretched_run_.text)))
+      DrawStretchedRun();
+    if (stretched_run_.text.empty()) {
+      stretched_run_.x = x;
+      stretched_run_.y = y;
+    }
+    stretched_run_.text += character;
+  }
+
+  // Draws the characters of the stretched font collected so far, through a world transform
+  // that stretches them from the run's first cell; one run at a time, because Wine's driver
+  // sets the font again for every change of the transform.
+  void DrawStretchedRun() {
+    if (stretched_run_.text.empty())
+      return;
+    const int count = static_cast<int>(stretched_run_.text.size());
+    // The cells' offsets in the stretched space, each rounded on its own so that the
+    // rounding does not add up along the run.
+    std::vector<INT> advances(static_cast<std::size_t>(count));
+    const auto offset = [this](int cell) {
+      return static_cast<INT>(std::lround(cell * stretched_advance_ / text_stretch_));
+    };
+    for (int cell = 0; cell < count; ++cell)
+      advances[static_cast<std::size_t>(cell)] = offset(cell + 1) - offset(cell);
+    ::SetGraphicsMode(context_, GM_ADVANCED);
+    const XFORM stretch{static_cast<FLOAT>(text_stretch_),    0, 0, 1,
+                        static_cast<FLOAT>(stretched_run_.x), 0};
+    ::SetWorldTransform(context_, &stretch);
+    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(), count,
+                  advances.data());
+    ::ModifyWorldTransform(context_, nullptr, MWT_IDENTITY);
+    ::SetGraphicsMode(context_, GM_COMPATIBLE);
+    stretched_run_.text.clear();
   }
 
   void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
+    DrawStretchedRun();
     ::MoveToEx(context_, x1, y1, nullptr);
     ::LineTo(context_, x2, y2);
   }
 
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
+    DrawStretchedRun();
+    if (!draw_for_wine_ || state().brush_colour == Colour::kNone || !IsHatch(state().brush_style)) {
+      ::Rectangle(context_, x1, y1, x2, y2);
+      return;
+    }
+    const RECT area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    FillHatch(context_, area, state().brush_style, ::GetDeviceCaps(context_, LOGPIXELSX));
+    if (state().pen_colour == Colour::kNone)
+      return;
+    ::SelectObject(context_, ::GetStockObject(NULL_BRUSH));
     ::Rectangle(context_, x1, y1, x2, y2);
+    ::SelectObject(context_, brush_.selected);
   }
 
   void PenChanged() override { Replace(pen_, MakePen()); }
@@ -242,6 +325,8 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   // The font that the canvas failed to make is no font: text then comes out in the
   // printer's default font.
   void SelectFont(HFONT font) {
+    DrawStretchedRun();
+    text_stretch_ = 1;
     Replace(font_,
             font != nullptr ? CanvasObject::Made(font) : CanvasObject::Stock(DEVICE_DEFAULT_FONT));
   }
@@ -270,6 +355,18 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   std::wstring name_;
   std::vector<std::uint8_t> device_mode_;  // a DEVMODEW with the driver's private part
+  bool draw_for_wine_;
+  // How much the current font is stretched horizontally, 1 but for a font of a given width
+  // when drawing for Wine, and the width of its cells then.
+  double text_stretch_ = 1;
+  int stretched_advance_ = 0;
+  // The characters of the stretched font not drawn yet: consecutive cells of one line, from
+  // the cell at (x, y).
+  struct {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::wstring text;
+  } stretched_run_;
   mutable HDC context_ = nullptr;
   DocumentState state_;
   CanvasObject font_;
@@ -294,7 +391,8 @@ std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
   std::wstring wide_name = name.empty() ? DefaultPrinterName() : Utf8ToWide(name);
   if (device_mode.size() < sizeof(DEVMODEW))
     device_mode = DefaultDeviceMode(wide_name);
-  return std::make_unique<GdiPrinter>(std::move(wide_name), std::move(device_mode));
+  return std::make_unique<GdiPrinter>(std::move(wide_name), std::move(device_mode),
+                                      RunningUnderWine());
 }
 
 }  // namespace lentar::platform

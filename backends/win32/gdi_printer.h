@@ -14,7 +14,8 @@ namespace lentar::platform {
 // with the driver settings `device_mode` (a device mode of that printer, as the printer
 // setup dialog gives it), the printer's own defaults when it is empty. Every document is a
 // print job of its own, with an empty document name. Throws PrinterError when there is no
-// such printer, or no default printer.
+// such printer, or no default printer. Under Wine, text of a given width and the hatches
+// are drawn in forms that its PostScript driver renders right (docs/wine.md).
 std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
                                         std::vector<std::uint8_t> device_mode);
 

@@ -42,6 +42,9 @@ class PrivateCupsd {
   // CUPS_SERVER, and CUPS_SERVERROOT naming an empty client configuration, so that neither
   // the system's client.conf nor its lpoptions reach the clients.
   std::map<std::string, std::string> ClientEnvironment() const;
+  // The directory where cap keeps each job's bytes, title and options, as job-ID.out,
+  // job-ID.title and job-ID.options.
+  std::string capture_directory() const { return dir_ + "out"; }
   // The jobs that cap received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
   // Stops the server; it answers no more.
