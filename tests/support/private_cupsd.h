@@ -6,6 +6,7 @@
 //   heldq   the same device, error policy retry-job (the job is held)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
 //   closedq a queue that accepts no jobs
+//   disabledq a queue that accepts jobs but is stopped, as cupsdisable leaves it
 #pragma once
 
 #include <gtest/gtest.h>

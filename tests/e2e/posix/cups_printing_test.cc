@@ -149,6 +149,7 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
       {"cups:no-such-queue", false, "The printer or class does not exist."},
       {"cups:closedq", false, "the job was refused: "},
       {"cups:failq", false, "aborted (simulated device failure)"},
+      {"cups:disabledq", false, "waits in a stopped queue"},
       {"cups:cap", true, "does not answer"},  // last: the server stays stopped
   };
   for (const Case& c : cases) {

@@ -91,6 +91,31 @@ TEST_F(CupsSinkTest, AJobTheDeviceFailsIsAnErrorAndIsCancelled) {
   }
 }
 
+// A queue stopped by a device failure under the stop-printer policy, or by hand, holds every
+// later job with no reason of the job's own: each of them is an error too, and is cancelled.
+TEST_F(CupsSinkTest, EveryJobThatWaitsInAStoppedQueueIsAnError) {
+  struct Case {
+    const char* queue;
+    int jobs;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"stopq", 3, "simulated device failure"}, Case{"disabledq", 2, ""}}) {
+    for (int n = 1; n <= c.jobs; ++n) {
+      SCOPED_TRACE(std::string(c.queue) + " job " + std::to_string(n));
+      CupsSink sink(c.queue, "", "");
+      try {
+        Deliver(sink, DocumentBytes('f'));
+        ADD_FAILURE() << "no error";
+      } catch (const platform::PrinterError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find("waits in a stopped queue"), std::string::npos) << what;
+        EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+      }
+      EXPECT_EQ(ActiveJobs(cupsd, c.queue), "");
+    }
+  }
+}
+
 TEST_F(CupsSinkTest, AQueueThatDoesNotExistRefusesTheJob) {
   CupsSink sink("no-such-queue", "", "");
   try {
