@@ -52,6 +52,7 @@ std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char
                                     const char* uri, const std::string& prefix,
                                     const char* message_name) {
   const CupsFunctions& cups = Cups();
+  BeginExchange();
   ipp_t* request = cups.ippNewRequest(operation);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
@@ -114,6 +115,7 @@ void CupsSink::BeginDocument() {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
   const CupsFunctions& cups = Cups();
   http_t* http = session_->http.get();
+  BeginExchange();
   cups_option_t* options = nullptr;
   int option_count = 0;
   if (!media_.empty())
@@ -122,6 +124,7 @@ void CupsSink::BeginDocument() {
   cups.cupsFreeOptions(option_count, options);
   if (job_id_ == 0)
     throw PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
+  BeginExchange();
   if (cups.cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
                              /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
     Fail("the document was refused: " + LastCupsError());
@@ -129,6 +132,7 @@ void CupsSink::BeginDocument() {
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
+  BeginExchange(/*document_write=*/true);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
     Fail("sending the document failed: " + LastCupsError());
@@ -136,6 +140,7 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void CupsSink::EndDocument() {
+  BeginExchange();
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
     Fail("the document was refused: " + LastCupsError());
   WaitForOutcome();

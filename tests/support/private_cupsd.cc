@@ -241,3 +241,17 @@ void PrivateCupsd::Stop() {
 }
 
 }  // namespace lentar::testing
+
+namespace lentar::testing {
+
+void PrivateCupsd::Freeze() {
+  if (pid_ > 0)
+    ::kill(pid_, SIGSTOP);
+}
+
+void PrivateCupsd::Thaw() {
+  if (pid_ > 0)
+    ::kill(pid_, SIGCONT);
+}
+
+}  // namespace lentar::testing

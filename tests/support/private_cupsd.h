@@ -47,6 +47,10 @@ class PrivateCupsd {
   std::vector<CapturedJob> Jobs() const;
   // Stops the server; it answers no more.
   void Stop();
+  // Freezes the server (SIGSTOP), so that it takes connections but answers nothing, and
+  // lets it go on (SIGCONT).
+  void Freeze();
+  void Thaw();
 
  private:
   void WriteConfiguration() const;
