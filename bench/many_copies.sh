@@ -6,10 +6,7 @@
 #   bench/many_copies.sh [COPIES...]     (default 2000 8000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=OFF >/dev/null
-cmake --build "$build" --target lentar >/dev/null
+. "$root/bench/build_agent.sh"
 
 [ $# -gt 0 ] || set -- 2000 8000
 work=$(mktemp -d)
