@@ -112,7 +112,7 @@ int FileSink::Claim(const std::string& path) {
   if (::rename(temp_path_.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(path.c_str());
-    return error == EEXIST ? EIO : error;
+    return error;
   }
   return 0;
 }
