@@ -43,7 +43,9 @@ void PrintJob::RunPrintJob() {
     // A negative count ends the copies like 0 does, without running past the 32-bit range.
     job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
   } while (job_.CopiesLeft > 0);
-  if (environment_.io.Erase(job_.SpoolFileName) != 0) {
+  // Only the file that was printed is erased: a new report that the host put under the same
+  // name in the meantime stays.
+  if (!spool_file_.StillAt(job_.SpoolFileName) || environment_.io.Erase(job_.SpoolFileName) != 0) {
     FatalError("Nemohu zrušit soubor " + job_.SpoolFileName);
   }
 }

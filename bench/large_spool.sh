@@ -8,10 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1G}
 limit_kib=${LIMIT_KIB:-32768}
-"$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-test.txt"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=OFF >/dev/null
-cmake --build "$build" --target lentar >/dev/null
+. "$root/bench/build_agent.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

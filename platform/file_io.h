@@ -4,10 +4,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace lentar::platform {
+
+// What tells one file from another, whatever name it is reached by: the device and the inode
+// on POSIX, the volume's serial number and the file index on Windows.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// An open file's identity and its size at the time of asking.
+struct FileStatus {
+  FileIdentity identity;
+  std::uint64_t size = 0;
+};
 
 class FileIo {
  public:
@@ -20,6 +36,10 @@ class FileIo {
   // Reads up to `size` bytes; stores the count read (0 at the end of the file) in `count`.
   virtual int Read(Handle handle, unsigned char* buffer, std::size_t size, std::size_t& count) = 0;
   virtual int Close(Handle handle) = 0;
+  // The identity and size of the open file `handle`.
+  virtual int Status(Handle handle, FileStatus& status) = 0;
+  // The identity of the file that `path` names now, following symbolic links.
+  virtual int Identify(const std::string& path, FileIdentity& identity) = 0;
   // Removes the directory entry `path` (a symbolic link itself, never its target).
   virtual int Erase(const std::string& path) = 0;
 };

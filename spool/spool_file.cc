@@ -15,11 +15,28 @@ SpoolFile::~SpoolFile() {
 int SpoolFile::Open(const std::string& path) {
   Close();
   pos_ = len_ = 0;
-  physical_end_ = false;
+  physical_end_ = ended_short_ = false;
   error_ = 0;
-  const int error = io_.Open(path, handle_);
-  open_ = error == 0;
-  return error;
+  bytes_read_ = 0;
+  if (const int error = io_.Open(path, handle_); error != 0)
+    return error;
+  platform::FileStatus status;
+  int error = io_.Status(handle_, status);
+  if (error == 0 && identity_ && status.identity != *identity_)
+    error = kFileReplaced;
+  if (error != 0) {
+    io_.Close(handle_);
+    return error;
+  }
+  identity_ = status.identity;
+  size_at_open_ = status.size;
+  open_ = true;
+  return 0;
+}
+
+bool SpoolFile::StillAt(const std::string& path) {
+  platform::FileIdentity identity;
+  return identity_ && io_.Identify(path, identity) == 0 && identity == *identity_;
 }
 
 int SpoolFile::Close() {
@@ -36,8 +53,11 @@ int SpoolFile::Fill() {
   const int error = io_.Read(handle_, buffer_.data(), buffer_.size(), count);
   pos_ = 0;
   len_ = count;
-  if (error == 0 && count == 0)
+  bytes_read_ += count;
+  if (error == 0 && count == 0) {
     physical_end_ = true;
+    ended_short_ = bytes_read_ < size_at_open_;
+  }
   return error;
 }
 

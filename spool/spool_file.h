@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,10 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What Open returns when the path names another file than the one it opened first: the host
+// may write a new report under the same name while the job prints.
+inline constexpr int kFileReplaced = -1;
+
 // The text of an IoError for a failed read with the system's error code `error`.
 std::string ReadFailure(int error);
 
@@ -32,7 +37,11 @@ class SpoolFile {
   SpoolFile& operator=(const SpoolFile&) = delete;
 
   // Opens `path` for reading from its start. Returns the system's error code, 0 on success.
+  // The file opened first is the one every later Open must find there: another one is not
+  // opened, and kFileReplaced returned.
   int Open(const std::string& path);
+  // Whether `path` names the file that Open opened first.
+  bool StillAt(const std::string& path);
   // Closes the file. Returns the system's error code, 0 on success (also when not open).
   int Close();
 
@@ -44,6 +53,9 @@ class SpoolFile {
   // True when the next ReadChar would return 26 because the next byte is 26 or none is
   // left. Consumes nothing. Throws IoError when the read it needs fails.
   bool AtEnd();
+  // True once the file's data ended before the size it had when it was opened: it was cut
+  // short while being read. ReadChar and AtEnd then behave as at the end of the file.
+  bool EndedShort() const { return ended_short_; }
 
  private:
   // Makes at least one unread byte available unless the file is at its end. Returns the
@@ -54,7 +66,11 @@ class SpoolFile {
   platform::FileIo::Handle handle_ = -1;
   bool open_ = false;
   bool physical_end_ = false;
+  bool ended_short_ = false;
   int error_ = 0;
+  std::optional<platform::FileIdentity> identity_;  // of the file opened first
+  std::uint64_t size_at_open_ = 0;
+  std::uint64_t bytes_read_ = 0;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
   std::array<unsigned char, 65536> buffer_{};

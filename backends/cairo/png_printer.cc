@@ -28,7 +28,8 @@ PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_
     : SheetPrinter(setup),
       directory_(std::move(directory)),
       base_name_(std::move(base_name)),
-      canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
+      canvas_(std::make_unique<CairoCanvas>(setup.dpi)),
+      first_pages_(directory_, [this](int n) { return PageName(n, 1); }) {}
 
 PngPrinter::~PngPrinter() {
   canvas_->DiscardPage();
@@ -54,9 +55,6 @@ void PngPrinter::BeginFirstPage() {
                                                                 : ENOTDIR;
   if (error != 0)
     throw PrinterError("cannot write a document into " + directory_ + ": " + std::strerror(error));
-  do {
-    ++document_;
-  } while (::access((directory_ + "/" + PageName(document_, 1)).c_str(), F_OK) == 0);
   page_number_ = 0;
   StartPage();
 }
@@ -105,7 +103,8 @@ void PngPrinter::WritePage() {
   canvas_->EndPage();
   const std::unique_ptr<Page> page = std::move(page_);
   const std::string name = PageName(document_, page_number_);
-  FileSink sink(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
+  FileSink later_page(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
+  FileSink& sink = page_number_ == 1 ? first_pages_ : later_page;
   sink.BeginDocument();
   CairoSinkStream stream(sink);
   const cairo_status_t status =
@@ -113,6 +112,8 @@ void PngPrinter::WritePage() {
   stream.Flush();
   stream.Check(status);
   sink.EndDocument();
+  if (page_number_ == 1)
+    document_ = first_pages_.LastNumber();
 }
 
 }  // namespace lentar::platform

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/files/file_sink.h"
 #include "platform/page_setup.h"
 #include "platform/sheet_printer.h"
 
@@ -14,9 +15,11 @@ namespace lentar::platform {
 class CairoCanvas;
 
 // Page p of the job's document d becomes DIRECTORY/BASE-d-p.png, written when the page
-// ends. Documents are numbered from 1 on, skipping numbers whose first page already exists,
-// so that no image is ever replaced. A page that cannot be written is a PrinterError, after
-// which the printer is no longer printing.
+// ends. Documents are numbered from 1 on: a document takes the first number after the
+// previous one whose first page does not exist, when its first page is written, so that no
+// image is ever replaced and jobs writing into one directory at once take numbers of their
+// own. A page that cannot be written is a PrinterError, after which the printer is no
+// longer printing.
 class PngPrinter final : public SheetPrinter {
  public:
   PngPrinter(PageSetup setup, std::string directory, std::string base_name);
@@ -41,6 +44,7 @@ class PngPrinter final : public SheetPrinter {
   std::string base_name_;
   std::unique_ptr<CairoCanvas> canvas_;
   std::unique_ptr<Page> page_;
+  FileSink first_pages_;  // names the first page of every document, and so its number
   int document_ = 0;
   int page_number_ = 0;
 };

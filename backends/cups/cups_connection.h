@@ -15,8 +15,25 @@ struct HttpCloser {
 };
 using CupsConnection = std::unique_ptr<http_t, HttpCloser>;
 
+// How long an exchange with the print server may wait for it. A server that stops
+// answering (frozen, or a listener that accepts and never answers) fails the exchange then,
+// instead of holding the job for ever.
+struct CupsTimeouts {
+  int connect_milliseconds = 30000;
+  double request_seconds = 30;  // for an answer, and for each write without progress
+  int document_waits = 2;       // the waits a write of a document may take without progress
+};
+// The bounds in force; the tests shorten them.
+CupsTimeouts& CupsTimeoutsInUse();
+
+// Starts the count of the waits of an exchange with the server: a request and its answer
+// wait once, a write of the document's bytes CupsTimeouts::document_waits times.
+void BeginExchange(bool document_write = false);
+
 // Connects to the print server that libcups is set up for (CUPS_SERVER, client.conf or the
-// local scheduler). Null when it does not answer, with the reason in `why`.
+// local scheduler) and makes sure that it answers. Null when it does not, with the reason
+// in `why`: "the print server at HOST:PORT does not answer", or what kept the connection
+// from being made.
 CupsConnection ConnectToCups(std::string& why);
 // The same for printing to `destination`: throws PrinterError naming it when none answers.
 CupsConnection ConnectToCupsFor(std::string_view destination);
@@ -24,7 +41,8 @@ CupsConnection ConnectToCupsFor(std::string_view destination);
 // "CUPS destination \"NAME\"", the subject of the messages about destination NAME.
 std::string CupsSubject(std::string_view destination);
 
-// The reason libcups gives for the failure of the last request.
+// The reason for the failure of the last request: that the server did not answer in time,
+// else the reason libcups gives.
 std::string LastCupsError();
 
 }  // namespace lentar::platform

@@ -37,6 +37,7 @@ namespace lentar::platform {
   F(httpConnect2)                \
   F(httpError)                   \
   F(httpReconnect2)              \
+  F(httpSetTimeout)              \
   F(ippAddString)                \
   F(ippAddStrings)               \
   F(ippDelete)                   \

@@ -46,36 +46,55 @@ struct JobStatus {
   }
 };
 
-std::optional<JobStatus> QueryJob(http_t* http, int job_id) {
+// The state, reasons and message of the object at `uri` (a job or a queue), asked for by
+// `operation` under the attribute names that begin with `prefix` ("job", "printer").
+std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char* uri_name,
+                                    const char* uri, const std::string& prefix,
+                                    const char* message_name) {
   const CupsFunctions& cups = Cups();
-  char uri[HTTP_MAX_URI];
-  cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
-                        cups.ippPort(), "/jobs/%d", job_id);
-  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+  BeginExchange();
+  ipp_t* request = cups.ippNewRequest(operation);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                     cups.cupsUser());
-  static const char* const kWanted[] = {"job-state", "job-state-reasons",
-                                        "job-printer-state-message"};
+  const std::string state_name = prefix + "-state";
+  const std::string reasons_name = prefix + "-state-reasons";
+  const char* const wanted[] = {state_name.c_str(), reasons_name.c_str(), message_name};
   cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                     std::size(kWanted), nullptr, kWanted);
+                     std::size(wanted), nullptr, wanted);
   const std::unique_ptr<ipp_t, IppDelete> response(cups.cupsDoRequest(http, request, "/"));
   ipp_attribute_t* state =
-      response ? cups.ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM) : nullptr;
+      response ? cups.ippFindAttribute(response.get(), state_name.c_str(), IPP_TAG_ENUM) : nullptr;
   if (cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING || state == nullptr)
     return std::nullopt;
   JobStatus status;
   status.state = cups.ippGetInteger(state, 0);
   if (ipp_attribute_t* reasons =
-          cups.ippFindAttribute(response.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
+          cups.ippFindAttribute(response.get(), reasons_name.c_str(), IPP_TAG_KEYWORD)) {
     for (int i = 0; i < cups.ippGetCount(reasons); ++i)
       status.reasons.emplace_back(cups.ippGetString(reasons, i, nullptr));
   }
   if (ipp_attribute_t* message =
-          cups.ippFindAttribute(response.get(), "job-printer-state-message", IPP_TAG_TEXT)) {
+          cups.ippFindAttribute(response.get(), message_name, IPP_TAG_TEXT)) {
     status.message = cups.ippGetString(message, 0, nullptr);
   }
   return status;
+}
+
+std::optional<JobStatus> QueryJob(http_t* http, int job_id) {
+  char uri[HTTP_MAX_URI];
+  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          Cups().ippPort(), "/jobs/%d", job_id);
+  return QueryState(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job",
+                    "job-printer-state-message");
+}
+
+std::optional<JobStatus> QueryQueue(http_t* http, const std::string& queue) {
+  char uri[HTTP_MAX_URI];
+  Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                          Cups().ippPort(), "/printers/%s", queue.c_str());
+  return QueryState(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri, "printer",
+                    "printer-state-message");
 }
 
 }  // namespace
@@ -96,6 +115,7 @@ void CupsSink::BeginDocument() {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
   const CupsFunctions& cups = Cups();
   http_t* http = session_->http.get();
+  BeginExchange();
   cups_option_t* options = nullptr;
   int option_count = 0;
   if (!media_.empty())
@@ -104,6 +124,7 @@ void CupsSink::BeginDocument() {
   cups.cupsFreeOptions(option_count, options);
   if (job_id_ == 0)
     throw PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
+  BeginExchange();
   if (cups.cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
                              /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
     Fail("the document was refused: " + LastCupsError());
@@ -111,6 +132,7 @@ void CupsSink::BeginDocument() {
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
+  BeginExchange(/*document_write=*/true);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
     Fail("sending the document failed: " + LastCupsError());
@@ -118,6 +140,7 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void CupsSink::EndDocument() {
+  BeginExchange();
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
     Fail("the document was refused: " + LastCupsError());
   WaitForOutcome();
@@ -145,12 +168,18 @@ void CupsSink::WaitForOutcome() {
         if (!status->Has("job-hold-until-specified"))
           Fail(job + " held" + status->Detail());
         return;
-      default:
-        // The queue stops on a device failure when its error policy says so, and the job
-        // then waits in it until someone restarts the queue.
+      default: {
+        // The queue stops on a device failure when its error policy says so, or is stopped
+        // by hand, and the job then waits in it until someone restarts the queue. Only the
+        // job that met the failure names it among its reasons: the later ones wait with
+        // none, so the queue is asked too.
         if (status->Has("printer-stopped"))
           Fail(job + " waits in a stopped queue" + status->Detail());
+        const std::optional<JobStatus> queue = QueryQueue(session_->http.get(), queue_);
+        if (queue && queue->state == IPP_PSTATE_STOPPED)
+          Fail(job + " waits in a stopped queue" + queue->Detail());
         break;
+      }
     }
     if (std::chrono::steady_clock::now() >= deadline)
       return;

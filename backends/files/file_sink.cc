@@ -8,9 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backends/files/stale_parts.h"
+#include "backends/files/temporary_files.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
+namespace {
+
+// The errors by which a file system without hard links (FAT, exFAT) refuses link().
+bool NoHardLinks(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+}  // namespace
 
 FileSink::FileSink(std::string directory, std::string base_name)
     : FileSink(std::move(directory), [base = std::move(base_name)](int n) {
@@ -33,11 +43,13 @@ void FileSink::Fail(const std::string& what, int error) {
 
 void FileSink::BeginDocument() {
   AbortDocument();
-  std::string temp = directory_ + "/.lentar-XXXXXX.part";
-  fd_ = ::mkostemps(temp.data(), 5, O_CLOEXEC);
+  RemoveStaleParts(directory_);
+  std::string temp = directory_ + "/" + kPartPrefix + "XXXXXX" + kPartSuffix;
+  fd_ = CreateTemporaryFile(temp, static_cast<int>(std::strlen(kPartSuffix)), temp_slot_);
   if (fd_ < 0)
     Fail("cannot write a document into " + directory_, errno);
   temp_path_ = temp;
+  LockAsInUse(fd_);
   // The temporary file is private; the document gets the permissions of a new file.
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -58,25 +70,51 @@ void FileSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void FileSink::EndDocument() {
+  // On disk before it has a name: a crash never leaves a short document under one.
+  if (::fsync(fd_) != 0 && errno != EINVAL)
+    Fail("cannot write a document into " + directory_, errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0)
     Fail("cannot write a document into " + directory_, errno);
-  // link() fails on an existing name, where rename() would replace the file.
-  for (int n = 1;; ++n) {
+  for (int n = next_number_;; ++n) {
     const std::string name = namer_(n);
     if (name.empty())
       Fail("cannot name a document in " + directory_, EEXIST);
     const std::string path = directory_ + "/" + name;
-    if (::link(temp_path_.c_str(), path.c_str()) == 0) {
+    const int error = Claim(path);
+    if (error == 0) {
       last_path_ = path;
+      next_number_ = n + 1;
       break;
     }
-    if (errno != EEXIST)
-      Fail("cannot name the document " + path, errno);
+    if (error != EEXIST)
+      Fail("cannot name the document " + path, error);
   }
-  ::unlink(temp_path_.c_str());
-  temp_path_.clear();
+  RemoveTemporaryFile();
+}
+
+int FileSink::Claim(const std::string& path) {
+  // link() fails on an existing name, where rename() would replace the file.
+  if (!link_refused_) {
+    if (::link(temp_path_.c_str(), path.c_str()) == 0)
+      return 0;
+    if (!NoHardLinks(errno))
+      return errno;
+    link_refused_ = true;
+  }
+  // Without hard links the name is reserved by creating it, and the document renamed onto
+  // the empty file that this job has just made.
+  const int reserved = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (reserved < 0)
+    return errno;
+  ::close(reserved);
+  if (::rename(temp_path_.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(path.c_str());
+    return error;
+  }
+  return 0;
 }
 
 void FileSink::AbortDocument() noexcept {
@@ -84,10 +122,16 @@ void FileSink::AbortDocument() noexcept {
     ::close(fd_);
     fd_ = -1;
   }
-  if (!temp_path_.empty()) {
-    ::unlink(temp_path_.c_str());
-    temp_path_.clear();
-  }
+  RemoveTemporaryFile();
+}
+
+void FileSink::RemoveTemporaryFile() noexcept {
+  if (temp_path_.empty())
+    return;
+  ::unlink(temp_path_.c_str());
+  Forget(temp_slot_);
+  temp_slot_ = -1;
+  temp_path_.clear();
 }
 
 }  // namespace lentar::platform

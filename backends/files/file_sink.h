@@ -8,9 +8,12 @@
 
 namespace lentar::platform {
 
-// A document is written under a temporary name in the directory and given its final name
-// only when it is complete, so that no half-written file ever carries one. An existing file
-// is never replaced: the document takes the first of its candidate names that is free.
+// A document is written under a temporary name in the directory, written to disk, and
+// given its final name only when it is complete, so that no half-written file ever carries
+// one. An existing file is never replaced: the document takes the first of its candidate
+// names that is free, from the one after the name the previous document took. A temporary
+// file is removed when the document is abandoned or the process ended by SIGTERM, SIGINT or
+// SIGHUP; one that a killed job left is removed by a later job after a day.
 class FileSink final : public DocumentSink {
  public:
   // The n-th candidate file name (n = 1, 2, ...); empty when there is no further candidate.
@@ -33,14 +36,23 @@ class FileSink final : public DocumentSink {
 
   // The path of the document delivered last; empty before the first.
   const std::string& LastPath() const { return last_path_; }
+  // The number of the candidate name it took; 0 before the first.
+  int LastNumber() const { return next_number_ - 1; }
 
  private:
   [[noreturn]] void Fail(const std::string& what, int error);
+  // Gives the complete temporary file the name `path`. Returns 0, EEXIST when the name is
+  // taken, or the error that keeps the document from being named.
+  int Claim(const std::string& path);
+  void RemoveTemporaryFile() noexcept;
 
   std::string directory_;
   Namer namer_;
   std::string temp_path_;
+  int temp_slot_ = -1;
   int fd_ = -1;
+  int next_number_ = 1;
+  bool link_refused_ = false;  // the directory's file system has no hard links
   std::string last_path_;
 };
 

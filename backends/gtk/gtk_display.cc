@@ -2,12 +2,27 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <clocale>
+#include <cstdlib>
+
+#include "backends/gtk/x_display_probe.h"
 
 namespace lentar::platform {
+namespace {
+
+// Long enough for a display across a slow network; a display that has not answered by then
+// is taken as none, and the message goes to standard error.
+constexpr std::chrono::seconds kDisplayBound{3};
+
+}  // namespace
 
 bool GtkDisplayAvailable() {
   static const bool available = [] {
+    // GTK's own connection would wait for ever on a display that never answers.
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0' && !XDisplayAnswers(display, kDisplayBound))
+      return false;
     // Numbers in files and traces are written in the C locale; GTK would switch the whole
     // process to the user's. Only its texts follow the user's language.
     gtk_disable_setlocale();

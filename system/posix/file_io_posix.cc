@@ -9,6 +9,10 @@
 namespace lentar::platform {
 namespace {
 
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 class PosixFileIo final : public FileIo {
  public:
   // Only regular files are opened. A FIFO, a device or a directory is refused: the first
@@ -21,7 +25,7 @@ class PosixFileIo final : public FileIo {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
       return errno;
-    struct stat info;
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
       const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
       ::close(fd);
@@ -46,6 +50,22 @@ class PosixFileIo final : public FileIo {
   }
 
   int Close(Handle handle) override { return ::close(handle) == 0 ? 0 : errno; }
+
+  int Status(Handle handle, FileStatus& status) override {
+    struct stat info {};
+    if (::fstat(handle, &info) != 0)
+      return errno;
+    status = {IdentityOf(info), static_cast<std::uint64_t>(info.st_size)};
+    return 0;
+  }
+
+  int Identify(const std::string& path, FileIdentity& identity) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+      return errno;
+    identity = IdentityOf(info);
+    return 0;
+  }
 
   int Erase(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 };

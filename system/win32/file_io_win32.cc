@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,32 @@
 
 namespace lentar::platform {
 namespace {
+
+// The run-time library's error code for the system's error `error`.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
+// The volume's serial number and the file index of the open file `file`, and its size.
+int Describe(HANDLE file, FileStatus& status) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file, &info))
+    return ErrnoOf(::GetLastError());
+  status.identity = {info.dwVolumeSerialNumber,
+                     (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  return 0;
+}
 
 // The run-time library's descriptors over UTF-16 paths, so that every file name the host
 // can pass is reachable, whatever the system's ANSI code page.
@@ -36,6 +63,26 @@ class Win32FileIo final : public FileIo {
   }
 
   int Close(Handle handle) override { return ::_close(handle) == 0 ? 0 : errno; }
+
+  int Status(Handle handle, FileStatus& status) override {
+    const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(handle));
+    return file == INVALID_HANDLE_VALUE ? EBADF : Describe(file, status);
+  }
+
+  int Identify(const std::string& path, FileIdentity& identity) override {
+    // Opened for no access at all, which any sharing mode allows, and so that a directory
+    // can be opened too.
+    const HANDLE file = ::CreateFileW(Utf8ToWide(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return ErrnoOf(::GetLastError());
+    FileStatus status;
+    const int error = Describe(file, status);
+    ::CloseHandle(file);
+    identity = status.identity;
+    return error;
+  }
 
   int Erase(const std::string& path) override {
     return ::_wunlink(Utf8ToWide(path).c_str()) == 0 ? 0 : errno;

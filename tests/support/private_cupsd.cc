@@ -64,12 +64,12 @@ std::string Directives(std::initializer_list<std::pair<const char*, std::string>
 }
 
 std::string Queue(const std::string& name, const std::string& device, const std::string& policy,
-                  const char* accepting = "Yes") {
+                  const char* accepting = "Yes", const char* state = "Idle") {
   const std::string tag = name == "cap" ? "DefaultPrinter" : "Printer";
   return "<" + tag + " " + name + ">\n" +
          Directives({{"Info", name},
                      {"DeviceURI", device},
-                     {"State", "Idle"},
+                     {"State", state},
                      {"Accepting", accepting},
                      {"ErrorPolicy", policy}}) +
          "</" + tag + ">\n";
@@ -190,7 +190,8 @@ void PrivateCupsd::WriteConfiguration() const {
         Queue("cap", capture, "abort-job") + Queue("failq", capture + "?fail", "abort-job") +
             Queue("stopq", capture + "?fail", "stop-printer") +
             Queue("heldq", capture + "?fail", "retry-job") + Queue("a5q", capture, "abort-job") +
-            Queue("closedq", capture, "abort-job", "No"));
+            Queue("closedq", capture, "abort-job", "No") +
+            Queue("disabledq", capture, "abort-job", "Yes", "Stopped"));
 }
 
 void PrivateCupsd::WaitUntilAnswering() {
@@ -237,6 +238,20 @@ void PrivateCupsd::Stop() {
   while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
+}
+
+}  // namespace lentar::testing
+
+namespace lentar::testing {
+
+void PrivateCupsd::Freeze() {
+  if (pid_ > 0)
+    ::kill(pid_, SIGSTOP);
+}
+
+void PrivateCupsd::Thaw() {
+  if (pid_ > 0)
+    ::kill(pid_, SIGCONT);
 }
 
 }  // namespace lentar::testing

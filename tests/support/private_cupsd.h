@@ -6,6 +6,7 @@
 //   heldq   the same device, error policy retry-job (the job is held)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
 //   closedq a queue that accepts no jobs
+//   disabledq a queue that accepts jobs but is stopped, as cupsdisable leaves it
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,6 +50,10 @@ class PrivateCupsd {
   std::vector<CapturedJob> Jobs() const;
   // Stops the server; it answers no more.
   void Stop();
+  // Freezes the server (SIGSTOP), so that it takes connections but answers nothing, and
+  // lets it go on (SIGCONT).
+  void Freeze();
+  void Thaw();
 
  private:
   void WriteConfiguration() const;

@@ -102,8 +102,8 @@ TEST_F(CupsPrintingTest, WithoutAPrintServerTheDefaultIsAPdfFileInHome) {
   const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());
   EXPECT_EQ(result.exit_code, 0) << result.err;
   // One line: why there is no CUPS printer, and the file.
-  EXPECT_TRUE(result.err.starts_with("lentar: no CUPS printer (the print server " + cupsd.server() +
-                                     " does not answer: "))
+  EXPECT_TRUE(result.err.starts_with("lentar: no CUPS printer (the print server at " +
+                                     cupsd.server() + " cannot be reached: Connection refused)"))
       << result.err;
   EXPECT_TRUE(result.err.ends_with("); printed to the PDF file " + Home() + "/PDF/job.pdf\n"))
       << result.err;
@@ -149,7 +149,9 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
       {"cups:no-such-queue", false, "The printer or class does not exist."},
       {"cups:closedq", false, "the job was refused: "},
       {"cups:failq", false, "aborted (simulated device failure)"},
-      {"cups:cap", true, "does not answer"},  // last: the server stays stopped
+      {"cups:disabledq", false, "waits in a stopped queue"},
+      {"cups:cap", true,
+       "cannot be reached: Connection refused"},  // last: the server stays stopped
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printer);

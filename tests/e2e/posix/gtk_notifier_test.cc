@@ -1,5 +1,10 @@
 // The agent's message boxes on a desktop, shown by the real agent on a private X server.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <string>
 
@@ -11,6 +16,48 @@ namespace lentar::testing {
 namespace {
 
 using GtkNotifierTest = DesktopTest;
+
+// A display that takes the connection and never answers: a loopback listener on the TCP
+// port of display N (6000 + N) of the first free N from 50 on.
+class SilentDisplay {
+ public:
+  SilentDisplay() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    for (int number = 50; number < 100; ++number) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<std::uint16_t>(6000 + number));
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+          ::listen(fd_, 4) == 0) {
+        name_ = "127.0.0.1:" + std::to_string(number);
+        return;
+      }
+    }
+  }
+  ~SilentDisplay() { ::close(fd_); }
+  SilentDisplay(const SilentDisplay&) = delete;
+  SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+  // DISPLAY's value; empty when no port was free.
+  const std::string& name() const { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// The message for a display that never answers goes to standard error, as without a
+// display, after a few seconds instead of never.
+TEST(GtkNotifier, AMessageForADisplayThatNeverAnswersGoesToStandardError) {
+  SilentDisplay display;
+  if (display.name().empty())
+    GTEST_SKIP() << "no free loopback port for a display from 6050 to 6099";
+  Sandbox sandbox;
+  RunningAgent agent = sandbox.Start({"$"}, {{"DISPLAY", display.name()}});
+  const AgentResult result = agent.Wait(30);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "lentar: Pro tisk z programu VERMIO.\n");
+}
 
 TEST_F(GtkNotifierTest, UsageBoxCarriesTheDefaultTitleAndIsConfirmedByEveryKey) {
   struct Case {

@@ -2,9 +2,11 @@
 // read back with poppler's tools.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -213,6 +215,35 @@ TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
   EXPECT_EQ(sandbox_.ReadFile("out/job-2.pdf"), "kept");
   EXPECT_EQ(PdfInfo(Pdf("job-4.pdf"), "Pages", ":"), "1");
   EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job-4.pdf")) + " -"), "two\n\n\f");
+}
+
+// Stopped by a signal in the middle of a document, the agent removes the document's
+// temporary file and dies by the signal, the spool file kept.
+TEST_F(PdfPrinterTest, ASignalInTheMiddleOfADocumentLeavesNoTemporaryFile) {
+  std::string spool = ".ti2147483647\r\n";
+  for (int i = 0; i < 300; ++i)
+    spool += "A line of the report\r\n";
+  sandbox_.WriteFile("job.spl", spool);
+  const auto temporary_files = [this] {
+    std::vector<std::string> parts;
+    for (const std::string& name : Listing(out_)) {
+      if (name.ends_with(".part"))
+        parts.push_back(name);
+    }
+    return parts;
+  };
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    RunningAgent agent =
+        sandbox_.Start({"$", sandbox_.SpoolPath()}, {{"LENTAR_PRINTER", "pdf:" + out_}});
+    while (temporary_files().empty())
+      ::usleep(1000);
+    ASSERT_EQ(::kill(agent.pid(), signal), 0);
+    const AgentResult result = agent.Wait();
+    EXPECT_EQ(result.exit_code, 128 + signal);
+    EXPECT_EQ(temporary_files(), std::vector<std::string>{});
+    EXPECT_EQ(sandbox_.ReadFile("job.spl"), spool);
+  }
 }
 
 TEST_F(PdfPrinterTest, WithoutAPrinterNamedItPrintsIntoThePdfDirectoryOfTheHome) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,37 @@ TEST(PngPrinter, DrawsEveryPageAsAnImageOfItsOwn) {
   EXPECT_EQ(names, (std::vector<std::string>{"job-1-1.png", "job-1-2.png", "job-2-1.png"}));
   EXPECT_EQ(PngSize(sandbox.ReadFile("out/job-1-2.png")), "1240x1754");
   EXPECT_EQ(PngSize(sandbox.ReadFile("out/job-2-1.png")), "1754x1240");
+}
+
+// Jobs of spool files of one name, at once into one directory, each take document numbers
+// of their own: every job prints, and every document has all its pages.
+TEST(PngPrinter, ConcurrentJobsIntoOneDirectoryTakeNumbersOfTheirOwn) {
+  Sandbox sandbox;
+  fs::create_directory(sandbox.PathOf("out"));
+  const std::map<std::string, std::string> env{{"LENTAR_PRINTER", "png:" + sandbox.PathOf("out")}};
+  constexpr int kJobs = 20;
+  std::vector<std::unique_ptr<RunningAgent>> agents;
+  for (int i = 0; i < kJobs; ++i) {
+    const std::string dir = "s" + std::to_string(i);
+    fs::create_directory(sandbox.PathOf(dir));
+    sandbox.WriteFile(dir + "/job.spl", "one\r\n\x0Ctwo\r\n");
+    // Constructed in place: a running agent is neither copied nor moved.
+    agents.emplace_back(
+        new RunningAgent(sandbox.Start({"$", sandbox.PathOf(dir + "/job.spl")}, env)));
+  }
+  for (auto& agent : agents) {
+    const AgentResult result = agent->Wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(sandbox.PathOf("out")))
+    names.insert(entry.path().filename().string());
+  std::set<std::string> expected;
+  for (int d = 1; d <= kJobs; ++d) {
+    for (int p = 1; p <= 2; ++p)
+      expected.insert("job-" + std::to_string(d) + "-" + std::to_string(p) + ".png");
+  }
+  EXPECT_EQ(names, expected);
 }
 
 TEST(PngPrinter, AMissingDirectoryIsAnErrorOfThePrinter) {

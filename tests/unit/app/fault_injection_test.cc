@@ -116,5 +116,67 @@ TEST(FaultInjection, OpenCloseAndEraseFailures) {
   }
 }
 
+// The host may put a new report under the spool file's name while a job prints: only the
+// file opened first is printed and erased, and the new one is kept unprinted.
+TEST(FaultInjection, SpoolFileReplacedWhileTheJobPrints) {
+  MemoryJob clean = TwoCopyJob(nullptr);
+  ASSERT_EQ(clean.Run(), 0);
+  const std::string prefix = std::string("Lentar04: Chyba: ");
+  static constexpr char kNewReport[] = "new report\r\n";
+  struct Case {
+    const char* name;
+    int read_number;  // the read before which the file is replaced
+    std::string message;
+    std::string trace;
+  };
+  const int copy_reads = static_cast<int>(kSpoolSize + 1);
+  const Case cases[] = {
+      {"in the first copy", 5, prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath,
+       FirstDocument(clean.trace())},
+      {"in the last copy", copy_reads + 5, prefix + "Nemohu zrušit soubor " + MemoryJob::kSpoolPath,
+       clean.trace()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryJob job = TwoCopyJob(nullptr);
+    job.io.on_read = [&job, &c](int n) {
+      if (n == c.read_number)
+        job.io.Replace(MemoryJob::kSpoolPath, kNewReport);
+    };
+    EXPECT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(job.trace(), c.trace);
+    EXPECT_EQ(job.io.files[MemoryJob::kSpoolPath], kNewReport);
+  }
+}
+
+// A spool file cut short while it is read, at every length and in either copy, is a read
+// error of the spool file wherever its end is found: within a line, after a terminator's LF
+// or by the end-of-file test.
+TEST(FaultInjection, SpoolFileCutShortWhileItIsRead) {
+  MemoryJob clean = TwoCopyJob(nullptr);
+  ASSERT_EQ(clean.Run(), 0);
+  const std::string message =
+      std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
+  for (int copy = 1; copy <= 2; ++copy) {
+    for (std::size_t length = 0; length < kSpoolSize; ++length) {
+      SCOPED_TRACE("copy " + std::to_string(copy) + " cut to " + std::to_string(length));
+      MemoryJob job = TwoCopyJob(nullptr);
+      const int first_read = (copy - 1) * static_cast<int>(kSpoolSize + 1) + 1;
+      job.io.on_read = [&](int n) {
+        if (n == first_read)
+          job.io.files[MemoryJob::kSpoolPath].resize(length);
+      };
+      EXPECT_EQ(job.Run(), 0);
+      EXPECT_EQ(job.messages(), std::vector<std::string>{message});
+      EXPECT_TRUE(job.SpoolKept());
+      ExpectCutShort(job.trace(), clean.trace());
+      if (copy == 2) {
+        EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lentar::testing

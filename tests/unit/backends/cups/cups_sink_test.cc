@@ -68,26 +68,36 @@ TEST_F(CupsSinkTest, AnAbortedDocumentLeavesNoJob) {
 }
 
 // Whatever the queue's error policy, a job that its device failed is an error, and it is
-// not left behind to print later.
+// not left behind to print later. A queue stopped by a device failure under the
+// stop-printer policy, or by hand, holds every later job with no reason of the job's own:
+// each of them is an error too, and is cancelled.
 TEST_F(CupsSinkTest, AJobTheDeviceFailsIsAnErrorAndIsCancelled) {
   struct Case {
     const char* queue;
+    int jobs;
     const char* state;
+    const char* reason;
   };
-  for (const Case& c :
-       {Case{"failq", "aborted"}, Case{"stopq", "stopped queue"}, Case{"heldq", "held"}}) {
-    SCOPED_TRACE(c.queue);
-    CupsSink sink(c.queue, "", "");
-    try {
-      Deliver(sink, DocumentBytes('e'));
-      ADD_FAILURE() << "no error";
-    } catch (const platform::PrinterError& error) {
-      const std::string what = error.what();
-      EXPECT_NE(what.find(std::string("\"") + c.queue + "\""), std::string::npos) << what;
-      EXPECT_NE(what.find(c.state), std::string::npos) << what;
-      EXPECT_NE(what.find("simulated device failure"), std::string::npos) << what;
+  const char* const kFailure = "simulated device failure";
+  const Case cases[] = {{"failq", 1, "aborted", kFailure},
+                        {"stopq", 3, "waits in a stopped queue", kFailure},
+                        {"heldq", 1, "held", kFailure},
+                        {"disabledq", 2, "waits in a stopped queue", ""}};
+  for (const Case& c : cases) {
+    for (int n = 1; n <= c.jobs; ++n) {
+      SCOPED_TRACE(std::string(c.queue) + " job " + std::to_string(n));
+      CupsSink sink(c.queue, "", "");
+      try {
+        Deliver(sink, DocumentBytes('e'));
+        ADD_FAILURE() << "no error";
+      } catch (const platform::PrinterError& error) {
+        const std::string what = error.what();
+        EXPECT_NE(what.find(std::string("\"") + c.queue + "\""), std::string::npos) << what;
+        EXPECT_NE(what.find(c.state), std::string::npos) << what;
+        EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+      }
+      EXPECT_EQ(ActiveJobs(cupsd, c.queue), "");
     }
-    EXPECT_EQ(ActiveJobs(cupsd, c.queue), "");
   }
 }
 

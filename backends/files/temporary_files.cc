@@ -1,0 +1,92 @@
+#include "backends/files/temporary_files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace lentar::platform {
+namespace {
+
+// A job writes one document at a time; a few slots leave room for a printer that writes
+// two files at once.
+constexpr std::size_t kSlots = 8;
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+struct Slot {
+  std::atomic<bool> held{false};
+  char path[PATH_MAX] = {};
+};
+
+std::array<Slot, kSlots> slots;
+
+// Only async-signal-safe calls: unlink, signal, raise.
+void RemoveAndEnd(int signal_number) {
+  for (Slot& slot : slots) {
+    if (slot.held.load())
+      ::unlink(slot.path);
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void InstallHandlers() {
+  for (const int signal_number : kSignals) {
+    struct sigaction action {};
+    // A signal ignored by whoever started the agent (nohup) stays ignored.
+    if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
+      continue;
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int other : kSignals)
+      sigaddset(&action.sa_mask, other);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+int HoldForRemoval(const std::string& path) {
+  if (path.size() >= PATH_MAX)
+    return -1;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    Slot& slot = slots[i];
+    if (slot.held.load())
+      continue;
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.held.store(true);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
+  static const bool installed = (InstallHandlers(), true);
+  static_cast<void>(installed);
+  // The signals wait while the file is made and held, so that none finds it unheld.
+  sigset_t signals, previous;
+  sigemptyset(&signals);
+  for (const int signal_number : kSignals)
+    sigaddset(&signals, signal_number);
+  ::sigprocmask(SIG_BLOCK, &signals, &previous);
+  const int fd = ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC);
+  const int error = errno;
+  slot = fd >= 0 ? HoldForRemoval(pattern) : -1;
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return fd;
+}
+
+void Forget(int slot) {
+  if (slot >= 0)
+    slots[static_cast<std::size_t>(slot)].held.store(false);
+}
+
+}  // namespace lentar::platform

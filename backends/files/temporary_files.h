@@ -1,0 +1,18 @@
+// The temporary files of the documents being written, removed when the process is ended by
+// SIGTERM, SIGINT or SIGHUP, so that a stopped job leaves none behind.
+#pragma once
+
+#include <string>
+
+namespace lentar::platform {
+
+// Creates a new file from the mkostemps() template `pattern` (which gets the file's name),
+// open for writing, and holds it for removal on those signals from the moment it exists
+// until Forget(slot). Returns the descriptor, or -1 with errno set. `slot` is -1 when every
+// slot is taken: that file is then only removed by the job itself. The first call installs
+// the handler of each signal that is not ignored; the handler removes the files held and
+// then ends the process by the signal, as without a handler.
+int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot);
+void Forget(int slot);
+
+}  // namespace lentar::platform

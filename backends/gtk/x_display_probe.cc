@@ -1,0 +1,142 @@
+#include "backends/gtk/x_display_probe.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace lentar::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The X connection set-up request without authorisation, little-endian, protocol 11.0.
+constexpr unsigned char kSetupRequest[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kFirstTcpPort = 6000;
+
+class Socket {
+ public:
+  explicit Socket(int family)
+      : fd_(::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
+  ~Socket() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  pollfd waiting{fd, events, 0};
+  int ready;
+  do {
+    ready = ::poll(&waiting, 1, MillisecondsLeft(deadline));
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+// Connects `fd` to `address`, sends the set-up request and waits for the first byte back.
+bool Answers(int fd, const sockaddr* address, socklen_t length, Clock::time_point deadline) {
+  if (fd < 0)
+    return false;
+  if (::connect(fd, address, length) != 0) {
+    if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline))
+      return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+      return false;
+  }
+  if (::send(fd, kSetupRequest, sizeof kSetupRequest, MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(sizeof kSetupRequest)) {
+    return false;
+  }
+  unsigned char reply = 0;
+  return WaitFor(fd, POLLIN, deadline) && ::recv(fd, &reply, 1, 0) == 1;
+}
+
+// The local display's socket: the abstract name first, as the X library tries it, then the
+// file.
+bool LocalAnswers(std::string_view number, Clock::time_point deadline) {
+  const std::string path = "/tmp/.X11-unix/X" + std::string(number);
+  for (const bool abstract : {true, false}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    path.copy(address.sun_path + offset, sizeof address.sun_path - 1 - offset);
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+    Socket socket(AF_UNIX);
+    if (Answers(socket.fd(), reinterpret_cast<const sockaddr*>(&address), length, deadline))
+      return true;
+    if (MillisecondsLeft(deadline) == 0)
+      return false;
+  }
+  return false;
+}
+
+bool TcpAnswers(const std::string& host, int port, Clock::time_point deadline) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+    return false;
+  bool answers = false;
+  for (const addrinfo* a = found; a != nullptr && !answers && MillisecondsLeft(deadline) > 0;
+       a = a->ai_next) {
+    Socket socket(a->ai_family);
+    answers = Answers(socket.fd(), a->ai_addr, a->ai_addrlen, deadline);
+  }
+  ::freeaddrinfo(found);
+  return answers;
+}
+
+}  // namespace
+
+bool XDisplayAnswers(const std::string& name, std::chrono::milliseconds bound) {
+  std::string_view rest = name;
+  std::optional<bool> local;
+  if (rest.starts_with("unix/")) {
+    local = true;
+    rest.remove_prefix(5);
+  } else if (rest.starts_with("tcp/")) {
+    local = false;
+    rest.remove_prefix(4);
+  }
+  const std::size_t colon = rest.rfind(':');
+  if (colon == std::string_view::npos || colon + 1 >= rest.size())
+    return true;
+  const std::string host(rest.substr(0, colon));
+  std::string_view number = rest.substr(colon + 1);
+  number = number.substr(0, number.find('.'));
+  if (number.empty() || number.size() > 4 ||
+      number.find_first_not_of("0123456789") != std::string_view::npos ||
+      host.find_first_of("/:") != std::string::npos) {
+    return true;
+  }
+  const auto deadline = Clock::now() + bound;
+  if (!local)
+    local = host.empty() || host == "unix";
+  if (*local)
+    return LocalAnswers(number, deadline);
+  return TcpAnswers(host, kFirstTcpPort + std::stoi(std::string(number)), deadline);
+}
+
+}  // namespace lentar::platform

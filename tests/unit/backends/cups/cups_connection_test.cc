@@ -1,0 +1,144 @@
+#include "backends/cups/cups_connection.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "backends/cups/cups_sink.h"
+#include "platform/printer.h"
+#include "tests/support/private_cupsd.h"
+
+namespace lentar::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Short bounds, so that the tests of a server that does not answer take a second or two.
+constexpr platform::CupsTimeouts kShort{2000, 0.5, 2};
+
+// A loopback port that takes connections (the kernel completes them) and never answers;
+// closed, it refuses them.
+class SilentListener {
+ public:
+  SilentListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd_, 16) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("no loopback listener");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { Close(); }
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+
+  int port() const { return port_; }
+  void Close() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+// The reason ConnectToCups gives for the server `server`, found in a child process, since
+// libcups reads CUPS_SERVER once a process.
+std::string ReasonFor(const std::string& server) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0)
+    throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe_fds[0]);
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+    ::setenv("CUPS_SERVERROOT", std::filesystem::temp_directory_path().c_str(), 1);
+    platform::CupsTimeoutsInUse() = kShort;
+    std::string why;
+    const bool connected = platform::ConnectToCups(why) != nullptr;
+    const std::string answer = connected ? "connected" : why;
+    static_cast<void>(::write(pipe_fds[1], answer.data(), answer.size()));
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string answer;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    answer.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipe_fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return answer;
+}
+
+// A server that takes the connection and never answers, and one that refuses it, each
+// reported for what it is, within the bounds.
+TEST(CupsConnection, AServerThatDoesNotAnswerOrRefusesIsReportedWithinTheBound) {
+  SilentListener silent;
+  SilentListener refusing;
+  refusing.Close();
+  struct Case {
+    const char* name;
+    int port;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"silent", silent.port(), "does not answer"},
+        Case{"refusing", refusing.port(), "cannot be reached: Connection refused"}}) {
+    SCOPED_TRACE(c.name);
+    const std::string server = "127.0.0.1:" + std::to_string(c.port);
+    const auto start = Clock::now();
+    const std::string why = ReasonFor(server);
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_EQ(why, "the print server at " + server + " " + c.reason);
+  }
+}
+
+class FrozenCupsdTest : public SharedCupsdTest {
+ protected:
+  void SetUp() override {
+    SharedCupsdTest::SetUp();
+    saved_ = platform::CupsTimeoutsInUse();
+    platform::CupsTimeoutsInUse() = kShort;
+  }
+  void TearDown() override {
+    cupsd.Thaw();
+    platform::CupsTimeoutsInUse() = saved_;
+  }
+
+  platform::CupsTimeouts saved_;
+};
+
+// The server frozen in the middle of a document: the writes stop making progress, and the
+// job fails within the bound, saying that the server does not answer.
+TEST_F(FrozenCupsdTest, AServerFrozenInTheMiddleOfADocumentFailsItWithinTheBound) {
+  platform::CupsSink sink("cap", "", "");
+  sink.BeginDocument();
+  cupsd.Freeze();
+  const std::string chunk(1 << 20, 'x');
+  const auto start = Clock::now();
+  try {
+    for (int i = 0; i < 1024; ++i)
+      sink.Write(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size());
+    ADD_FAILURE() << "1 GiB sent to a frozen server";
+  } catch (const platform::PrinterError& error) {
+    EXPECT_NE(std::string(error.what()).find("does not answer"), std::string::npos) << error.what();
+  }
+  EXPECT_LT(Clock::now() - start, 20s);
+}
+
+}  // namespace
+}  // namespace lentar::testing

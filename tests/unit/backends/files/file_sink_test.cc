@@ -1,0 +1,177 @@
+#include "backends/files/file_sink.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "tests/support/agent_run.h"
+#include "tests/support/command_output.h"
+
+namespace lentar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileSink;
+
+void Deliver(FileSink& sink, const std::string& bytes) {
+  sink.BeginDocument();
+  sink.Write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  sink.EndDocument();
+}
+
+// The names of the files in `directory` that begin with "report".
+std::set<std::string> Names(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("report"))
+      names.insert(name);
+  }
+  return names;
+}
+
+// Every document tries the names from the one after the last it took, so a job of n
+// documents asks for about n names, not n²/2; the names taken before the job are skipped.
+TEST(FileSink, NamesEachDocumentFromTheNameAfterThePreviousOne) {
+  Sandbox sandbox;
+  sandbox.WriteFile("report.pdf", "old 1");
+  sandbox.WriteFile("report-3.pdf", "old 3");
+  int asked = 0;
+  FileSink sink(sandbox.dir(), [&asked](int n) {
+    ++asked;
+    return n == 1 ? std::string("report.pdf") : "report-" + std::to_string(n) + ".pdf";
+  });
+  constexpr int kDocuments = 2000;
+  for (int i = 0; i < kDocuments; ++i)
+    Deliver(sink, "document " + std::to_string(i));
+  EXPECT_EQ(asked, kDocuments + 2);
+  EXPECT_EQ(sink.LastNumber(), kDocuments + 2);
+  EXPECT_EQ(sandbox.ReadFile("report.pdf"), "old 1");
+  EXPECT_EQ(sandbox.ReadFile("report-3.pdf"), "old 3");
+  EXPECT_EQ(sandbox.ReadFile("report-2.pdf"), "document 0");
+  EXPECT_EQ(sandbox.ReadFile("report-4.pdf"), "document 1");
+  EXPECT_EQ(Names(sandbox.dir()).size(), static_cast<std::size_t>(kDocuments + 2));
+}
+
+// A job's temporary files that a killed job left: those older than a day that no job holds
+// open are removed by the next job in the directory; the others stay.
+TEST(FileSink, RemovesTheOldTemporaryFilesOfKilledJobs) {
+  Sandbox sandbox;
+  const auto two_days_ago = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  struct Case {
+    const char* name;
+    bool old;
+    bool held_open;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".lentar-AAAAAA.part", true, false, true}, {".lentar-BBBBBB.part", false, false, false},
+      {".lentar-CCCCCC.part", true, true, false}, {"lentar-DDDDDD.part", true, false, false},
+      {".lentar-EEEEEE.pdf", true, false, false},
+  };
+  std::vector<int> held;
+  for (const Case& c : cases) {
+    sandbox.WriteFile(c.name, "left");
+    if (c.old)
+      fs::last_write_time(sandbox.PathOf(c.name), two_days_ago);
+    if (c.held_open) {
+      held.push_back(::open(sandbox.PathOf(c.name).c_str(), O_RDONLY));
+      ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+    }
+  }
+  FileSink sink(sandbox.dir(), "report");
+  Deliver(sink, "new");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sandbox.Exists(c.name), !c.removed);
+  }
+  for (const int fd : held)
+    ::close(fd);
+}
+
+// An exFAT file system, made in an image file and mounted through FUSE for the test. Only
+// where the test runs as root with a loop device, FUSE and the exFAT tools.
+class MountedExfat {
+ public:
+  MountedExfat() {
+    if (::geteuid() != 0) {
+      skip_reason_ = "mounting a file system needs root";
+      return;
+    }
+    for (const char* tool : {"/usr/sbin/mkfs.exfat", "/usr/sbin/mount.exfat-fuse"}) {
+      if (::access(tool, X_OK) != 0) {
+        skip_reason_ = std::string(tool) + " is not installed";
+        return;
+      }
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+      skip_reason_ = "/dev/fuse cannot be opened";
+      return;
+    }
+    image_ = sandbox_.PathOf("exfat.img");
+    mount_point_ = sandbox_.PathOf("mnt");
+    fs::create_directory(mount_point_);
+    try {
+      CommandOutput("truncate -s 16M " + ShellQuoted(image_) + " && mkfs.exfat " +
+                    ShellQuoted(image_) + " >/dev/null 2>&1");
+      device_ = CommandOutput("losetup -f --show " + ShellQuoted(image_) + " 2>&1");
+      if (!device_.empty() && device_.back() == '\n')
+        device_.pop_back();
+      CommandOutput("mount.exfat-fuse " + ShellQuoted(device_) + " " + ShellQuoted(mount_point_) +
+                    " >/dev/null 2>&1");
+      mounted_ = true;
+    } catch (const std::exception& error) {
+      skip_reason_ = std::string("the exFAT image cannot be mounted: ") + error.what();
+    }
+  }
+  ~MountedExfat() {
+    if (mounted_)
+      std::system(("fusermount -u " + ShellQuoted(mount_point_) + " 2>/dev/null").c_str());
+    if (!device_.empty() && device_.starts_with("/dev/"))
+      std::system(("losetup -d " + ShellQuoted(device_) + " 2>/dev/null").c_str());
+  }
+  MountedExfat(const MountedExfat&) = delete;
+  MountedExfat& operator=(const MountedExfat&) = delete;
+
+  const std::string& skip_reason() const { return skip_reason_; }
+  const std::string& dir() const { return mount_point_; }
+
+ private:
+  Sandbox sandbox_;
+  std::string image_;
+  std::string mount_point_;
+  std::string device_;
+  std::string skip_reason_;
+  bool mounted_ = false;
+};
+
+// exFAT and FAT have no hard links: each name is reserved by creating it, and the finished
+// document renamed onto it, still without ever replacing a file.
+TEST(FileSink, NamesDocumentsOnAFileSystemWithoutHardLinks) {
+  MountedExfat exfat;
+  if (!exfat.skip_reason().empty())
+    GTEST_SKIP() << exfat.skip_reason();
+  ASSERT_NE(::link((exfat.dir() + "/.").c_str(), (exfat.dir() + "/x").c_str()), 0);
+  std::ofstream(exfat.dir() + "/report-2.pdf") << "old 2";
+  FileSink sink(exfat.dir(), "report");
+  for (const char* bytes : {"first", "second", "third"})
+    Deliver(sink, bytes);
+  EXPECT_EQ(Names(exfat.dir()),
+            (std::set<std::string>{"report.pdf", "report-2.pdf", "report-3.pdf", "report-4.pdf"}));
+  std::ifstream old(exfat.dir() + "/report-2.pdf");
+  std::string text;
+  std::getline(old, text);
+  EXPECT_EQ(text, "old 2");
+  EXPECT_EQ(sink.LastPath(), exfat.dir() + "/report-4.pdf");
+}
+
+}  // namespace
+}  // namespace lentar::testing
