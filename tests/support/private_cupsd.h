@@ -5,7 +5,12 @@
 //   stopq   the same device, error policy stop-printer
 //   heldq   the same device, error policy retry-job (the job is held)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
+//   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4)
+//   ltq     the same driver with its own default, Letter
 //   closedq a queue that accepts no jobs
+// The PostScript queues keep what their driver made of each job. The server also listens on
+// the loopback addresses (127.0.0.1 and ::1) at port(), as a server named by its host is
+// reached.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,11 +44,16 @@ class PrivateCupsd {
   const std::string& skip_reason() const { return skip_reason_; }
   // The value of CUPS_SERVER for clients of this server.
   std::string server() const { return dir_ + "cups.sock"; }
+  // The TCP port on the loopback addresses.
+  int port() const { return port_; }
   // CUPS_SERVER, and CUPS_SERVERROOT naming an empty client configuration, so that neither
   // the system's client.conf nor its lpoptions reach the clients.
   std::map<std::string, std::string> ClientEnvironment() const;
-  // The jobs that cap received, in the order of their ids.
+  // The jobs that cap, a4q and ltq received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
+  // The server's page log: a line per printed page of the PostScript queues, with the job's
+  // media and sides.
+  std::string PageLog() const;
   // Stops the server; it answers no more.
   void Stop();
 
@@ -53,6 +63,7 @@ class PrivateCupsd {
 
   std::string dir_;  // with a trailing slash
   std::string skip_reason_;
+  int port_ = 0;
   pid_t pid_ = -1;
 };
 
