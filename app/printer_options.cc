@@ -13,6 +13,10 @@ namespace lentar {
 namespace {
 
 constexpr int kMaxDpi = 100000;
+// The printable area of a typical office printer begins a quarter of an inch inside each
+// edge of the sheet, and so does that of the PDF and PNG printers by default: a PDF that is
+// printed later loses no text at the edges.
+constexpr double kDefaultMarginPoints = 18;
 constexpr std::int32_t kMaxPagePixels = 100000000;
 
 // The whole of `text` as a number from 1 to `max`, or nullopt.
@@ -73,6 +77,8 @@ platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
     throw platform::PrinterError("unknown paper \"" + paper + "\"");
   setup.width_points = size->width_points;
   setup.height_points = size->height_points;
+  setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
+      kDefaultMarginPoints;
   return setup;
 }
 

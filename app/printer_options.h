@@ -19,8 +19,8 @@ int DpiFrom(const EnvironmentLookup& lookup, int default_dpi);
 platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup);
 
 // The paper the dialog chose, else LENTAR_PAPER: a4 (the default), letter, or any paper by
-// its self-describing PWG media name ("iso_a5_148x210mm", "na_legal_8.5x14in"), the whole
-// sheet printable, at LENTAR_DPI or `default_dpi`. Throws platform::PrinterError for another
+// its self-describing PWG media name ("iso_a5_148x210mm", "na_legal_8.5x14in"), printable
+// from a quarter of an inch inside every edge, at LENTAR_DPI or `default_dpi`. Throws platform::PrinterError for another
 // name.
 platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
                                   const platform::PrinterSelection* chosen, int default_dpi);
