@@ -11,6 +11,7 @@
 #include "backends/cairo/png_printer.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
+#include "backends/files/archived_sink.h"
 #include "backends/files/file_sink.h"
 
 namespace lentar {
@@ -28,21 +29,44 @@ std::string BaseNameOf(const std::string& spool_path) {
   return name.empty() ? "document" : name;
 }
 
-// ~/PDF, made when it is missing.
-std::string DefaultPdfDirectory(const EnvironmentLookup& lookup) {
-  const auto home = lookup("HOME");
+// The directory that the configuration's `setting` names, "~/" being the home directory.
+std::string DirectoryOf(const PrinterRequest& request, const config::Setting& setting) {
+  if (!setting.value.starts_with("~/"))
+    return setting.value;
+  const auto home = request.settings.lookup("HOME");
   if (!home || home->empty())
-    throw platform::PrinterError("no home directory (HOME) to keep the PDF files in");
-  const std::string directory = *home + "/PDF";
+    throw platform::PrinterError(
+        setting.Described("no home directory (HOME) for " + setting.value));
+  return home->substr(0, home->find_last_not_of('/') + 1) + setting.value.substr(1);
+}
+
+// The configuration's pdf-directory, else ~/PDF; made when it is missing.
+std::string DefaultPdfDirectory(const PrinterRequest& request) {
+  const std::string directory =
+      DirectoryOf(request, request.settings.configuration.Find(config::kPdfDirectory)
+                               .value_or(config::Setting{"~/PDF", ""}));
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
     throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
   return directory;
 }
 
-std::unique_ptr<platform::Printer> CupsPrinter(const platform::CupsDestination& destination) {
+// `sink`, keeping a copy of every document in the configuration's archive when it has one.
+std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
+                                                 std::unique_ptr<platform::DocumentSink> sink) {
+  const auto archive = request.settings.configuration.Find(config::kArchive);
+  if (!archive)
+    return sink;
+  return std::make_unique<platform::ArchivedSink>(
+      std::move(sink), std::make_unique<platform::FileSink>(DirectoryOf(request, *archive),
+                                                            BaseNameOf(request.spool_path)));
+}
+
+std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
+                                               const platform::CupsDestination& destination) {
   return std::make_unique<platform::CairoPdfPrinter>(
       destination.setup,
-      std::make_unique<platform::CupsSink>(destination.queue, destination.media, kDocumentName));
+      Archived(request, std::make_unique<platform::CupsSink>(destination.queue, destination.media,
+                                                             kDocumentName)));
 }
 
 // The PDF files of a job that found no CUPS destination to print to: the first file is
@@ -79,7 +103,7 @@ std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
   else
     sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
   return std::make_unique<platform::CairoPdfPrinter>(
-      PageSetupFrom(request.lookup, request.chosen, 600), std::move(sink));
+      PageSetupFrom(request.settings, request.chosen, 600), Archived(request, std::move(sink)));
 }
 
 }  // namespace
@@ -90,14 +114,15 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
   if (target.empty())
     return nullptr;
   if (kind == "cups") {
-    return CupsPrinter(
-        platform::FindCupsDestination(target, request.chosen ? request.chosen->paper : ""));
+    return CupsPrinter(request, platform::FindCupsDestination(
+                                    target, request.chosen ? request.chosen->paper : ""));
   }
   if (kind == "pdf")
     return PdfPrinter(request, target, "");
   if (kind == "png") {
     return std::make_unique<platform::PngPrinter>(
-        PageSetupFrom(request.lookup, request.chosen, 150), target, BaseNameOf(request.spool_path));
+        PageSetupFrom(request.settings, request.chosen, 150), target,
+        BaseNameOf(request.spool_path));
   }
   return nullptr;
 }
@@ -105,10 +130,10 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
 std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
   std::string no_cups;  // why the CUPS default destination is not used
   if (const auto destination = platform::FindDefaultCupsDestination(no_cups))
-    return CupsPrinter(*destination);
+    return CupsPrinter(request, *destination);
   if (no_cups.empty())
     no_cups = "no default destination";  // the PDF files are announced with a reason
-  return PdfPrinter(request, DefaultPdfDirectory(request.lookup), no_cups);
+  return PdfPrinter(request, DefaultPdfDirectory(request), no_cups);
 }
 
 }  // namespace lentar

@@ -124,6 +124,40 @@ TEST_F(CupsPrintingTest, TheJobIsOnTheDestinationsDefaultPaper) {
   }
 }
 
+// The configuration's archive keeps a copy of every document the queue accepted: the very
+// bytes it was sent. A document that the queue does not print leaves no copy, and an archive
+// that cannot take one stops the job before anything is sent.
+TEST_F(CupsPrintingTest, TheArchiveKeepsACopyOfWhatThePrinterPrinted) {
+  struct Case {
+    const char* printer;
+    const char* archive;
+    int exit_code;
+    std::size_t jobs;  // more on cap
+  };
+  const Case cases[] = {
+      {"cups:cap", "archive", 0, 1},
+      {"cups:failq", "archive", 1, 0},
+      {"cups:cap", "missing", 1, 0},
+  };
+  std::filesystem::create_directories(sandbox.PathOf(".config/lentar"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.printer) + " " + c.archive);
+    std::filesystem::remove_all(sandbox.PathOf("archive"));
+    std::filesystem::create_directory(sandbox.PathOf("archive"));
+    sandbox.WriteFile(".config/lentar/lentar.conf", std::string("archive = ~/") + c.archive + "\n");
+    const std::size_t before = cupsd.Jobs().size();
+    const AgentResult result = sandbox.Print("Faktura 17\r\n", Environment(c.printer));
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_EQ(sandbox.Exists("job.spl"), c.exit_code != 0);
+    const auto jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), before + c.jobs);
+    EXPECT_EQ(sandbox.Exists("archive/job.pdf"), c.jobs == 1);
+    if (c.jobs == 1) {
+      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), jobs.back().bytes);
+    }
+  }
+}
+
 TEST_F(CupsPrintingTest, WithoutAChoiceTheDefaultDestinationPrints) {
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());

@@ -128,18 +128,36 @@ TEST_F(PdfPrinterTest, TheFirstWordLiesInsideThePrintableArea) {
     const char* name;
     std::string spool;
     std::map<std::string, std::string> env;
-    double left;  // points from the sheet's edges
+    const char* configuration;  // the user's
+    double left;                // points from the sheet's edges
     double top;
   };
   const std::vector<Case> cases = {
-      {"a4", "Faktura 17\r\n", {}, 18, 18},
-      {"letter", "Faktura 17\r\n", {{"LENTAR_PAPER", "letter"}}, 18, 18},
-      {"landscape", "\x18\r\nFaktura 17\r\n", {}, 18, 18},
+      {"a4", "Faktura 17\r\n", {}, "", 18, 18},
+      {"letter", "Faktura 17\r\n", {{"LENTAR_PAPER", "letter"}}, "", 18, 18},
+      {"landscape", "\x18\r\nFaktura 17\r\n", {}, "", 18, 18},
+      {"no margins", "Faktura 17\r\n", {}, "pdf-margins = 0\n", 0, 0},
+      // 10 mm from the top, 20 mm from the left.
+      {"top, right, bottom, left",
+       "Faktura 17\r\n",
+       {},
+       "pdf-margins = 10 0 0 20\n",
+       56.693,
+       28.346},
+      // The portrait sheet's left margin is the landscape sheet's top one.
+      {"landscape, top, right, bottom, left",
+       "\x18\r\nFaktura 17\r\n",
+       {},
+       "pdf-margins = 10 0 0 20\n",
+       0,
+       56.693},
   };
+  fs::create_directories(sandbox_.PathOf(".config/lentar"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(out_);
     fs::create_directory(out_);
+    sandbox_.WriteFile(".config/lentar/lentar.conf", c.configuration);
     const AgentResult result = PrintPdf(c.spool, c.env);
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::string words =
