@@ -1,10 +1,13 @@
 #include "app/printer_choice.h"
 
 #include <string_view>
+#include <utility>
 
+#include "app/configuration_files.h"
 #include "app/printer_options.h"
 #include "app/system_printer.h"
 #include "backends/trace/trace_printer.h"
+#include "platform/file_io.h"
 
 namespace lentar {
 
@@ -13,6 +16,11 @@ std::optional<config::Setting> PrinterSettings::Find(const char* variable,
   if (auto value = lookup(variable))
     return config::Setting{std::move(*value), ""};
   return configuration.Find(key);
+}
+
+PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup) {
+  return {lookup,
+          config::Configuration::Read(platform::SystemFileIo(), ConfigurationFiles(lookup))};
 }
 
 std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings,

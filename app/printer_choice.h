@@ -28,6 +28,10 @@ struct PrinterSettings {
   std::optional<config::Setting> Find(const char* variable, std::string_view key) const;
 };
 
+// The environment `lookup` and the configuration files of the system, read now. Throws
+// config::ConfigurationError for a file that cannot be read or a fault in one.
+PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup);
+
 // The printer `chosen` in the printer setup dialog, or when that is null the one that
 // LENTAR_PRINTER, else the configuration's printer, names: trace:FILE (trace:- for standard output)
 // with LENTAR_DPI and LENTAR_PAGE; pdf:DIR, one PDF per document named after the spool file, at

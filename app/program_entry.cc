@@ -1,8 +1,6 @@
 #include "app/program_entry.h"
 
 #include "app/application.h"
-#include "app/configuration_files.h"
-#include "config/configuration.h"
 #include "platform/executable_path.h"
 #include "platform/file_io.h"
 
@@ -28,10 +26,7 @@ int RunProgram(const std::vector<std::string>& command_line, const EnvironmentLo
       .make_printer_dialog = std::move(make_printer_dialog),
       .make_printer =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
-            const PrinterSettings settings{
-                lookup,
-                config::Configuration::Read(platform::SystemFileIo(), ConfigurationFiles(lookup))};
-            return ChoosePrinter(settings, spool_path, chosen);
+            return ChoosePrinter(LoadPrinterSettings(lookup), spool_path, chosen);
           },
   };
   return RunAgent(environment, notifier, DefaultTitle(executable));

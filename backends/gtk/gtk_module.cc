@@ -34,7 +34,7 @@ std::optional<PrinterSelection> ModulePrinterDialog::Execute() {
         reinterpret_cast<MakePrinterDialogFunction>(module_.Function(kMakePrinterDialogSymbol));
     if (make == nullptr)
       return without_display_.Execute();
-    dialog_.reset(make(&without_display_));
+    dialog_.reset(make(&without_display_, current_printer_()));
   }
   return dialog_->Execute();
 }

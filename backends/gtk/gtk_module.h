@@ -4,6 +4,7 @@
 // given for a missing display are used.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,14 @@
 namespace lentar::platform {
 
 // The module's file name, and the names of the functions it exports. Each makes a back end
-// with `new` that uses `without_display` where GTK cannot open a display.
+// with `new` that uses `without_display` where GTK cannot open a display; the printer setup
+// dialog opens on the CUPS queue `current_printer`, or on the PDF printer when it is empty.
 inline constexpr char kGtkModuleName[] = "lentar_gtk.so";
 inline constexpr char kMakeNotifierSymbol[] = "LentarMakeGtkNotifier";
 inline constexpr char kMakePrinterDialogSymbol[] = "LentarMakeGtkPrinterDialog";
 using MakeNotifierFunction = Notifier* (*)(Notifier* without_display);
-using MakePrinterDialogFunction = PrinterDialog* (*)(PrinterDialog* without_display);
+using MakePrinterDialogFunction = PrinterDialog* (*)(PrinterDialog* without_display,
+                                                     const std::string& current_printer);
 
 class GtkModule {
  public:
@@ -51,16 +54,22 @@ class ModuleNotifier final : public Notifier {
   std::unique_ptr<Notifier> notifier_;
 };
 
-// The module's printer setup dialog, made when it is run.
+// The module's printer setup dialog, made when it is run, on the printer that
+// `current_printer` names then: the CUPS queue that the job would print on without the
+// dialog, empty when that is none.
 class ModulePrinterDialog final : public PrinterDialog {
  public:
-  ModulePrinterDialog(GtkModule& module, PrinterDialog& without_display)
-      : module_(module), without_display_(without_display) {}
+  ModulePrinterDialog(GtkModule& module, PrinterDialog& without_display,
+                      std::function<std::string()> current_printer)
+      : module_(module),
+        without_display_(without_display),
+        current_printer_(std::move(current_printer)) {}
   std::optional<PrinterSelection> Execute() override;
 
  private:
   GtkModule& module_;
   PrinterDialog& without_display_;
+  std::function<std::string()> current_printer_;
   std::unique_ptr<PrinterDialog> dialog_;
 };
 

@@ -1,4 +1,5 @@
 // The functions by which the GTK module hands out its back ends (platform/gtk_module.h).
+#include <string>
 #include <type_traits>
 
 #include "backends/gtk/gtk_module.h"
@@ -11,8 +12,9 @@ extern "C" __attribute__((visibility("default"))) lentar::platform::Notifier* Le
 }
 
 extern "C" __attribute__((visibility("default"))) lentar::platform::PrinterDialog*
-LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display) {
-  return new lentar::platform::GtkPrinterDialog(*without_display);
+LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display,
+                           const std::string& current_printer) {
+  return new lentar::platform::GtkPrinterDialog(*without_display, current_printer);
 }
 
 // The loader calls them through these types.

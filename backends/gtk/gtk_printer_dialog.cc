@@ -39,24 +39,18 @@ bool IsFilePrinter(GtkPrinter* printer) {
          "GtkPrintBackendFile";
 }
 
-// The name of the printer the dialog opens with: the default queue, or the PDF printer when
-// no queue is the default.
-std::string InitialPrinter() {
-  struct Found {
-    std::string default_printer;
-    std::string file_printer;
-  } found;
+// The name of GTK's PDF printer ("Print to File", in the user's language).
+std::string FilePrinter() {
+  std::string name;
   gtk_enumerate_printers(
       [](GtkPrinter* printer, gpointer data) -> gboolean {
-        auto& found = *static_cast<Found*>(data);
-        if (gtk_printer_is_default(printer) && found.default_printer.empty())
-          found.default_printer = gtk_printer_get_name(printer);
-        if (IsFilePrinter(printer))
-          found.file_printer = gtk_printer_get_name(printer);
-        return FALSE;
+        if (!IsFilePrinter(printer))
+          return FALSE;
+        *static_cast<std::string*>(data) = gtk_printer_get_name(printer);
+        return TRUE;
       },
-      &found, nullptr, TRUE);
-  return found.default_printer.empty() ? found.file_printer : found.default_printer;
+      &name, nullptr, TRUE);
+  return name;
 }
 
 // The directory of the output file that the PDF printer's settings name.
@@ -97,7 +91,11 @@ std::optional<PrinterSelection> GtkPrinterDialog::Execute() {
   // The agent renders its documents itself, as PDF; the copies come from the spool file.
   gtk_print_unix_dialog_set_manual_capabilities(dialog, GTK_PRINT_CAPABILITY_GENERATE_PDF);
   const PrintSettings initial(gtk_print_settings_new());
-  gtk_print_settings_set_printer(initial.get(), InitialPrinter().c_str());
+  // The queue is named, not taken from GTK's own list: GTK may not have listed the queues
+  // yet when the dialog opens (with a server named by a host whose first address does not
+  // answer, it tries the next one only later), and selects the queue once it lists it.
+  const std::string initial_printer = current_printer_.empty() ? FilePrinter() : current_printer_;
+  gtk_print_settings_set_printer(initial.get(), initial_printer.c_str());
   gtk_print_unix_dialog_set_settings(dialog, initial.get());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 

@@ -215,14 +215,12 @@ void PrivateCupsd::WriteConfiguration() const {
         Directives({{"LogLevel", "debug"},
                     {"Listen", server()},
                     {"Listen", "127.0.0.1:" + std::to_string(port_)},
-                    {"Listen", "[::1]:" + std::to_string(port_)},
                     {"Browsing", "Off"},
                     {"WebInterface", "No"},
                     // Completed jobs stay known, so that their outcome can be asked for.
                     {"PreserveJobHistory", "Yes"}}) +
             // Local clients only, and no limits: every operation without authentication.
-            "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n  Allow 127.0.0.1\n  Allow [::1]\n"
-            "</Location>\n"
+            "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n  Allow 127.0.0.1\n</Location>\n"
             "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n");
   const group* own_group = ::getgrgid(::getgid());
   Write(dir_ + "etc/cups-files.conf",

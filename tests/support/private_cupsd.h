@@ -9,8 +9,8 @@
 //   ltq     the same driver with its own default, Letter
 //   closedq a queue that accepts no jobs
 // The PostScript queues keep what their driver made of each job. The server also listens on
-// the loopback addresses (127.0.0.1 and ::1) at port(), as a server named by its host is
-// reached.
+// 127.0.0.1 at port(), and not on ::1: as a print server that has IPv4 only is reached by
+// clients that name it by a host name, which libcups resolves to both.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class PrivateCupsd {
   const std::string& skip_reason() const { return skip_reason_; }
   // The value of CUPS_SERVER for clients of this server.
   std::string server() const { return dir_ + "cups.sock"; }
-  // The TCP port on the loopback addresses.
+  // The TCP port on 127.0.0.1.
   int port() const { return port_; }
   // CUPS_SERVER, and CUPS_SERVERROOT naming an empty client configuration, so that neither
   // the system's client.conf nor its lpoptions reach the clients.

@@ -89,19 +89,26 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrienta
 
 TEST_F(GtkPrinterDialogTest, OkOnAQueueOfTheServerPrintsThereOnItsPaper) {
   struct Case {
-    const char* keys;  // before the OK
+    const char* keys;    // before the OK
+    const char* server;  // the host CUPS_SERVER names the server by; empty: its socket
     const char* media;
   };
   const Case cases[] = {
-      {"", "media=iso_a4_210x297mm"},        // cap, the default, names no paper: A4
-      {"Tab Up", "media=iso_a5_148x210mm"},  // a5q, listed above cap, has A5 by default
+      {"", "", "media=iso_a4_210x297mm"},  // cap, the default, names no paper: A4
+      // The dialog opens on the default queue however the server is named.
+      {"", "localhost", "media=iso_a4_210x297mm"},
+      {"", "127.0.0.1", "media=iso_a4_210x297mm"},
+      {"Tab Up", "", "media=iso_a5_148x210mm"},  // a5q, listed above cap, has A5 by default
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(std::string(c.keys) + " " + c.server);
     PrivateCupsd cupsd;
     if (!cupsd.skip_reason().empty())
       GTEST_SKIP() << cupsd.skip_reason();
-    RunningAgent agent = StartJob(cupsd.ClientEnvironment());
+    auto environment = cupsd.ClientEnvironment();
+    if (*c.server != '\0')
+      environment["CUPS_SERVER"] = c.server + (":" + std::to_string(cupsd.port()));
+    RunningAgent agent = StartJob(environment);
     ASSERT_TRUE(WaitUntilReady());
     if (*c.keys != '\0') {
       ASSERT_TRUE(Press(kDialogTitle, c.keys));
