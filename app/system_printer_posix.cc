@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "app/printer_options.h"
+#include "app/selected_pages_printer.h"
 #include "app/system_printer.h"
 #include "backends/cairo/cairo_pdf_printer.h"
 #include "backends/cairo/png_printer.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
 #include "backends/files/archived_sink.h"
+#include "backends/files/chosen_file_sink.h"
 #include "backends/files/file_sink.h"
 
 namespace lentar {
@@ -64,9 +66,26 @@ std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const platform::CupsDestination& destination) {
   return std::make_unique<platform::CairoPdfPrinter>(
-      destination.setup,
-      Archived(request, std::make_unique<platform::CupsSink>(destination.queue, destination.media,
-                                                             kDocumentName)));
+      destination.setup, Archived(request, std::make_unique<platform::CupsSink>(
+                                               destination.queue, destination.media, kDocumentName,
+                                               request.chosen ? request.chosen->job_options
+                                                              : platform::CupsSink::Options())));
+}
+
+// `printer`, printing only the pages of each document that were chosen in the dialog.
+std::unique_ptr<platform::Printer> WithChosenPages(const PrinterRequest& request,
+                                                   std::unique_ptr<platform::Printer> printer) {
+  if (request.chosen == nullptr)
+    return printer;
+  for (const auto& [name, value] : request.chosen->job_options) {
+    if (name != "page-ranges")
+      continue;
+    auto pages = ParsePageRanges(value);
+    if (!pages)
+      throw platform::PrinterError("invalid pages \"" + value + "\"");
+    return std::make_unique<SelectedPagesPrinter>(std::move(printer), std::move(*pages));
+  }
+  return printer;
 }
 
 // The PDF files of a job that found no CUPS destination to print to: the first file is
@@ -96,14 +115,19 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
 std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
                                               const std::string& directory,
                                               std::string announce_reason) {
-  auto files = std::make_unique<platform::FileSink>(directory, BaseNameOf(request.spool_path));
   std::unique_ptr<platform::DocumentSink> sink;
-  if (announce_reason.empty())
-    sink = std::move(files);
-  else
-    sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
-  return std::make_unique<platform::CairoPdfPrinter>(
-      PageSetupFrom(request.settings, request.chosen, 600), Archived(request, std::move(sink)));
+  if (request.chosen != nullptr && !request.chosen->output_file.empty()) {
+    sink = std::make_unique<platform::ChosenFileSink>(request.chosen->output_file);
+  } else {
+    auto files = std::make_unique<platform::FileSink>(directory, BaseNameOf(request.spool_path));
+    if (announce_reason.empty())
+      sink = std::move(files);
+    else
+      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
+  }
+  return WithChosenPages(request, std::make_unique<platform::CairoPdfPrinter>(
+                                      PageSetupFrom(request.settings, request.chosen, 600),
+                                      Archived(request, std::move(sink))));
 }
 
 }  // namespace

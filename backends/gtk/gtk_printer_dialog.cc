@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backends/gtk/gtk_display.h"
+#include "backends/gtk/gtk_job_options.h"
 #include "platform/paper.h"
 
 namespace lentar::platform {
@@ -53,20 +54,28 @@ std::string FilePrinter() {
   return name;
 }
 
-// The directory of the output file that the PDF printer's settings name.
-std::string OutputDirectory(GtkPrintUnixDialog* dialog) {
-  const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
-  const gchar* uri = gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
+// The output file that the PDF printer's settings name.
+std::string OutputFile(GtkPrintSettings* settings) {
+  const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
   const GlibText file(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
   if (!file)
     throw PrinterError("the output file chosen is not a local file");
-  return GlibText(g_path_get_dirname(file.get())).get();
+  return file.get();
 }
 
 PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
   PrinterSelection selection;
-  selection.printer = IsFilePrinter(printer) ? "pdf:" + OutputDirectory(dialog)
-                                             : std::string("cups:") + gtk_printer_get_name(printer);
+  const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
+  if (IsFilePrinter(printer)) {
+    selection.output_file = OutputFile(settings.get());
+    selection.printer =
+        "pdf:" + std::string(GlibText(g_path_get_dirname(selection.output_file.c_str())).get());
+    if (const std::string pages = PageRangesOf(settings.get()); !pages.empty())
+      selection.job_options.emplace_back("page-ranges", pages);
+  } else {
+    selection.printer = std::string("cups:") + gtk_printer_get_name(printer);
+    selection.job_options = CupsJobOptionsOf(settings.get());
+  }
   GtkPageSetup* page = gtk_print_unix_dialog_get_page_setup(dialog);
   GtkPaperSize* paper = gtk_page_setup_get_paper_size(page);
   selection.paper =

@@ -16,11 +16,12 @@ class GtkPrinterDialog final : public PrinterDialog {
   GtkPrinterDialog(PrinterDialog& without_display, std::string current_printer)
       : without_display_(without_display), current_printer_(std::move(current_printer)) {}
 
-  // Opens modal and centred with the current printer chosen. On OK: "cups:QUEUE" for a CUPS queue,
-  // "pdf:DIR" for the PDF printer with the directory of the file chosen, the paper and the
+  // Opens modal and centred with the current printer chosen. On OK: "cups:QUEUE" for a
+  // CUPS queue with everything else set in the dialog as the jobs' options; for the PDF
+  // printer "pdf:DIR", the file chosen in DIR and the pages chosen; the paper and the
   // orientation of the page set-up. Cancel, Escape and the close box give nullopt. Throws
-  // PrinterError for an OK on a choice the agent cannot print to (an output file that is not a
-  // local one).
+  // PrinterError for an OK on a choice the agent cannot print to (an output file that is not
+  // a local one).
   std::optional<PrinterSelection> Execute() override;
 
  private:

@@ -90,15 +90,17 @@ const std::string& GenericPpd() {
   return ppd;
 }
 
-// `ppd` with the default paper `paper`, as lpadmin's -o PageSize=PAPER leaves it.
-std::string WithDefaultPaper(std::string ppd, const std::string& paper) {
-  for (const char* keyword : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
+// `ppd` with the defaults of `keywords` set to `value`, as lpadmin's -o KEYWORD=VALUE leaves
+// them.
+std::string WithDefault(std::string ppd, std::initializer_list<const char*> keywords,
+                        const std::string& value) {
+  for (const char* keyword : keywords) {
     const std::string line = std::string("*Default") + keyword + ": ";
     const auto at = ppd.find(line);
     if (at == std::string::npos)
       continue;
-    const auto value = at + line.size();
-    ppd.replace(value, ppd.find('\n', value) - value, paper);
+    const auto start = at + line.size();
+    ppd.replace(start, ppd.find('\n', start) - start, value);
   }
   return ppd;
 }
@@ -208,7 +210,12 @@ void PrivateCupsd::WriteConfiguration() const {
   fs::copy_file(LENTAR_TEST_SUPPORT "/capture_backend.sh", backend);
   fs::permissions(backend, fs::perms::owner_all);
   fs::copy_file(LENTAR_FIXTURES "/a5_uneven_margins.ppd", dir_ + "etc/ppd/a5q.ppd");
-  Write(dir_ + "etc/ppd/a4q.ppd", WithDefaultPaper(GenericPpd(), "A4"));
+  // a4q's printer has its duplexer installed (the driver's Option1), so it prints two-sided.
+  Write(
+      dir_ + "etc/ppd/a4q.ppd",
+      WithDefault(WithDefault(GenericPpd(),
+                              {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}, "A4"),
+                  {"Option1"}, "True"));
   Write(dir_ + "etc/ppd/ltq.ppd", GenericPpd());
 
   Write(dir_ + "etc/cupsd.conf",
@@ -276,6 +283,7 @@ std::vector<CapturedJob> PrivateCupsd::Jobs() const {
     job.bytes = Read(path);
     job.title = Read(fs::path(path).replace_extension(".title"));
     job.options = Read(fs::path(path).replace_extension(".options"));
+    job.copies = Read(fs::path(path).replace_extension(".copies"));
     jobs.push_back(std::move(job));
   }
   std::sort(jobs.begin(), jobs.end(),

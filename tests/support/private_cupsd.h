@@ -5,7 +5,8 @@
 //   stopq   the same device, error policy stop-printer
 //   heldq   the same device, error policy retry-job (the job is held)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
-//   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4)
+//   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4) and
+//           with its duplexer (-o Option1=True)
 //   ltq     the same driver with its own default, Letter
 //   closedq a queue that accepts no jobs
 // The PostScript queues keep what their driver made of each job. The server also listens on
@@ -26,6 +27,7 @@ struct CapturedJob {
   int id = 0;
   std::string title;
   std::string options;  // the job's options as the queue hands them to its device
+  std::string copies;   // the copies the device is to make
   std::string bytes;
 };
 
