@@ -20,7 +20,8 @@ std::optional<config::Setting> PrinterSettings::Find(const char* variable,
 
 PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup) {
   return {lookup,
-          config::Configuration::Read(platform::SystemFileIo(), ConfigurationFiles(lookup))};
+          config::Configuration::Read(platform::SystemFileIo(), ConfigurationFiles(lookup)),
+          {}};
 }
 
 std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings,

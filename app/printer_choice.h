@@ -22,6 +22,9 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 struct PrinterSettings {
   EnvironmentLookup lookup;
   config::Configuration configuration;
+  // Tells the user at a desktop, without waiting, that the job went into the PDF file
+  // given; null where nobody is told but on standard error.
+  std::function<void(const std::string& pdf_file)> announce_pdf_file;
 
   // The environment's `variable` (without an origin), else the configuration's `key`;
   // nullopt when neither is set.

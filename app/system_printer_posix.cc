@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "app/printer_options.h"
 #include "app/selected_pages_printer.h"
@@ -89,11 +90,13 @@ std::unique_ptr<platform::Printer> WithChosenPages(const PrinterRequest& request
 }
 
 // The PDF files of a job that found no CUPS destination to print to: the first file is
-// announced on standard error, with the reason, so that the user knows where to look.
+// announced on standard error, with the reason, and at a desktop, so that the user knows
+// where to look.
 class AnnouncedPdfFiles final : public platform::DocumentSink {
  public:
-  AnnouncedPdfFiles(std::unique_ptr<platform::FileSink> files, std::string reason)
-      : files_(std::move(files)), reason_(std::move(reason)) {}
+  AnnouncedPdfFiles(std::unique_ptr<platform::FileSink> files, std::string reason,
+                    std::function<void(const std::string&)> announce)
+      : files_(std::move(files)), reason_(std::move(reason)), announce_(std::move(announce)) {}
 
   void BeginDocument() override { files_->BeginDocument(); }
   void Write(const unsigned char* data, std::size_t size) override { files_->Write(data, size); }
@@ -103,6 +106,8 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
       std::fprintf(stderr, "lentar: no CUPS printer (%s); printed to the PDF file %s\n",
                    reason_.c_str(), files_->LastPath().c_str());
       reason_.clear();
+      if (announce_)
+        announce_(files_->LastPath());
     }
   }
   void AbortDocument() noexcept override { files_->AbortDocument(); }
@@ -110,6 +115,7 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
  private:
   std::unique_ptr<platform::FileSink> files_;
   std::string reason_;  // empty once announced
+  std::function<void(const std::string&)> announce_;
 };
 
 std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
@@ -123,7 +129,8 @@ std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
     if (announce_reason.empty())
       sink = std::move(files);
     else
-      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
+      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason),
+                                                 request.settings.announce_pdf_file);
   }
   return WithChosenPages(request, std::make_unique<platform::CairoPdfPrinter>(
                                       PageSetupFrom(request.settings, request.chosen, 600),

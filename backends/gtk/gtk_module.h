@@ -20,9 +20,13 @@ namespace lentar::platform {
 inline constexpr char kGtkModuleName[] = "lentar_gtk.so";
 inline constexpr char kMakeNotifierSymbol[] = "LentarMakeGtkNotifier";
 inline constexpr char kMakePrinterDialogSymbol[] = "LentarMakeGtkPrinterDialog";
+inline constexpr char kAnnounceSymbol[] = "LentarAnnounce";
 using MakeNotifierFunction = Notifier* (*)(Notifier* without_display);
 using MakePrinterDialogFunction = PrinterDialog* (*)(PrinterDialog* without_display,
                                                      const std::string& current_printer);
+// Shows a desktop notification with `summary` and `body` (plain text), without waiting for
+// the user; nothing where no notification service answers.
+using AnnounceFunction = void (*)(const std::string& summary, const std::string& body);
 
 class GtkModule {
  public:
@@ -53,6 +57,11 @@ class ModuleNotifier final : public Notifier {
   Notifier& without_display_;
   std::unique_ptr<Notifier> notifier_;
 };
+
+// Tells the user at a desktop, through the module, without waiting for them. Nothing, and
+// the module is not loaded, where there is no session bus to reach a notification service
+// through (neither DBUS_SESSION_BUS_ADDRESS nor the bus of XDG_RUNTIME_DIR).
+void Announce(GtkModule& module, const std::string& summary, const std::string& body);
 
 // The module's printer setup dialog, made when it is run, on the printer that
 // `current_printer` names then: the CUPS queue that the job would print on without the

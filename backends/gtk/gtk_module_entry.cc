@@ -2,6 +2,7 @@
 #include <string>
 #include <type_traits>
 
+#include "backends/gtk/gtk_announcement.h"
 #include "backends/gtk/gtk_module.h"
 #include "backends/gtk/gtk_notifier.h"
 #include "backends/gtk/gtk_printer_dialog.h"
@@ -17,8 +18,14 @@ LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display,
   return new lentar::platform::GtkPrinterDialog(*without_display, current_printer);
 }
 
+extern "C" __attribute__((visibility("default"))) void LentarAnnounce(const std::string& summary,
+                                                                      const std::string& body) {
+  lentar::platform::ShowNotification(summary, body);
+}
+
 // The loader calls them through these types.
 static_assert(
     std::is_same_v<decltype(&LentarMakeGtkNotifier), lentar::platform::MakeNotifierFunction>);
 static_assert(std::is_same_v<decltype(&LentarMakeGtkPrinterDialog),
                              lentar::platform::MakePrinterDialogFunction>);
+static_assert(std::is_same_v<decltype(&LentarAnnounce), lentar::platform::AnnounceFunction>);

@@ -129,8 +129,10 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
   // Its home is the sandbox, so that the default PDF directory and the user's configuration
   // lie in it, and so does the machine's configuration: no configuration of the system's
   // reaches it.
+  // Its runtime directory too, so that no session bus of the caller's reaches it.
   std::map<std::string, std::string> variables{{"HOME", dir_},
                                                {"XDG_CONFIG_HOME", dir_ + ".config"},
+                                               {"XDG_RUNTIME_DIR", dir_},
                                                {"LENTAR_MACHINE_CONFIG", dir_ + "machine.conf"}};
   if (!through_runner)
     variables.emplace("CUPS_SERVER", dir_ + "no-print-server.sock");
@@ -139,7 +141,8 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
     const std::string name(entry.substr(0, entry.find('=')));
     const bool print_server = name.starts_with("CUPS_") && !through_runner;
     if (!name.starts_with("LENTAR_") && !print_server && name != "DISPLAY" && name != "PRINTER" &&
-        name != "LPDEST" && name != "HOME" && name != "XDG_CONFIG_HOME") {
+        name != "LPDEST" && name != "HOME" && !name.starts_with("XDG_") &&
+        name != "DBUS_SESSION_BUS_ADDRESS") {
       variables.emplace(name, entry.substr(name.size() + 1));
     }
   }
