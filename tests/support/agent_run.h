@@ -38,6 +38,9 @@ class RunningAgent {
   std::string err_path_;
 };
 
+// What the directory holds, by name, in order.
+std::vector<std::string> Listing(const std::string& directory);
+
 class Sandbox {
  public:
   // The directory is named `name` (UTF-8) followed by a unique suffix.

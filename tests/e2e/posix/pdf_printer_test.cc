@@ -68,15 +68,6 @@ std::string PdfInfo(const std::string& pdf, const std::string& prefix, const std
   return values;
 }
 
-// What the directory holds, by name.
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class PdfPrinterTest : public ::testing::Test {
  protected:
   PdfPrinterTest() : out_(sandbox_.PathOf("out")) { fs::create_directory(out_); }

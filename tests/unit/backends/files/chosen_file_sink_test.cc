@@ -21,14 +21,6 @@ void Deliver(DocumentSink& sink, const std::string& bytes) {
   sink.EndDocument();
 }
 
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The user chose the file and confirmed replacing it; the job's further documents replace
 // nothing.
 TEST(ChosenFileSink, TheFirstDocumentReplacesTheChosenFileAndTheOthersGoBesideIt) {
@@ -41,7 +33,7 @@ TEST(ChosenFileSink, TheFirstDocumentReplacesTheChosenFileAndTheOthersGoBesideIt
   Deliver(sink, "two");
   Deliver(sink, "three");
   EXPECT_EQ(
-      Listing(sandbox.PathOf("out")),
+      testing::Listing(sandbox.PathOf("out")),
       (std::vector<std::string>{"report-2.pdf", "report-3.pdf", "report-4.pdf", "report.pdf"}));
   EXPECT_EQ(sandbox.ReadFile("out/report.pdf"), "one");
   EXPECT_EQ(sandbox.ReadFile("out/report-2.pdf"), "two");
@@ -55,7 +47,7 @@ TEST(ChosenFileSink, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
   fs::create_directory(sandbox.PathOf("out/report.pdf"));  // cannot be replaced by a file
   ChosenFileSink sink(sandbox.PathOf("out/report.pdf"));
   EXPECT_THROW(Deliver(sink, "one"), PrinterError);
-  EXPECT_EQ(Listing(sandbox.PathOf("out")), std::vector<std::string>{"report.pdf"});
+  EXPECT_EQ(testing::Listing(sandbox.PathOf("out")), std::vector<std::string>{"report.pdf"});
   ChosenFileSink missing(sandbox.PathOf("missing/report.pdf"));
   EXPECT_THROW(Deliver(missing, "one"), PrinterError);
 }
