@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "app/copying_printer.h"
 #include "app/printer_options.h"
 #include "app/selected_pages_printer.h"
 #include "app/system_printer.h"
@@ -53,15 +54,23 @@ std::string DefaultPdfDirectory(const PrinterRequest& request) {
   return directory;
 }
 
+// The PDF files of the configuration's archive, named as the PDF printer names its files;
+// null without an archive.
+std::unique_ptr<platform::FileSink> ArchiveFiles(const PrinterRequest& request) {
+  const auto archive = request.settings.configuration.Find(config::kArchive);
+  if (!archive)
+    return nullptr;
+  return std::make_unique<platform::FileSink>(DirectoryOf(request, *archive),
+                                              BaseNameOf(request.spool_path));
+}
+
 // `sink`, keeping a copy of every document in the configuration's archive when it has one.
 std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
                                                  std::unique_ptr<platform::DocumentSink> sink) {
-  const auto archive = request.settings.configuration.Find(config::kArchive);
+  auto archive = ArchiveFiles(request);
   if (!archive)
     return sink;
-  return std::make_unique<platform::ArchivedSink>(
-      std::move(sink), std::make_unique<platform::FileSink>(DirectoryOf(request, *archive),
-                                                            BaseNameOf(request.spool_path)));
+  return std::make_unique<platform::ArchivedSink>(std::move(sink), std::move(archive));
 }
 
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
@@ -151,9 +160,17 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
   if (kind == "pdf")
     return PdfPrinter(request, target, "");
   if (kind == "png") {
-    return std::make_unique<platform::PngPrinter>(
-        PageSetupFrom(request.settings, request.chosen, 150), target,
-        BaseNameOf(request.spool_path));
+    const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
+    auto printer =
+        std::make_unique<platform::PngPrinter>(setup, target, BaseNameOf(request.spool_path));
+    // Its archive copy is drawn as a PDF on the same sheet.
+    auto copy = ArchiveFiles(request);
+    if (!copy)
+      return printer;
+    return std::make_unique<CopyingPrinter>(
+        std::move(printer),
+        std::make_unique<platform::CairoPdfPrinter>(
+            setup, std::make_unique<platform::ArchivedSink>(nullptr, std::move(copy))));
   }
   return nullptr;
 }

@@ -25,16 +25,20 @@ void ArchivedSink::InArchive(Step step) {
 
 void ArchivedSink::BeginDocument() {
   InArchive([this] { archive_->BeginDocument(); });
-  destination_->BeginDocument();
+  if (destination_)
+    destination_->BeginDocument();
 }
 
 void ArchivedSink::Write(const unsigned char* data, std::size_t size) {
   InArchive([&] { archive_->Write(data, size); });
-  destination_->Write(data, size);
+  if (destination_)
+    destination_->Write(data, size);
 }
 
 void ArchivedSink::EndDocument() {
   InArchive([this] { archive_->EndDocument(); });
+  if (!destination_)
+    return;
   try {
     destination_->EndDocument();
   } catch (const PrinterError&) {
@@ -45,7 +49,8 @@ void ArchivedSink::EndDocument() {
 
 void ArchivedSink::AbortDocument() noexcept {
   archive_->AbortDocument();
-  destination_->AbortDocument();
+  if (destination_)
+    destination_->AbortDocument();
 }
 
 }  // namespace lentar::platform

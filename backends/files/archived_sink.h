@@ -10,6 +10,8 @@
 namespace lentar::platform {
 
 // A failure of either is a PrinterError; one of the archive says that it is the archive's.
+// Without a destination (null) only the copy is kept, of a document that another printer
+// prints.
 class ArchivedSink final : public DocumentSink {
  public:
   ArchivedSink(std::unique_ptr<DocumentSink> destination, std::unique_ptr<FileSink> archive);

@@ -114,6 +114,9 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
       {"archive = ~/missing\n", "printer = pdf:" + sandbox_.PathOf("m") + "\n",
        "cannot keep the copy in the archive: cannot write a document into " +
            sandbox_.PathOf("missing") + ": No such file or directory"},
+      {"archive = ~/missing\n", "printer = png:" + sandbox_.PathOf("m") + "\n",
+       "cannot keep the copy in the archive: cannot write a document into " +
+           sandbox_.PathOf("missing") + ": No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -123,7 +126,7 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "Application Error: " + c.message + "\n");
     EXPECT_TRUE(sandbox_.Exists("job.spl"));
-    EXPECT_FALSE(Printed("m/job.pdf"));
+    EXPECT_TRUE(Listing(sandbox_.PathOf("m")).empty());
   }
   // A file that cannot be read is one.
   Configure("", "");
@@ -135,20 +138,33 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
 }
 
 // Every document printed is also kept as a PDF in the archive, named as the PDF printer
-// names its files.
+// names its files: of a PDF printer the very file, of the PNG printer a PDF of its pages.
 TEST_F(ConfigurationFileTest, TheArchiveKeepsACopyOfEveryPrintedDocument) {
-  MakeDirectories();
-  Configure("archive = " + sandbox_.PathOf("archive") + "\n",
-            "printer = pdf:" + sandbox_.PathOf("m") + "\n");
-  sandbox_.WriteFile("job.spl", ".ti2\r\nFaktura 17\r\n");
-  const AgentResult result = sandbox_.Run({"$", sandbox_.SpoolPath()});
-  ASSERT_EQ(result.exit_code, 0) << result.err;
-  for (const char* copy : {"archive/job.pdf", "archive/job-2.pdf"}) {
-    SCOPED_TRACE(copy);
-    ASSERT_TRUE(sandbox_.Exists(copy));
-    EXPECT_EQ(sandbox_.ReadFile(copy), sandbox_.ReadFile("m/job.pdf"));
+  struct Case {
+    const char* printer;
+    const char* printed;  // the first document's first file
+  };
+  const Case cases[] = {{"pdf:", "m/job.pdf"}, {"png:", "m/job-1-1.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    MakeDirectories();
+    Configure("archive = " + sandbox_.PathOf("archive") + "\n",
+              "printer = " + std::string(c.printer) + sandbox_.PathOf("m") + "\n");
+    sandbox_.WriteFile("job.spl", ".ti2\r\nFaktura 17\r\n");
+    const AgentResult result = sandbox_.Run({"$", sandbox_.SpoolPath()});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(Printed(c.printed));
+    for (const char* copy : {"archive/job.pdf", "archive/job-2.pdf"}) {
+      SCOPED_TRACE(copy);
+      ASSERT_TRUE(sandbox_.Exists(copy));
+      EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf(copy)) + " -"),
+                "Faktura 17\n\n\f");
+    }
+    EXPECT_FALSE(sandbox_.Exists("archive/job-3.pdf"));
+    if (std::string(c.printer) == "pdf:") {
+      EXPECT_EQ(sandbox_.ReadFile("archive/job.pdf"), sandbox_.ReadFile("m/job.pdf"));
+    }
   }
-  EXPECT_FALSE(sandbox_.Exists("archive/job-3.pdf"));
 }
 
 }  // namespace
