@@ -34,21 +34,40 @@ class CopyingPrinter final : public platform::Printer {
    public:
     Canvas(platform::Canvas& canvas, platform::Canvas& copy) : canvas_(canvas), copy_(copy) {}
 
-    void SetPointFont(std::string_view face, int points) override;
-    void SetFont(const platform::LogFont& font) override;
-    void ReleaseFont() override;
+    void SetPointFont(std::string_view face, int points) override {
+      Both(&platform::Canvas::SetPointFont, face, points);
+    }
+    void SetFont(const platform::LogFont& font) override { Both(&platform::Canvas::SetFont, font); }
+    void ReleaseFont() override { Both(&platform::Canvas::ReleaseFont); }
     int FontPixelsPerInch() const override { return canvas_.FontPixelsPerInch(); }
     int TextWidth(std::string_view text) const override { return canvas_.TextWidth(text); }
-    void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
-    void MoveTo(std::int32_t x, std::int32_t y) override;
-    void LineTo(std::int32_t x, std::int32_t y) override;
-    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-    void SetPenColour(platform::Colour colour) override;
-    void SetPenWidth(std::int32_t width) override;
-    void SetBrushColour(platform::Colour colour) override;
-    void SetBrushStyle(platform::BrushStyle style) override;
+    void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override {
+      Both(&platform::Canvas::TextOut, x, y, code);
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override { Both(&platform::Canvas::MoveTo, x, y); }
+    void LineTo(std::int32_t x, std::int32_t y) override { Both(&platform::Canvas::LineTo, x, y); }
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+      Both(&platform::Canvas::Rectangle, x1, y1, x2, y2);
+    }
+    void SetPenColour(platform::Colour colour) override {
+      Both(&platform::Canvas::SetPenColour, colour);
+    }
+    void SetPenWidth(std::int32_t width) override { Both(&platform::Canvas::SetPenWidth, width); }
+    void SetBrushColour(platform::Colour colour) override {
+      Both(&platform::Canvas::SetBrushColour, colour);
+    }
+    void SetBrushStyle(platform::BrushStyle style) override {
+      Both(&platform::Canvas::SetBrushStyle, style);
+    }
 
    private:
+    // `operation` on the copy, then on the printer's canvas.
+    template <typename... Parameters, typename... Arguments>
+    void Both(void (platform::Canvas::*operation)(Parameters...), Arguments... arguments) {
+      (copy_.*operation)(arguments...);
+      (canvas_.*operation)(arguments...);
+    }
+
     platform::Canvas& canvas_;
     platform::Canvas& copy_;
   };
