@@ -38,6 +38,21 @@ std::optional<PageRanges> ParsePageRanges(std::string_view text) {
   return ranges;
 }
 
+std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelection* chosen,
+                                                   std::unique_ptr<platform::Printer> printer) {
+  if (chosen == nullptr)
+    return printer;
+  for (const auto& [name, value] : chosen->job_options) {
+    if (name != "page-ranges")
+      continue;
+    auto pages = ParsePageRanges(value);
+    if (!pages)
+      throw platform::PrinterError("invalid pages \"" + value + "\"");
+    return std::make_unique<SelectedPagesPrinter>(std::move(printer), std::move(*pages));
+  }
+  return printer;
+}
+
 SelectedPagesPrinter::SelectedPagesPrinter(std::unique_ptr<platform::Printer> printer,
                                            PageRanges pages)
     : printer_(std::move(printer)),

@@ -11,6 +11,7 @@
 
 #include "platform/document_state.h"
 #include "platform/printer.h"
+#include "platform/printer_dialog.h"
 
 namespace lentar {
 
@@ -20,6 +21,12 @@ using PageRanges = std::vector<std::pair<int, int>>;
 
 // CUPS's page-ranges form, "1-3,5,7-"; nullopt for any other text.
 std::optional<PageRanges> ParsePageRanges(std::string_view text);
+
+// `printer`, printing only the pages of each document that `chosen` (the dialog's choice, or
+// null) has as its "page-ranges" job option. Throws platform::PrinterError for ranges that
+// are none.
+std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelection* chosen,
+                                                   std::unique_ptr<platform::Printer> printer);
 
 // Forwards everything to `printer` but the drawing on the pages outside `pages`: the
 // printer's documents hold only the chosen pages, and a document without any of them is not

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/copying_printer.h"
+#include "app/printer_archive.h"
 #include "app/printer_options.h"
 #include "app/selected_pages_printer.h"
 #include "app/system_printer.h"
@@ -14,7 +14,6 @@
 #include "backends/cairo/png_printer.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
-#include "backends/files/archived_sink.h"
 #include "backends/files/chosen_file_sink.h"
 #include "backends/files/file_sink.h"
 
@@ -33,69 +32,24 @@ std::string BaseNameOf(const std::string& spool_path) {
   return name.empty() ? "document" : name;
 }
 
-// The directory that the configuration's `setting` names, "~/" being the home directory.
-std::string DirectoryOf(const PrinterRequest& request, const config::Setting& setting) {
-  if (!setting.value.starts_with("~/"))
-    return setting.value;
-  const auto home = request.settings.lookup("HOME");
-  if (!home || home->empty())
-    throw platform::PrinterError(
-        setting.Described("no home directory (HOME) for " + setting.value));
-  return home->substr(0, home->find_last_not_of('/') + 1) + setting.value.substr(1);
-}
-
 // The configuration's pdf-directory, else ~/PDF; made when it is missing.
 std::string DefaultPdfDirectory(const PrinterRequest& request) {
-  const std::string directory =
-      DirectoryOf(request, request.settings.configuration.Find(config::kPdfDirectory)
-                               .value_or(config::Setting{"~/PDF", ""}));
+  const std::string directory = ConfiguredDirectory(
+      request.settings, request.settings.configuration.Find(config::kPdfDirectory)
+                            .value_or(config::Setting{"~/PDF", ""}));
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
     throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
   return directory;
 }
 
-// The PDF files of the configuration's archive, named as the PDF printer names its files;
-// null without an archive.
-std::unique_ptr<platform::FileSink> ArchiveFiles(const PrinterRequest& request) {
-  const auto archive = request.settings.configuration.Find(config::kArchive);
-  if (!archive)
-    return nullptr;
-  return std::make_unique<platform::FileSink>(DirectoryOf(request, *archive),
-                                              BaseNameOf(request.spool_path));
-}
-
-// `sink`, keeping a copy of every document in the configuration's archive when it has one.
-std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
-                                                 std::unique_ptr<platform::DocumentSink> sink) {
-  auto archive = ArchiveFiles(request);
-  if (!archive)
-    return sink;
-  return std::make_unique<platform::ArchivedSink>(std::move(sink), std::move(archive));
-}
-
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const platform::CupsDestination& destination) {
   return std::make_unique<platform::CairoPdfPrinter>(
-      destination.setup, Archived(request, std::make_unique<platform::CupsSink>(
-                                               destination.queue, destination.media, kDocumentName,
-                                               request.chosen ? request.chosen->job_options
-                                                              : platform::CupsSink::Options())));
-}
-
-// `printer`, printing only the pages of each document that were chosen in the dialog.
-std::unique_ptr<platform::Printer> WithChosenPages(const PrinterRequest& request,
-                                                   std::unique_ptr<platform::Printer> printer) {
-  if (request.chosen == nullptr)
-    return printer;
-  for (const auto& [name, value] : request.chosen->job_options) {
-    if (name != "page-ranges")
-      continue;
-    auto pages = ParsePageRanges(value);
-    if (!pages)
-      throw platform::PrinterError("invalid pages \"" + value + "\"");
-    return std::make_unique<SelectedPagesPrinter>(std::move(printer), std::move(*pages));
-  }
-  return printer;
+      destination.setup,
+      Archived(request.settings, BaseNameOf(request.spool_path),
+               std::make_unique<platform::CupsSink>(
+                   destination.queue, destination.media, kDocumentName,
+                   request.chosen ? request.chosen->job_options : platform::CupsSink::Options())));
 }
 
 // The PDF files of a job that found no CUPS destination to print to: the first file is
@@ -141,9 +95,11 @@ std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
       sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason),
                                                  request.settings.announce_pdf_file);
   }
-  return WithChosenPages(request, std::make_unique<platform::CairoPdfPrinter>(
-                                      PageSetupFrom(request.settings, request.chosen, 600),
-                                      Archived(request, std::move(sink))));
+  return WithChosenPages(
+      request.chosen,
+      std::make_unique<platform::CairoPdfPrinter>(
+          PageSetupFrom(request.settings, request.chosen, 600),
+          Archived(request.settings, BaseNameOf(request.spool_path), std::move(sink))));
 }
 
 }  // namespace
@@ -161,16 +117,10 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
     return PdfPrinter(request, target, "");
   if (kind == "png") {
     const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
-    auto printer =
-        std::make_unique<platform::PngPrinter>(setup, target, BaseNameOf(request.spool_path));
-    // Its archive copy is drawn as a PDF on the same sheet.
-    auto copy = ArchiveFiles(request);
-    if (!copy)
-      return printer;
-    return std::make_unique<CopyingPrinter>(
-        std::move(printer),
-        std::make_unique<platform::CairoPdfPrinter>(
-            setup, std::make_unique<platform::ArchivedSink>(nullptr, std::move(copy))));
+    return Archived(
+        request.settings, BaseNameOf(request.spool_path),
+        std::make_unique<platform::PngPrinter>(setup, target, BaseNameOf(request.spool_path)),
+        setup);
   }
   return nullptr;
 }
