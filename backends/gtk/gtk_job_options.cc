@@ -14,11 +14,11 @@ constexpr std::string_view kIgnored = "gtk-ignore-value";
 
 // A time of day of today, "HH:MM" or "HH:MM:SS" in local time as the dialog takes it, in
 // UTC as CUPS takes it; empty for a text that is none.
-std::string UtcTimeOfDay(const char* local) {
+std::string UtcTimeOfDay(const std::string& local) {
   int hour = 0;
   int minute = 0;
   int second = 0;
-  if (local == nullptr || std::sscanf(local, "%d:%d:%d", &hour, &minute, &second) < 2 || hour < 0 ||
+  if (std::sscanf(local.c_str(), "%d:%d:%d", &hour, &minute, &second) < 2 || hour < 0 ||
       hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
     return "";
   }
@@ -35,6 +35,12 @@ std::string UtcTimeOfDay(const char* local) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text;
+}
+
+// The setting `key`; empty when it is not set.
+std::string_view SettingOf(GtkPrintSettings* settings, const char* key) {
+  const gchar* value = gtk_print_settings_get(settings, key);
+  return value == nullptr ? std::string_view() : value;
 }
 
 // Sets the option `name` to `value`, replacing the one that the queue's options gave.
@@ -85,23 +91,19 @@ JobOptions CupsJobOptionsOf(GtkPrintSettings* settings) {
     Set(options, "outputorder", "reverse");
   if (const std::string pages = PageRangesOf(settings); !pages.empty())
     Set(options, "page-ranges", pages);
-  const std::string_view print_at = gtk_print_settings_get(settings, "print-at")
-                                        ? gtk_print_settings_get(settings, "print-at")
-                                        : "";
+  const std::string_view print_at = SettingOf(settings, "print-at");
   if (print_at == "on-hold") {
     Set(options, "job-hold-until", "indefinite");
   } else if (print_at == "at") {
-    if (const std::string time = UtcTimeOfDay(gtk_print_settings_get(settings, "print-at-time"));
+    if (const std::string time = UtcTimeOfDay(std::string(SettingOf(settings, "print-at-time")));
         !time.empty()) {
       Set(options, "job-hold-until", time);
     }
   }
-  const char* before = gtk_print_settings_get(settings, "cover-before");
-  const char* after = gtk_print_settings_get(settings, "cover-after");
-  if (before != nullptr && after != nullptr &&
-      (std::string_view(before) != "none" || std::string_view(after) != "none")) {
-    Set(options, "job-sheets", std::string(before) + "," + after);
-  }
+  const std::string_view before = SettingOf(settings, "cover-before");
+  const std::string_view after = SettingOf(settings, "cover-after");
+  if (!before.empty() && !after.empty() && (before != "none" || after != "none"))
+    Set(options, "job-sheets", std::string(before) + "," + std::string(after));
   return options;
 }
 
