@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/current_cups_queue.h"
 #include "app/program_entry.h"
 #include "backends/console/console_notifier.h"
 #include "backends/console/headless_printer_dialog.h"
@@ -29,8 +30,15 @@ int main(int argc, char** argv) {
   platform::ConsoleNotifier console_notifier;
   platform::ModuleNotifier notifier(gtk, console_notifier);
   platform::HeadlessPrinterDialog headless_dialog;
-  return RunProgram(command_line, lookup, notifier,
-                    [&]() -> std::unique_ptr<platform::PrinterDialog> {
-                      return std::make_unique<platform::ModulePrinterDialog>(gtk, headless_dialog);
-                    });
+  // The dialog opens on the queue that the job would print on without it. A job without a
+  // printer says where it went on the desktop too.
+  return RunProgram(
+      command_line, lookup, notifier,
+      [&]() -> std::unique_ptr<platform::PrinterDialog> {
+        return std::make_unique<platform::ModulePrinterDialog>(
+            gtk, headless_dialog, [&] { return CurrentCupsQueue(LoadPrinterSettings(lookup)); });
+      },
+      [&](const std::string& pdf_file) {
+        platform::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);
+      });
 }

@@ -13,6 +13,10 @@ namespace lentar {
 namespace {
 
 constexpr int kMaxDpi = 100000;
+// The printable area of a typical office printer begins a quarter of an inch inside each
+// edge of the sheet, and so does that of the PDF and PNG printers by default: a PDF that is
+// printed later loses no text at the edges.
+constexpr double kDefaultMarginPoints = 18;
 constexpr std::int32_t kMaxPagePixels = 100000000;
 
 // The whole of `text` as a number from 1 to `max`, or nullopt.
@@ -23,6 +27,10 @@ std::optional<std::int64_t> ParsePositive(std::string_view text, std::int64_t ma
     return std::nullopt;
   }
   return value;
+}
+
+double MillimetresToPoints(double millimetres) {
+  return millimetres / 25.4 * 72;
 }
 
 std::int32_t MillimetresToPixels(double millimetres, int dpi) {
@@ -61,18 +69,34 @@ platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
   return device;
 }
 
-platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
+platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
                                   const platform::PrinterSelection* chosen, int default_dpi) {
   platform::PageSetup setup;
-  setup.dpi = DpiFrom(lookup, default_dpi);
-  const std::string paper = chosen != nullptr && !chosen->paper.empty()
-                                ? chosen->paper
-                                : lookup("LENTAR_PAPER").value_or("a4");
-  const auto size = platform::SizeOfPaper(paper);
+  setup.dpi = DpiFrom(settings.lookup, default_dpi);
+  const config::Setting paper =
+      chosen != nullptr && !chosen->paper.empty()
+          ? config::Setting{chosen->paper, ""}
+          : settings.Find("LENTAR_PAPER", config::kPaper).value_or(config::Setting{"a4", ""});
+  const auto size = platform::SizeOfPaper(paper.value);
   if (!size)
-    throw platform::PrinterError("unknown paper \"" + paper + "\"");
+    throw platform::PrinterError(paper.Described("unknown paper \"" + paper.value + "\""));
   setup.width_points = size->width_points;
   setup.height_points = size->height_points;
+  setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
+      kDefaultMarginPoints;
+  if (const auto margins = settings.configuration.Find(config::kPdfMargins)) {
+    // The configuration's values were checked when it was read.
+    const config::Margins inset = config::ParseMargins(margins->value).value();
+    setup.top_points = MillimetresToPoints(inset.top);
+    setup.right_points = MillimetresToPoints(inset.right);
+    setup.bottom_points = MillimetresToPoints(inset.bottom);
+    setup.left_points = MillimetresToPoints(inset.left);
+    if (setup.left_points + setup.right_points >= setup.width_points ||
+        setup.top_points + setup.bottom_points >= setup.height_points) {
+      throw platform::PrinterError(margins->Described(
+          "the pdf-margins leave nothing of the paper \"" + paper.value + "\" printable"));
+    }
+  }
   return setup;
 }
 

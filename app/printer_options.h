@@ -18,11 +18,12 @@ int DpiFrom(const EnvironmentLookup& lookup, int default_dpi);
 // A4 at the resolution by default).
 platform::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup);
 
-// The paper the dialog chose, else LENTAR_PAPER: a4 (the default), letter, or any paper by
-// its self-describing PWG media name ("iso_a5_148x210mm", "na_legal_8.5x14in"), the whole
-// sheet printable, at LENTAR_DPI or `default_dpi`. Throws platform::PrinterError for another
-// name.
-platform::PageSetup PageSetupFrom(const EnvironmentLookup& lookup,
+// The paper the dialog chose, else LENTAR_PAPER or the configuration's paper: a4 (the
+// default), letter, or any paper by its self-describing PWG media name ("iso_a5_148x210mm",
+// "na_legal_8.5x14in"), printable inside the configuration's pdf-margins (a quarter of an
+// inch on every side by default), at LENTAR_DPI or `default_dpi`. Throws
+// platform::PrinterError for another name, or for margins that leave nothing printable.
+platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
                                   const platform::PrinterSelection* chosen, int default_dpi);
 
 }  // namespace lentar

@@ -14,7 +14,8 @@ std::string ExecutableOf(const std::vector<std::string>& command_line) {
 }
 
 int RunProgram(const std::vector<std::string>& command_line, const EnvironmentLookup& lookup,
-               platform::Notifier& notifier, PrinterDialogFactory make_printer_dialog) {
+               platform::Notifier& notifier, PrinterDialogFactory make_printer_dialog,
+               std::function<void(const std::string&)> announce_pdf_file) {
   const std::string executable = ExecutableOf(command_line);
 
   JobEnvironment environment{
@@ -26,7 +27,9 @@ int RunProgram(const std::vector<std::string>& command_line, const EnvironmentLo
       .make_printer_dialog = std::move(make_printer_dialog),
       .make_printer =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
-            return ChoosePrinter(lookup, spool_path, chosen);
+            PrinterSettings settings = LoadPrinterSettings(lookup);
+            settings.announce_pdf_file = announce_pdf_file;
+            return ChoosePrinter(settings, spool_path, chosen);
           },
   };
   return RunAgent(environment, notifier, DefaultTitle(executable));

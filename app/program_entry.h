@@ -2,6 +2,7 @@
 // environment from the platform's parts and runs the job.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ namespace lentar {
 std::string ExecutableOf(const std::vector<std::string>& command_line);
 
 // `command_line` is the program's name followed by its arguments; `lookup` reads the
-// environment. Returns the process's exit code.
+// environment; `announce_pdf_file` tells the user at a desktop where a job without a printer
+// went (PrinterSettings). Returns the process's exit code.
 int RunProgram(const std::vector<std::string>& command_line, const EnvironmentLookup& lookup,
-               platform::Notifier& notifier, PrinterDialogFactory make_printer_dialog);
+               platform::Notifier& notifier, PrinterDialogFactory make_printer_dialog,
+               std::function<void(const std::string&)> announce_pdf_file = {});
 
 }  // namespace lentar

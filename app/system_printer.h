@@ -13,7 +13,7 @@
 namespace lentar {
 
 struct PrinterRequest {
-  const EnvironmentLookup& lookup;
+  const PrinterSettings& settings;
   const std::string& spool_path;
   const platform::PrinterSelection* chosen;  // null when no dialog was shown
 };

@@ -4,13 +4,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
+#include "app/printer_archive.h"
 #include "app/printer_options.h"
+#include "app/selected_pages_printer.h"
 #include "app/system_printer.h"
 #include "backends/cairo/cairo_pdf_printer.h"
 #include "backends/cairo/png_printer.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
+#include "backends/files/chosen_file_sink.h"
 #include "backends/files/file_sink.h"
 
 namespace lentar {
@@ -28,29 +32,34 @@ std::string BaseNameOf(const std::string& spool_path) {
   return name.empty() ? "document" : name;
 }
 
-// ~/PDF, made when it is missing.
-std::string DefaultPdfDirectory(const EnvironmentLookup& lookup) {
-  const auto home = lookup("HOME");
-  if (!home || home->empty())
-    throw platform::PrinterError("no home directory (HOME) to keep the PDF files in");
-  const std::string directory = *home + "/PDF";
+// The configuration's pdf-directory, else ~/PDF; made when it is missing.
+std::string DefaultPdfDirectory(const PrinterRequest& request) {
+  const std::string directory = ConfiguredDirectory(
+      request.settings, request.settings.configuration.Find(config::kPdfDirectory)
+                            .value_or(config::Setting{"~/PDF", ""}));
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
     throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
   return directory;
 }
 
-std::unique_ptr<platform::Printer> CupsPrinter(const platform::CupsDestination& destination) {
+std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
+                                               const platform::CupsDestination& destination) {
   return std::make_unique<platform::CairoPdfPrinter>(
       destination.setup,
-      std::make_unique<platform::CupsSink>(destination.queue, destination.media, kDocumentName));
+      Archived(request.settings, BaseNameOf(request.spool_path),
+               std::make_unique<platform::CupsSink>(
+                   destination.queue, destination.media, kDocumentName,
+                   request.chosen ? request.chosen->job_options : platform::CupsSink::Options())));
 }
 
 // The PDF files of a job that found no CUPS destination to print to: the first file is
-// announced on standard error, with the reason, so that the user knows where to look.
+// announced on standard error, with the reason, and at a desktop, so that the user knows
+// where to look.
 class AnnouncedPdfFiles final : public platform::DocumentSink {
  public:
-  AnnouncedPdfFiles(std::unique_ptr<platform::FileSink> files, std::string reason)
-      : files_(std::move(files)), reason_(std::move(reason)) {}
+  AnnouncedPdfFiles(std::unique_ptr<platform::FileSink> files, std::string reason,
+                    std::function<void(const std::string&)> announce)
+      : files_(std::move(files)), reason_(std::move(reason)), announce_(std::move(announce)) {}
 
   void BeginDocument() override { files_->BeginDocument(); }
   void Write(const unsigned char* data, std::size_t size) override { files_->Write(data, size); }
@@ -60,6 +69,8 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
       std::fprintf(stderr, "lentar: no CUPS printer (%s); printed to the PDF file %s\n",
                    reason_.c_str(), files_->LastPath().c_str());
       reason_.clear();
+      if (announce_)
+        announce_(files_->LastPath());
     }
   }
   void AbortDocument() noexcept override { files_->AbortDocument(); }
@@ -67,19 +78,28 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
  private:
   std::unique_ptr<platform::FileSink> files_;
   std::string reason_;  // empty once announced
+  std::function<void(const std::string&)> announce_;
 };
 
 std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
                                               const std::string& directory,
                                               std::string announce_reason) {
-  auto files = std::make_unique<platform::FileSink>(directory, BaseNameOf(request.spool_path));
   std::unique_ptr<platform::DocumentSink> sink;
-  if (announce_reason.empty())
-    sink = std::move(files);
-  else
-    sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
-  return std::make_unique<platform::CairoPdfPrinter>(
-      PageSetupFrom(request.lookup, request.chosen, 600), std::move(sink));
+  if (request.chosen != nullptr && !request.chosen->output_file.empty()) {
+    sink = std::make_unique<platform::ChosenFileSink>(request.chosen->output_file);
+  } else {
+    auto files = std::make_unique<platform::FileSink>(directory, BaseNameOf(request.spool_path));
+    if (announce_reason.empty())
+      sink = std::move(files);
+    else
+      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason),
+                                                 request.settings.announce_pdf_file);
+  }
+  return WithChosenPages(
+      request.chosen,
+      std::make_unique<platform::CairoPdfPrinter>(
+          PageSetupFrom(request.settings, request.chosen, 600),
+          Archived(request.settings, BaseNameOf(request.spool_path), std::move(sink))));
 }
 
 }  // namespace
@@ -90,14 +110,17 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
   if (target.empty())
     return nullptr;
   if (kind == "cups") {
-    return CupsPrinter(
-        platform::FindCupsDestination(target, request.chosen ? request.chosen->paper : ""));
+    return CupsPrinter(request, platform::FindCupsDestination(
+                                    target, request.chosen ? request.chosen->paper : ""));
   }
   if (kind == "pdf")
     return PdfPrinter(request, target, "");
   if (kind == "png") {
-    return std::make_unique<platform::PngPrinter>(
-        PageSetupFrom(request.lookup, request.chosen, 150), target, BaseNameOf(request.spool_path));
+    const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
+    return Archived(
+        request.settings, BaseNameOf(request.spool_path),
+        std::make_unique<platform::PngPrinter>(setup, target, BaseNameOf(request.spool_path)),
+        setup);
   }
   return nullptr;
 }
@@ -105,10 +128,10 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
 std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
   std::string no_cups;  // why the CUPS default destination is not used
   if (const auto destination = platform::FindDefaultCupsDestination(no_cups))
-    return CupsPrinter(*destination);
+    return CupsPrinter(request, *destination);
   if (no_cups.empty())
     no_cups = "no default destination";  // the PDF files are announced with a reason
-  return PdfPrinter(request, DefaultPdfDirectory(request.lookup), no_cups);
+  return PdfPrinter(request, DefaultPdfDirectory(request), no_cups);
 }
 
 }  // namespace lentar

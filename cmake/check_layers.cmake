@@ -1,10 +1,10 @@
 # Fails when a source file includes what its layer must not see:
 #   cmake -DROOT=<source dir> -P cmake/check_layers.cmake
-# The core (platform/, numbers/, spool/, settings/, render/ and the job in app/) includes only
-# the C++ standard library and the core folders below it; a back end includes the platform
-# interfaces, the system layer and its own folder; a library's headers are included only in
-# the back end that links that library. The program around the job (the rest of app/) may
-# include any back end: it is where they are put together.
+# The core (platform/, numbers/, spool/, settings/, render/, config/ and the job in app/)
+# includes only the C++ standard library and the core folders below it; a back end includes
+# the platform interfaces, the system layer and its own folder; a library's headers are
+# included only in the back end that links that library. The program around the job (the
+# rest of app/) may include any back end: it is where they are put together.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -17,8 +17,9 @@ set(allowed_numbers numbers)
 set(allowed_spool spool platform numbers)
 set(allowed_settings settings platform numbers)
 set(allowed_render render platform settings numbers)
+set(allowed_config config platform)
 set(allowed_job app platform numbers settings spool render)
-set(allowed_program app platform numbers settings spool render system backends)
+set(allowed_program app platform numbers settings spool render config system backends)
 set(allowed_system_posix system/posix platform)
 set(allowed_system_win32 system/win32 platform)
 set(allowed_backend_trace backends/trace platform system)
@@ -43,7 +44,7 @@ set(library_headers
 # The layer of a file, by its path relative to ROOT; empty for files outside the product.
 function(layer_of path out)
   set(layer "")
-  if(path MATCHES "^(platform|numbers|spool|settings|render)/")
+  if(path MATCHES "^(platform|numbers|spool|settings|render|config)/")
     set(layer ${CMAKE_MATCH_1})
   elseif(path MATCHES "^app/([a-z0-9_]+)\\.(h|cc)$")
     if(CMAKE_MATCH_1 IN_LIST job_files)
@@ -59,12 +60,13 @@ function(layer_of path out)
   set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
-set(core_layers platform numbers spool settings render job)
+set(core_layers platform numbers spool settings render config job)
 set(errors "")
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/app/*.h ${ROOT}/app/*.cc ${ROOT}/platform/*.h ${ROOT}/platform/*.cc
   ${ROOT}/numbers/*.h ${ROOT}/numbers/*.cc ${ROOT}/spool/*.h ${ROOT}/spool/*.cc
   ${ROOT}/settings/*.h ${ROOT}/settings/*.cc ${ROOT}/render/*.h ${ROOT}/render/*.cc
+  ${ROOT}/config/*.h ${ROOT}/config/*.cc
   ${ROOT}/system/*.h ${ROOT}/system/*.cc ${ROOT}/backends/*.h ${ROOT}/backends/*.cc)
 foreach(source IN LISTS sources)
   layer_of(${source} layer)

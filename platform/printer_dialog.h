@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/printer.h"
@@ -20,6 +21,14 @@ struct PrinterSelection {
   // The printer driver's own settings as the dialog left them, in the system's form, for a
   // printer that takes them (the Windows device mode); empty otherwise.
   std::vector<std::uint8_t> device_mode;
+  // The options of every job in CUPS's form, name and value: for a CUPS queue everything the
+  // dialog set (copies, pages, the queue's own options such as duplex or the tray); for the
+  // PDF printer the "page-ranges" to print of each document. Empty for none.
+  std::vector<std::pair<std::string, std::string>> job_options;
+  // The file that the PDF printer writes the job's first document into, replacing it (the
+  // dialog asked whether to), with every further document beside it; empty for the PDF
+  // printer's own names.
+  std::string output_file;
 };
 
 class PrinterDialog {

@@ -18,7 +18,7 @@ CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DLENTAR_FUZZ=ON -DLENTAR_TESTS=OFF -DLENTAR_WERROR=ON >/dev/null
 cmake --build "$build" >/dev/null
 
-targets=(settings_fuzzer spool_reader_fuzzer render_fuzzer print_job_fuzzer)
+targets=(settings_fuzzer configuration_fuzzer spool_reader_fuzzer render_fuzzer print_job_fuzzer)
 findings="$build/findings"
 logs="$build/logs"
 rm -rf "$logs"
@@ -31,6 +31,8 @@ for target in "${targets[@]}"; do
   seeds=("$root/fuzz/corpus/$target")
   if [ "$target" = settings_fuzzer ]; then
     dict=-dict="$root/fuzz/settings.dict"
+  elif [ "$target" = configuration_fuzzer ]; then
+    dict=-dict="$root/fuzz/configuration.dict"
   else
     dict=-dict="$root/fuzz/spool.dict"
     for dir in "$root/tests/fixtures" "$root/examples"; do

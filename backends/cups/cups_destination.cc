@@ -41,6 +41,27 @@ std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinf
   return size;
 }
 
+// The paper that CUPS prints a job on that asks for none: the user's own `media` for the
+// destination (lpoptions), else the printer's default media (media-default: the driver's
+// default page size). nullopt when the destination names none (a raw queue).
+std::optional<cups_size_t> DefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  const CupsFunctions& cups = Cups();
+  if (info == nullptr)
+    return std::nullopt;
+  cups_size_t size{};
+  // cupsGetDestMediaDefault reads the user's option in any of its forms (PWG, PPD, legacy
+  // names), but without one it takes Letter, not the printer's default.
+  if (cups.cupsGetOption("media", dest->num_options, dest->options) != nullptr &&
+      cups.cupsGetDestMediaDefault(http, dest, info, 0, &size) != 0) {
+    return size;
+  }
+  ipp_attribute_t* media = cups.cupsFindDestDefault(http, dest, info, "media");
+  const char* name = media == nullptr ? nullptr : cups.ippGetString(media, 0, nullptr);
+  if (name == nullptr)
+    return std::nullopt;
+  return NamedPaper(http, dest, info, name);
+}
+
 CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& paper) {
   const CupsFunctions& cups = Cups();
   CupsDestination destination;
@@ -52,9 +73,8 @@ CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& pap
     size = NamedPaper(http, dest, info.get(), paper);
     if (!size)
       throw PrinterError(CupsSubject(dest->name) + ": unknown paper \"" + paper + "\"");
-  } else if (cups_size_t media{};
-             info && cups.cupsGetDestMediaDefault(http, dest, info.get(), 0, &media) != 0) {
-    size = media;
+  } else {
+    size = DefaultPaper(http, dest, info.get());
   }
   if (size && size->width > 0 && size->length > 0) {
     destination.media = size->media;

@@ -13,8 +13,9 @@ struct CupsDestination {
   // The paper as a PWG media name, which every job asks for so that the paper matches the
   // drawing; empty when none was asked for and the destination names no default media.
   std::string media;
-  // That paper and its margins at the agent's drawing resolution; A4 without margins when
-  // the destination names no default media (a raw queue). Margins are those the
+  // That paper and its margins at the agent's drawing resolution: by default the user's
+  // media for the destination (lpoptions), else the printer's default media; A4 without
+  // margins when the destination names none (a raw queue). Margins are those the
   // destination gives for that paper, none for a paper it does not list.
   PageSetup setup;
 };

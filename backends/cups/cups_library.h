@@ -19,6 +19,7 @@ namespace lentar::platform {
   F(cupsCreateJob)               \
   F(cupsDoRequest)               \
   F(cupsEncryption)              \
+  F(cupsFindDestDefault)         \
   F(cupsFinishDocument)          \
   F(cupsFreeDestInfo)            \
   F(cupsFreeDests)               \
@@ -26,6 +27,7 @@ namespace lentar::platform {
   F(cupsGetDestMediaByName)      \
   F(cupsGetDestMediaDefault)     \
   F(cupsGetNamedDest)            \
+  F(cupsGetOption)               \
   F(cupsLastError)               \
   F(cupsLastErrorString)         \
   F(cupsServer)                  \

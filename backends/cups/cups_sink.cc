@@ -103,8 +103,11 @@ struct CupsSink::Session {
   CupsConnection http;
 };
 
-CupsSink::CupsSink(std::string queue, std::string media, std::string job_name)
-    : queue_(std::move(queue)), media_(std::move(media)), job_name_(std::move(job_name)) {}
+CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options)
+    : queue_(std::move(queue)),
+      media_(std::move(media)),
+      job_name_(std::move(job_name)),
+      options_(std::move(options)) {}
 
 CupsSink::~CupsSink() {
   AbortDocument();
@@ -118,6 +121,8 @@ void CupsSink::BeginDocument() {
   BeginExchange();
   cups_option_t* options = nullptr;
   int option_count = 0;
+  for (const auto& [name, value] : options_)
+    option_count = cups.cupsAddOption(name.c_str(), value.c_str(), option_count, &options);
   if (!media_.empty())
     option_count = cups.cupsAddOption("media", media_.c_str(), option_count, &options);
   job_id_ = cups.cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);

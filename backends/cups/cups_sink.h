@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/document_sink.h"
 
@@ -10,9 +12,12 @@ namespace lentar::platform {
 
 class CupsSink final : public DocumentSink {
  public:
+  using Options = std::vector<std::pair<std::string, std::string>>;
+
   // Jobs go to `queue`, named `job_name`, asking for the paper `media` (a PWG media name;
-  // empty leaves the queue's default). Nothing is sent before the first document.
-  CupsSink(std::string queue, std::string media, std::string job_name);
+  // empty leaves the queue's default) and with the options `options` (name and value, as
+  // lp's -o takes them). Nothing is sent before the first document.
+  CupsSink(std::string queue, std::string media, std::string job_name, Options options = {});
   ~CupsSink() override;
   CupsSink(const CupsSink&) = delete;
   CupsSink& operator=(const CupsSink&) = delete;
@@ -39,6 +44,7 @@ class CupsSink final : public DocumentSink {
   std::string queue_;
   std::string media_;
   std::string job_name_;
+  Options options_;
   std::unique_ptr<Session> session_;
   int job_id_ = 0;  // the job of the current document; 0 between documents
 };

@@ -1,6 +1,9 @@
 #include "backends/gtk/gtk_module.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 namespace lentar::platform {
 
@@ -14,6 +17,27 @@ void* GtkModule::Function(const char* name) {
     }
   }
   return handle_ == nullptr ? nullptr : ::dlsym(handle_, name);
+}
+
+namespace {
+
+bool HasSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0')
+    return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info;
+  return runtime != nullptr && *runtime == '/' &&
+         ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+}  // namespace
+
+void Announce(GtkModule& module, const std::string& summary, const std::string& body) {
+  if (!HasSessionBus())
+    return;
+  if (const auto announce = reinterpret_cast<AnnounceFunction>(module.Function(kAnnounceSymbol)))
+    announce(summary, body);
 }
 
 void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
@@ -34,7 +58,7 @@ std::optional<PrinterSelection> ModulePrinterDialog::Execute() {
         reinterpret_cast<MakePrinterDialogFunction>(module_.Function(kMakePrinterDialogSymbol));
     if (make == nullptr)
       return without_display_.Execute();
-    dialog_.reset(make(&without_display_));
+    dialog_.reset(make(&without_display_, current_printer_()));
   }
   return dialog_->Execute();
 }

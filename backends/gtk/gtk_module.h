@@ -4,6 +4,7 @@
 // given for a missing display are used.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,18 @@
 namespace lentar::platform {
 
 // The module's file name, and the names of the functions it exports. Each makes a back end
-// with `new` that uses `without_display` where GTK cannot open a display.
+// with `new` that uses `without_display` where GTK cannot open a display; the printer setup
+// dialog opens on the CUPS queue `current_printer`, or on the PDF printer when it is empty.
 inline constexpr char kGtkModuleName[] = "lentar_gtk.so";
 inline constexpr char kMakeNotifierSymbol[] = "LentarMakeGtkNotifier";
 inline constexpr char kMakePrinterDialogSymbol[] = "LentarMakeGtkPrinterDialog";
+inline constexpr char kAnnounceSymbol[] = "LentarAnnounce";
 using MakeNotifierFunction = Notifier* (*)(Notifier* without_display);
-using MakePrinterDialogFunction = PrinterDialog* (*)(PrinterDialog* without_display);
+using MakePrinterDialogFunction = PrinterDialog* (*)(PrinterDialog* without_display,
+                                                     const std::string& current_printer);
+// Shows a desktop notification with `summary` and `body` (plain text), without waiting for
+// the user; nothing where no notification service answers.
+using AnnounceFunction = void (*)(const std::string& summary, const std::string& body);
 
 class GtkModule {
  public:
@@ -51,16 +58,27 @@ class ModuleNotifier final : public Notifier {
   std::unique_ptr<Notifier> notifier_;
 };
 
-// The module's printer setup dialog, made when it is run.
+// Tells the user at a desktop, through the module, without waiting for them. Nothing, and
+// the module is not loaded, where there is no session bus to reach a notification service
+// through (neither DBUS_SESSION_BUS_ADDRESS nor the bus of XDG_RUNTIME_DIR).
+void Announce(GtkModule& module, const std::string& summary, const std::string& body);
+
+// The module's printer setup dialog, made when it is run, on the printer that
+// `current_printer` names then: the CUPS queue that the job would print on without the
+// dialog, empty when that is none.
 class ModulePrinterDialog final : public PrinterDialog {
  public:
-  ModulePrinterDialog(GtkModule& module, PrinterDialog& without_display)
-      : module_(module), without_display_(without_display) {}
+  ModulePrinterDialog(GtkModule& module, PrinterDialog& without_display,
+                      std::function<std::string()> current_printer)
+      : module_(module),
+        without_display_(without_display),
+        current_printer_(std::move(current_printer)) {}
   std::optional<PrinterSelection> Execute() override;
 
  private:
   GtkModule& module_;
   PrinterDialog& without_display_;
+  std::function<std::string()> current_printer_;
   std::unique_ptr<PrinterDialog> dialog_;
 };
 

@@ -1,6 +1,8 @@
 // The functions by which the GTK module hands out its back ends (platform/gtk_module.h).
+#include <string>
 #include <type_traits>
 
+#include "backends/gtk/gtk_announcement.h"
 #include "backends/gtk/gtk_module.h"
 #include "backends/gtk/gtk_notifier.h"
 #include "backends/gtk/gtk_printer_dialog.h"
@@ -11,8 +13,14 @@ extern "C" __attribute__((visibility("default"))) lentar::platform::Notifier* Le
 }
 
 extern "C" __attribute__((visibility("default"))) lentar::platform::PrinterDialog*
-LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display) {
-  return new lentar::platform::GtkPrinterDialog(*without_display);
+LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display,
+                           const std::string& current_printer) {
+  return new lentar::platform::GtkPrinterDialog(*without_display, current_printer);
+}
+
+extern "C" __attribute__((visibility("default"))) void LentarAnnounce(const std::string& summary,
+                                                                      const std::string& body) {
+  lentar::platform::ShowNotification(summary, body);
 }
 
 // The loader calls them through these types.
@@ -20,3 +28,4 @@ static_assert(
     std::is_same_v<decltype(&LentarMakeGtkNotifier), lentar::platform::MakeNotifierFunction>);
 static_assert(std::is_same_v<decltype(&LentarMakeGtkPrinterDialog),
                              lentar::platform::MakePrinterDialogFunction>);
+static_assert(std::is_same_v<decltype(&LentarAnnounce), lentar::platform::AnnounceFunction>);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backends/gtk/gtk_display.h"
+#include "backends/gtk/gtk_job_options.h"
 #include "platform/paper.h"
 
 namespace lentar::platform {
@@ -39,40 +40,42 @@ bool IsFilePrinter(GtkPrinter* printer) {
          "GtkPrintBackendFile";
 }
 
-// The name of the printer the dialog opens with: the default queue, or the PDF printer when
-// no queue is the default.
-std::string InitialPrinter() {
-  struct Found {
-    std::string default_printer;
-    std::string file_printer;
-  } found;
+// The name of GTK's PDF printer ("Print to File", in the user's language).
+std::string FilePrinter() {
+  std::string name;
   gtk_enumerate_printers(
       [](GtkPrinter* printer, gpointer data) -> gboolean {
-        auto& found = *static_cast<Found*>(data);
-        if (gtk_printer_is_default(printer) && found.default_printer.empty())
-          found.default_printer = gtk_printer_get_name(printer);
-        if (IsFilePrinter(printer))
-          found.file_printer = gtk_printer_get_name(printer);
-        return FALSE;
+        if (!IsFilePrinter(printer))
+          return FALSE;
+        *static_cast<std::string*>(data) = gtk_printer_get_name(printer);
+        return TRUE;
       },
-      &found, nullptr, TRUE);
-  return found.default_printer.empty() ? found.file_printer : found.default_printer;
+      &name, nullptr, TRUE);
+  return name;
 }
 
-// The directory of the output file that the PDF printer's settings name.
-std::string OutputDirectory(GtkPrintUnixDialog* dialog) {
-  const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
-  const gchar* uri = gtk_print_settings_get(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
+// The output file that the PDF printer's settings name.
+std::string OutputFile(GtkPrintSettings* settings) {
+  const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
   const GlibText file(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
   if (!file)
     throw PrinterError("the output file chosen is not a local file");
-  return GlibText(g_path_get_dirname(file.get())).get();
+  return file.get();
 }
 
 PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
   PrinterSelection selection;
-  selection.printer = IsFilePrinter(printer) ? "pdf:" + OutputDirectory(dialog)
-                                             : std::string("cups:") + gtk_printer_get_name(printer);
+  const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
+  if (IsFilePrinter(printer)) {
+    selection.output_file = OutputFile(settings.get());
+    selection.printer =
+        "pdf:" + std::string(GlibText(g_path_get_dirname(selection.output_file.c_str())).get());
+    if (const std::string pages = PageRangesOf(settings.get()); !pages.empty())
+      selection.job_options.emplace_back("page-ranges", pages);
+  } else {
+    selection.printer = std::string("cups:") + gtk_printer_get_name(printer);
+    selection.job_options = CupsJobOptionsOf(settings.get());
+  }
   GtkPageSetup* page = gtk_print_unix_dialog_get_page_setup(dialog);
   GtkPaperSize* paper = gtk_page_setup_get_paper_size(page);
   selection.paper =
@@ -97,7 +100,11 @@ std::optional<PrinterSelection> GtkPrinterDialog::Execute() {
   // The agent renders its documents itself, as PDF; the copies come from the spool file.
   gtk_print_unix_dialog_set_manual_capabilities(dialog, GTK_PRINT_CAPABILITY_GENERATE_PDF);
   const PrintSettings initial(gtk_print_settings_new());
-  gtk_print_settings_set_printer(initial.get(), InitialPrinter().c_str());
+  // The queue is named, not taken from GTK's own list: GTK may not have listed the queues
+  // yet when the dialog opens (with a server named by a host whose first address does not
+  // answer, it tries the next one only later), and selects the queue once it lists it.
+  const std::string initial_printer = current_printer_.empty() ? FilePrinter() : current_printer_;
+  gtk_print_settings_set_printer(initial.get(), initial_printer.c_str());
   gtk_print_unix_dialog_set_settings(dialog, initial.get());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 

@@ -3,23 +3,30 @@
 // the dialog given for that case is run instead.
 #pragma once
 
+#include <string>
+
 #include "platform/printer_dialog.h"
 
 namespace lentar::platform {
 
 class GtkPrinterDialog final : public PrinterDialog {
  public:
-  explicit GtkPrinterDialog(PrinterDialog& without_display) : without_display_(without_display) {}
+  // The dialog opens on the CUPS queue `current_printer`, or on the PDF printer when that
+  // is empty.
+  GtkPrinterDialog(PrinterDialog& without_display, std::string current_printer)
+      : without_display_(without_display), current_printer_(std::move(current_printer)) {}
 
-  // Opens modal and centred with the default printer chosen (the PDF printer when there is
-  // no default queue). On OK: "cups:QUEUE" for a CUPS queue, "pdf:DIR" for the PDF printer
-  // with the directory of the file chosen, the paper and the orientation of the page set-up.
-  // Cancel, Escape and the close box give nullopt. Throws PrinterError for an OK on a choice
-  // the agent cannot print to (an output file that is not a local one).
+  // Opens modal and centred with the current printer chosen. On OK: "cups:QUEUE" for a
+  // CUPS queue with everything else set in the dialog as the jobs' options; for the PDF
+  // printer "pdf:DIR", the file chosen in DIR and the pages chosen; the paper and the
+  // orientation of the page set-up. Cancel, Escape and the close box give nullopt. Throws
+  // PrinterError for an OK on a choice the agent cannot print to (an output file that is not
+  // a local one).
   std::optional<PrinterSelection> Execute() override;
 
  private:
   PrinterDialog& without_display_;
+  std::string current_printer_;
 };
 
 }  // namespace lentar::platform

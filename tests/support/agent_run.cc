@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -38,6 +39,14 @@ std::string FromEnvironment(const char* name, const char* otherwise) {
 }
 
 }  // namespace
+
+std::vector<std::string> Listing(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 Sandbox::Sandbox(const std::string& name) {
   std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
@@ -126,8 +135,14 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
   // run through a runner (Wine) keeps the caller's print server: the runner's printers are
   // the private ones that the caller set up for it.
   const bool through_runner = !FromEnvironment("LENTAR_TEST_RUNNER", "").empty();
-  // Its home is the sandbox, so that the default PDF directory lies in it.
-  std::map<std::string, std::string> variables{{"HOME", dir_}};
+  // Its home is the sandbox, so that the default PDF directory and the user's configuration
+  // lie in it, and so does the machine's configuration: no configuration of the system's
+  // reaches it.
+  // Its runtime directory too, so that no session bus of the caller's reaches it.
+  std::map<std::string, std::string> variables{{"HOME", dir_},
+                                               {"XDG_CONFIG_HOME", dir_ + ".config"},
+                                               {"XDG_RUNTIME_DIR", dir_},
+                                               {"LENTAR_MACHINE_CONFIG", dir_ + "machine.conf"}};
   if (!through_runner)
     variables.emplace("CUPS_SERVER", dir_ + "no-print-server.sock");
   for (char** e = environ; *e != nullptr; ++e) {
@@ -135,7 +150,8 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
     const std::string name(entry.substr(0, entry.find('=')));
     const bool print_server = name.starts_with("CUPS_") && !through_runner;
     if (!name.starts_with("LENTAR_") && !print_server && name != "DISPLAY" && name != "PRINTER" &&
-        name != "LPDEST" && name != "HOME") {
+        name != "LPDEST" && name != "HOME" && !name.starts_with("XDG_") &&
+        name != "DBUS_SESSION_BUS_ADDRESS") {
       variables.emplace(name, entry.substr(name.size() + 1));
     }
   }

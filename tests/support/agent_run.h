@@ -38,6 +38,9 @@ class RunningAgent {
   std::string err_path_;
 };
 
+// What the directory holds, by name, in order.
+std::vector<std::string> Listing(const std::string& directory);
+
 class Sandbox {
  public:
   // The directory is named `name` (UTF-8) followed by a unique suffix.
@@ -56,8 +59,11 @@ class Sandbox {
   void WriteSettings(const std::string& content) const { WriteFile("LENTAR98.INI", content); }
 
   // Runs the agent with `arguments` and the caller's environment, in which `environment`
-  // sets or replaces variables. The caller's LENTAR_*, CUPS_*, PRINTER, LPDEST and DISPLAY
-  // are not passed on, and CUPS_SERVER names a print server that does not exist.
+  // sets or replaces variables. The caller's LENTAR_*, CUPS_*, PRINTER, LPDEST, DISPLAY,
+  // XDG_* and DBUS_SESSION_BUS_ADDRESS are not passed on, and CUPS_SERVER names a print
+  // server that does not exist. The agent's home and runtime directory are the sandbox, with
+  // its user configuration in ".config", and its machine configuration is the sandbox's
+  // "machine.conf".
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
   // Starts the agent like Run, in the working directory `directory` when it is not empty,

@@ -2,7 +2,7 @@
 # A CUPS backend for the tests' private print server: device URI capture:DIR puts the bytes
 # of job N into DIR/job-N.out and its title into DIR/job-N.title; capture:DIR?fail fails
 # every job, as a printer that cannot be reached does. The job's options go into
-# DIR/job-N.options.
+# DIR/job-N.options and its copies into DIR/job-N.copies.
 if [ $# -eq 0 ]; then
   echo 'file capture "Unknown" "Capture to a directory"'
   exit 0
@@ -18,5 +18,6 @@ out="$dir/job-$1"
 if [ $# -ge 6 ]; then cat "$6" >"$out.tmp" || exit 1; else cat >"$out.tmp" || exit 1; fi
 printf '%s' "$3" >"$out.title" || exit 1
 printf '%s' "$5" >"$out.options" || exit 1
+printf '%s' "$4" >"$out.copies" || exit 1
 mv "$out.tmp" "$out.out" || exit 1
 exit 0

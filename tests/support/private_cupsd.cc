@@ -1,6 +1,8 @@
 #include "tests/support/private_cupsd.h"
 
+#include <arpa/inet.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -22,6 +24,8 @@
 #include <thread>
 #include <utility>
 
+#include "tests/support/command_output.h"
+
 extern char** environ;
 
 namespace lentar::testing {
@@ -29,6 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kCupsd[] = "/usr/sbin/cupsd";
+constexpr char kDriverDaemon[] = "/usr/lib/cups/daemon/cups-driverd";
+constexpr char kGenericDriver[] = "drv:///sample.drv/generic.ppd";
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::trunc);
@@ -53,6 +59,50 @@ bool Answers(const std::string& socket_path) {
       ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return connected;
+}
+
+// A TCP port on the loopback address that nothing listens on now.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(fd);
+    throw std::runtime_error("no free port on 127.0.0.1");
+  }
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// The PPD that CUPS's generic PostScript driver makes, compiled once per test process: it
+// takes half a second.
+const std::string& GenericPpd() {
+  static const std::string ppd = [] {
+    std::string text =
+        CommandOutput(std::string(kDriverDaemon) + " cat " + kGenericDriver + " 2>/dev/null");
+    if (text.find("*DefaultPageSize: Letter") == std::string::npos)
+      throw std::runtime_error(std::string("cannot make the PPD of ") + kGenericDriver);
+    return text;
+  }();
+  return ppd;
+}
+
+// `ppd` with the defaults of `keywords` set to `value`, as lpadmin's -o KEYWORD=VALUE leaves
+// them.
+std::string WithDefault(std::string ppd, std::initializer_list<const char*> keywords,
+                        const std::string& value) {
+  for (const char* keyword : keywords) {
+    const std::string line = std::string("*Default") + keyword + ": ";
+    const auto at = ppd.find(line);
+    if (at == std::string::npos)
+      continue;
+    const auto start = at + line.size();
+    ppd.replace(start, ppd.find('\n', start) - start, value);
+  }
+  return ppd;
 }
 
 // One "NAME VALUE" line for each pair.
@@ -86,6 +136,7 @@ PrivateCupsd::PrivateCupsd() {
   if (::mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed");
   dir_ = pattern + "/";
+  port_ = FreePort();
   WriteConfiguration();
 
   const std::string conf = dir_ + "etc/cupsd.conf";
@@ -159,16 +210,24 @@ void PrivateCupsd::WriteConfiguration() const {
   fs::copy_file(LENTAR_TEST_SUPPORT "/capture_backend.sh", backend);
   fs::permissions(backend, fs::perms::owner_all);
   fs::copy_file(LENTAR_FIXTURES "/a5_uneven_margins.ppd", dir_ + "etc/ppd/a5q.ppd");
+  // a4q's printer has its duplexer installed (the driver's Option1), so it prints two-sided.
+  Write(
+      dir_ + "etc/ppd/a4q.ppd",
+      WithDefault(WithDefault(GenericPpd(),
+                              {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}, "A4"),
+                  {"Option1"}, "True"));
+  Write(dir_ + "etc/ppd/ltq.ppd", GenericPpd());
 
   Write(dir_ + "etc/cupsd.conf",
         Directives({{"LogLevel", "debug"},
                     {"Listen", server()},
+                    {"Listen", "127.0.0.1:" + std::to_string(port_)},
                     {"Browsing", "Off"},
                     {"WebInterface", "No"},
                     // Completed jobs stay known, so that their outcome can be asked for.
                     {"PreserveJobHistory", "Yes"}}) +
             // Local clients only, and no limits: every operation without authentication.
-            "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n</Location>\n"
+            "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n  Allow 127.0.0.1\n</Location>\n"
             "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n");
   const group* own_group = ::getgrgid(::getgid());
   Write(dir_ + "etc/cups-files.conf",
@@ -190,6 +249,7 @@ void PrivateCupsd::WriteConfiguration() const {
         Queue("cap", capture, "abort-job") + Queue("failq", capture + "?fail", "abort-job") +
             Queue("stopq", capture + "?fail", "stop-printer") +
             Queue("heldq", capture + "?fail", "retry-job") + Queue("a5q", capture, "abort-job") +
+            Queue("a4q", capture, "abort-job") + Queue("ltq", capture, "abort-job") +
             Queue("closedq", capture, "abort-job", "No") +
             Queue("disabledq", capture, "abort-job", "Yes", "Stopped"));
 }
@@ -224,11 +284,16 @@ std::vector<CapturedJob> PrivateCupsd::Jobs() const {
     job.bytes = Read(path);
     job.title = Read(fs::path(path).replace_extension(".title"));
     job.options = Read(fs::path(path).replace_extension(".options"));
+    job.copies = Read(fs::path(path).replace_extension(".copies"));
     jobs.push_back(std::move(job));
   }
   std::sort(jobs.begin(), jobs.end(),
             [](const CapturedJob& a, const CapturedJob& b) { return a.id < b.id; });
   return jobs;
+}
+
+std::string PrivateCupsd::PageLog() const {
+  return Read(dir_ + "log/page_log");
 }
 
 void PrivateCupsd::Stop() {

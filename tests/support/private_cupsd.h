@@ -5,8 +5,14 @@
 //   stopq   the same device, error policy stop-printer
 //   heldq   the same device, error policy retry-job (the job is held)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
+//   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4) and
+//           with its duplexer (-o Option1=True)
+//   ltq     the same driver with its own default, Letter
 //   closedq a queue that accepts no jobs
 //   disabledq a queue that accepts jobs but is stopped, as cupsdisable leaves it
+// The PostScript queues keep what their driver made of each job. The server also listens on
+// 127.0.0.1 at port(), and not on ::1: as a print server that has IPv4 only is reached by
+// clients that name it by a host name, which libcups resolves to both.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +28,7 @@ struct CapturedJob {
   int id = 0;
   std::string title;
   std::string options;  // the job's options as the queue hands them to its device
+  std::string copies;   // the copies the device is to make
   std::string bytes;
 };
 
@@ -40,14 +47,19 @@ class PrivateCupsd {
   const std::string& skip_reason() const { return skip_reason_; }
   // The value of CUPS_SERVER for clients of this server.
   std::string server() const { return dir_ + "cups.sock"; }
+  // The TCP port on 127.0.0.1.
+  int port() const { return port_; }
   // CUPS_SERVER, and CUPS_SERVERROOT naming an empty client configuration, so that neither
   // the system's client.conf nor its lpoptions reach the clients.
   std::map<std::string, std::string> ClientEnvironment() const;
   // The directory where cap keeps each job's bytes, title and options, as job-ID.out,
   // job-ID.title and job-ID.options.
   std::string capture_directory() const { return dir_ + "out"; }
-  // The jobs that cap received, in the order of their ids.
+  // The jobs that cap, a4q and ltq received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
+  // The server's page log: a line per printed page of the PostScript queues, with the job's
+  // media and sides.
+  std::string PageLog() const;
   // Stops the server; it answers no more.
   void Stop();
   // Freezes the server (SIGSTOP), so that it takes connections but answers nothing, and
@@ -61,6 +73,7 @@ class PrivateCupsd {
 
   std::string dir_;  // with a trailing slash
   std::string skip_reason_;
+  int port_ = 0;
   pid_t pid_ = -1;
 };
 

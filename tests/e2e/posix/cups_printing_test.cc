@@ -86,6 +86,78 @@ TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
   }
 }
 
+// Every job asks for the paper that CUPS itself takes for the destination, and is drawn on
+// it: the user's media (lpoptions) for the queue, else the driver's default page size. The
+// driver's PostScript shows the paper it was given.
+TEST_F(CupsPrintingTest, TheJobIsOnTheDestinationsDefaultPaper) {
+  struct Case {
+    const char* printer;  // empty: the default destination
+    const char* lpoptions;
+    const char* media;
+    const char* page_size;  // of the driver's PostScript
+  };
+  const Case cases[] = {
+      {"cups:a4q", "", "iso_a4_210x297mm", "%%PageBoundingBox: 0 0 595 842"},
+      {"cups:ltq", "", "na_letter_8.5x11in", "%%PageBoundingBox: 0 0 612 792"},
+      {"cups:ltq", "Dest ltq media=A4\n", "iso_a4_210x297mm", "%%PageBoundingBox: 0 0 595 842"},
+      {"", "Default a4q\n", "iso_a4_210x297mm", "%%PageBoundingBox: 0 0 595 842"},
+  };
+  std::filesystem::create_directory(sandbox.PathOf(".cups"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.printer) + " " + c.lpoptions);
+    sandbox.WriteFile(".cups/lpoptions", c.lpoptions);
+    const std::size_t before = cupsd.Jobs().size();
+    sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+    const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment(c.printer));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const auto jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), before + 1);
+    EXPECT_NE(jobs.back().options.find(std::string("media=") + c.media), std::string::npos)
+        << jobs.back().options;
+    EXPECT_NE(jobs.back().bytes.find(c.page_size), std::string::npos);
+    // The server's own record of the pages, with the media it printed them on.
+    const std::string log = cupsd.PageLog();
+    const auto line = log.find(" " + std::to_string(jobs.back().id) + " [");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.substr(line, log.find('\n', line) - line).find(c.media), std::string::npos)
+        << log;
+  }
+}
+
+// The configuration's archive keeps a copy of every document the queue accepted: the very
+// bytes it was sent. A document that the queue does not print leaves no copy, and an archive
+// that cannot take one stops the job before anything is sent.
+TEST_F(CupsPrintingTest, TheArchiveKeepsACopyOfWhatThePrinterPrinted) {
+  struct Case {
+    const char* printer;
+    const char* archive;
+    int exit_code;
+    std::size_t jobs;  // more on cap
+  };
+  const Case cases[] = {
+      {"cups:cap", "archive", 0, 1},
+      {"cups:failq", "archive", 1, 0},
+      {"cups:cap", "missing", 1, 0},
+  };
+  std::filesystem::create_directories(sandbox.PathOf(".config/lentar"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.printer) + " " + c.archive);
+    std::filesystem::remove_all(sandbox.PathOf("archive"));
+    std::filesystem::create_directory(sandbox.PathOf("archive"));
+    sandbox.WriteFile(".config/lentar/lentar.conf", std::string("archive = ~/") + c.archive + "\n");
+    const std::size_t before = cupsd.Jobs().size();
+    const AgentResult result = sandbox.Print("Faktura 17\r\n", Environment(c.printer));
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_EQ(sandbox.Exists("job.spl"), c.exit_code != 0);
+    const auto jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), before + c.jobs);
+    EXPECT_EQ(sandbox.Exists("archive/job.pdf"), c.jobs == 1);
+    if (c.jobs == 1) {
+      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), jobs.back().bytes);
+    }
+  }
+}
+
 TEST_F(CupsPrintingTest, WithoutAChoiceTheDefaultDestinationPrints) {
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());

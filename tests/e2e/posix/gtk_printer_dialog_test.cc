@@ -14,17 +14,24 @@ namespace lentar::testing {
 namespace {
 
 constexpr char kDialogTitle[] = "Nastavení tisku";
+constexpr char kFileChooserTitle[] = "Select a filename";
+// Three pages: A, B and C.
+constexpr char kThreePages[] =
+    "A\r\n\x0C"
+    "B\r\n\x0C"
+    "C\r\n";
 
 class GtkPrinterDialogTest : public DesktopTest {
  protected:
   // Starts a job that asks for the printer, with the PDF printer as the only one unless the
   // variables of a `print_server` are given.
-  RunningAgent StartJob(const std::map<std::string, std::string>& print_server = {}) const {
+  RunningAgent StartJob(const std::map<std::string, std::string>& print_server = {},
+                        const std::string& spool = "A\r\n") const {
     sandbox_.WriteSettings("97,0,0,0,1");
     // The user's documents, where the PDF printer's file goes unless the user says otherwise.
     sandbox_.WriteFile("user-dirs.dirs",
                        "XDG_DOCUMENTS_DIR=\"" + sandbox_.PathOf("documents") + "\"\n");
-    sandbox_.WriteFile("job.spl", "A\r\n");
+    sandbox_.WriteFile("job.spl", spool);
     auto environment = AgentEnvironment();
     environment["XDG_CONFIG_HOME"] = sandbox_.dir();
     environment["CUPS_SERVER"] = sandbox_.PathOf("no-cupsd.sock");
@@ -58,7 +65,7 @@ TEST_F(GtkPrinterDialogTest, AMessageAfterTheChoiceWaitsForItsConfirmation) {
   EXPECT_EQ(agent.Wait().exit_code, 0);
 }
 
-TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrientationChosen) {
+TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsFileInTheOrientationChosen) {
   struct Case {
     const char* keys;
     const char* page_size;  // as pdfinfo gives it
@@ -80,8 +87,9 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrienta
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.err.find("Lentar04:"), std::string::npos) << result.err;
     EXPECT_FALSE(sandbox_.Exists("job.spl"));
-    ASSERT_TRUE(sandbox_.Exists("documents/job.pdf"));
-    EXPECT_NE(CommandOutput("pdfinfo " + ShellQuoted(sandbox_.PathOf("documents/job.pdf")))
+    // The file that the dialog named.
+    ASSERT_TRUE(sandbox_.Exists("documents/output.pdf"));
+    EXPECT_NE(CommandOutput("pdfinfo " + ShellQuoted(sandbox_.PathOf("documents/output.pdf")))
                   .find("Page size:       " + std::string(c.page_size)),
               std::string::npos);
   }
@@ -89,19 +97,26 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsDirectoryInTheOrienta
 
 TEST_F(GtkPrinterDialogTest, OkOnAQueueOfTheServerPrintsThereOnItsPaper) {
   struct Case {
-    const char* keys;  // before the OK
+    const char* keys;    // before the OK
+    const char* server;  // the host CUPS_SERVER names the server by; empty: its socket
     const char* media;
   };
   const Case cases[] = {
-      {"", "media=iso_a4_210x297mm"},        // cap, the default, names no paper: A4
-      {"Tab Up", "media=iso_a5_148x210mm"},  // a5q, listed above cap, has A5 by default
+      {"", "", "media=iso_a4_210x297mm"},  // cap, the default, names no paper: A4
+      // The dialog opens on the default queue however the server is named.
+      {"", "localhost", "media=iso_a4_210x297mm"},
+      {"", "127.0.0.1", "media=iso_a4_210x297mm"},
+      {"Tab Up", "", "media=iso_a5_148x210mm"},  // a5q, listed above cap, has A5 by default
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
+    SCOPED_TRACE(std::string(c.keys) + " " + c.server);
     PrivateCupsd cupsd;
     if (!cupsd.skip_reason().empty())
       GTEST_SKIP() << cupsd.skip_reason();
-    RunningAgent agent = StartJob(cupsd.ClientEnvironment());
+    auto environment = cupsd.ClientEnvironment();
+    if (*c.server != '\0')
+      environment["CUPS_SERVER"] = c.server + (":" + std::to_string(cupsd.port()));
+    RunningAgent agent = StartJob(environment);
     ASSERT_TRUE(WaitUntilReady());
     if (*c.keys != '\0') {
       ASSERT_TRUE(Press(kDialogTitle, c.keys));
@@ -115,6 +130,49 @@ TEST_F(GtkPrinterDialogTest, OkOnAQueueOfTheServerPrintsThereOnItsPaper) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_NE(jobs[0].options.find(c.media), std::string::npos) << jobs[0].options;
   }
+}
+
+// Everything set in the dialog reaches the job: the queue's own options (two-sided on the
+// Page Setup tab), the copies and the pages of the General tab (page 2, which the server
+// writes as "2").
+TEST_F(GtkPrinterDialogTest, TheQueuesOptionsCopiesAndPagesReachTheJob) {
+  PrivateCupsd cupsd;
+  if (!cupsd.skip_reason().empty())
+    GTEST_SKIP() << cupsd.skip_reason();
+  auto environment = cupsd.ClientEnvironment();
+  environment["LENTAR_PRINTER"] = "cups:a4q";  // the dialog opens on it
+  RunningAgent agent = StartJob(environment, kThreePages);
+  ASSERT_TRUE(WaitUntilReady());
+  ASSERT_TRUE(Press(kDialogTitle,
+                    "ctrl+Page_Down alt+w Down ctrl+Page_Up alt+e 2 alt+s ctrl+a 2 Tab alt+p"));
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].copies, "2");
+  for (const char* option : {"Duplex=DuplexNoTumble", "page-ranges=2"})
+    EXPECT_NE(jobs[0].options.find(option), std::string::npos) << option << ": " << jobs[0].options;
+}
+
+// The PDF printer writes the file named in the dialog, with the pages chosen.
+TEST_F(GtkPrinterDialogTest, ThePdfPrinterWritesTheFileNamedWithThePagesChosen) {
+  std::filesystem::create_directory(sandbox_.PathOf("documents"));
+  RunningAgent agent = StartJob({}, kThreePages);
+  ASSERT_TRUE(WaitUntilReady());
+  // The output file's button opens the file chooser.
+  ASSERT_TRUE(Press(kDialogTitle, "Tab Tab space"));
+  ASSERT_TRUE(Press(kFileChooserTitle, "ctrl+a c h o s e n period p d f Return"));
+  // The dialog shows the file, under the home (the sandbox), once the chooser has gone.
+  ASSERT_TRUE(WaitUntilShows(kDialogTitle, "push button '~documents/chosen.pdf'"))
+      << desktop_->Describe(kDialogTitle);
+  ASSERT_TRUE(Press(kDialogTitle, "alt+e 2 minus 3 alt+p"));
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  ASSERT_TRUE(sandbox_.Exists("documents/chosen.pdf"));
+  EXPECT_FALSE(sandbox_.Exists("documents/output.pdf"));
+  EXPECT_EQ(
+      CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf("documents/chosen.pdf")) + " -"),
+      "B\n\n\fC\n\n\f");
 }
 
 // A display named but not there is no desktop: the messages go to standard error, and the

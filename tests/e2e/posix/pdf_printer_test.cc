@@ -70,15 +70,6 @@ std::string PdfInfo(const std::string& pdf, const std::string& prefix, const std
   return values;
 }
 
-// What the directory holds, by name.
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class PdfPrinterTest : public ::testing::Test {
  protected:
   PdfPrinterTest() : out_(sandbox_.PathOf("out")) { fs::create_directory(out_); }
@@ -123,6 +114,58 @@ TEST_F(PdfPrinterTest, PagesHaveThePaperAndOrientationOfTheirDocuments) {
   }
 }
 
+// The printable area begins inside the sheet as on an office printer, so that a PDF printed
+// later keeps its first column and line; the page is the whole sheet.
+TEST_F(PdfPrinterTest, TheFirstWordLiesInsideThePrintableArea) {
+  struct Case {
+    const char* name;
+    std::string spool;
+    std::map<std::string, std::string> env;
+    const char* configuration;  // the user's
+    double left;                // points from the sheet's edges
+    double top;
+  };
+  const std::vector<Case> cases = {
+      {"a4", "Faktura 17\r\n", {}, "", 18, 18},
+      {"letter", "Faktura 17\r\n", {{"LENTAR_PAPER", "letter"}}, "", 18, 18},
+      {"landscape", "\x18\r\nFaktura 17\r\n", {}, "", 18, 18},
+      {"no margins", "Faktura 17\r\n", {}, "pdf-margins = 0\n", 0, 0},
+      // 10 mm from the top, 20 mm from the left.
+      {"top, right, bottom, left",
+       "Faktura 17\r\n",
+       {},
+       "pdf-margins = 10 0 0 20\n",
+       56.693,
+       28.346},
+      // The portrait sheet's left margin is the landscape sheet's top one.
+      {"landscape, top, right, bottom, left",
+       "\x18\r\nFaktura 17\r\n",
+       {},
+       "pdf-margins = 10 0 0 20\n",
+       0,
+       56.693},
+  };
+  fs::create_directories(sandbox_.PathOf(".config/lentar"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    fs::create_directory(out_);
+    sandbox_.WriteFile(".config/lentar/lentar.conf", c.configuration);
+    const AgentResult result = PrintPdf(c.spool, c.env);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string words =
+        CommandOutput("pdftotext -bbox " + ShellQuoted(Pdf("job.pdf")) + " -");
+    double left = -1;
+    double top = -1;
+    const auto word = words.find("<word ");
+    ASSERT_NE(word, std::string::npos) << words;
+    ASSERT_EQ(std::sscanf(words.c_str() + word, "<word xMin=\"%lf\" yMin=\"%lf\"", &left, &top), 2);
+    EXPECT_NEAR(left, c.left, 0.01);
+    // The top of the first line's cells.
+    EXPECT_NEAR(top, c.top, 0.01);
+  }
+}
+
 TEST_F(PdfPrinterTest, TextIsExtractableWithItsAccentsInReadingOrder) {
   const AgentResult result = PrintPdf(
       "P\xFD\xA1li\xE7 \xA7lu\x9Cou\x9Fk\xEC k\x85\xE5 \xA3p\xD8l \xD4\xA0"
@@ -137,9 +180,10 @@ TEST_F(PdfPrinterTest, TextIsExtractableWithItsAccentsInReadingOrder) {
 }
 
 TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness) {
-  // Cells of 58 x 100 pixels at 600 dpi: rules run along y = 50 + 100 row and
-  // x = 29 + 58 column; the shades fill three cells each on the seventh line, and the
-  // underline of the eighth runs about a fifth of the em below its baseline (y 783).
+  // Cells of 58 x 100 pixels at 600 dpi from the corner of the printable area: rules run
+  // along y = 50 + 100 row and x = 29 + 58 column; the shades fill three cells each on the
+  // seventh line, and the underline of the eighth runs about a fifth of the em below its
+  // baseline (y 783).
   const AgentResult result = PrintPdf(
       "\xDA\xC4\xC4\xC2\xC4\xC4\xBF\r\n"
       "\xB3"
@@ -157,13 +201,16 @@ TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness)
   ASSERT_EQ(result.exit_code, 0) << result.err;
   constexpr int kDpi = 150;
   constexpr int kScale = 600 / kDpi;
+  // The printable area begins a quarter of an inch inside the sheet's edges.
+  constexpr int kMargin = 150;
   const GreyImage page = RenderFirstPage(Pdf("job.pdf"), kDpi);
   // Dark somewhere within a pixel of the rule, at every step along it.
   const auto on_rule = [&](int x, int y) {
     int darkest = 255;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx)
-        darkest = std::min(darkest, page.At(x / kScale + dx, y / kScale + dy));
+        darkest =
+            std::min(darkest, page.At((x + kMargin) / kScale + dx, (y + kMargin) / kScale + dy));
     }
     return darkest < 160;
   };
@@ -182,12 +229,12 @@ TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness)
   for (int x = 4; x < 4 * 58 - 4; x += kScale) {
     int darkest = 255;
     for (int y = 790; y <= 820; y += kScale)
-      darkest = std::min(darkest, page.At(x / kScale, y / kScale));
+      darkest = std::min(darkest, page.At((x + kMargin) / kScale, (y + kMargin) / kScale));
     ASSERT_LT(darkest, 160) << "no underline at x " << x;
   }
   const auto shade = [&](int cell) {
-    return page.Darkness((cell * 58 + 8) / kScale, 610 / kScale, (cell * 58 + 166) / kScale,
-                         690 / kScale);
+    return page.Darkness((cell * 58 + 8 + kMargin) / kScale, (610 + kMargin) / kScale,
+                         (cell * 58 + 166 + kMargin) / kScale, (690 + kMargin) / kScale);
   };
   const double light = shade(0);
   const double medium = shade(3);

@@ -28,16 +28,16 @@ TEST(PageSetupFrom, TakesTheChosenPaperByNameOrByItsPwgSize) {
       {"iso_a5_148x210cm", 0, 0},
       {"custom_1e9x1e9mm", 0, 0},
   };
-  const EnvironmentLookup lookup = [](const char*) { return std::nullopt; };
+  const PrinterSettings settings{[](const char*) { return std::nullopt; }, {}, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper);
-    const platform::PrinterSelection chosen{
-        "pdf:/tmp", c.paper, platform::Orientation::kPortrait, {}};
+    const platform::PrinterSelection chosen{"pdf:/tmp", c.paper, platform::Orientation::kPortrait,
+                                            {},         {},      ""};
     if (c.width_points == 0) {
-      EXPECT_THROW(PageSetupFrom(lookup, &chosen, 600), platform::PrinterError);
+      EXPECT_THROW(PageSetupFrom(settings, &chosen, 600), platform::PrinterError);
       continue;
     }
-    const platform::PageSetup setup = PageSetupFrom(lookup, &chosen, 600);
+    const platform::PageSetup setup = PageSetupFrom(settings, &chosen, 600);
     EXPECT_NEAR(setup.width_points, c.width_points, 0.001);
     EXPECT_NEAR(setup.height_points, c.height_points, 0.001);
   }

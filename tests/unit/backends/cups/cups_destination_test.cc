@@ -16,7 +16,9 @@ using platform::CupsDestination;
 class CupsDestinationTest : public SharedCupsdTest {};
 
 // a5q's printer has A5 (420 by 595 points) as its default and A4, each with the margins
-// left 18, top 27, right 9, bottom 36 points; cap is a raw queue that names no paper.
+// left 18, top 27, right 9, bottom 36 points; a4q and ltq have CUPS's generic PostScript
+// driver, set up for A4 and left at its Letter, with margins of 12 points; cap is a raw
+// queue that names no paper.
 TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
   struct Case {
     const char* name;
@@ -27,6 +29,9 @@ TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
   const Case cases[] = {
       {"a5q", "", "iso_a5_148x210mm", {600, 420, 595, 18, 27, 9, 36}},
       {"a5q", "a4", "iso_a4_210x297mm", {600, 595, 842, 18, 27, 9, 36}},
+      {"a4q", "", "iso_a4_210x297mm", {600, 595, 842, 12, 12, 12, 12}},
+      {"ltq", "", "na_letter_8.5x11in", {600, 612, 792, 12, 12, 12, 12}},
+      {"ltq", "a4", "iso_a4_210x297mm", {600, 595, 842, 12, 12, 12, 12}},
       {"cap", "", "", {}},
       {"cap", "letter", "na_letter_8.5x11in", {600, 612, 792, 0, 0, 0, 0}},
   };

@@ -15,7 +15,7 @@ TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
   ConsoleNotifier console;
   HeadlessPrinterDialog headless;
   ModuleNotifier notifier(module, console);
-  ModulePrinterDialog dialog(module, headless);
+  ModulePrinterDialog dialog(module, headless, [] { return std::string("cap"); });
   ::testing::internal::CaptureStderr();
   notifier.ShowMessage("Lentar04", "Tisk zrušen.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Lentar04: Tisk zrušen.\n");

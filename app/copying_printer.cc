@@ -1,0 +1,35 @@
+#include "app/copying_printer.h"
+
+#include <utility>
+
+namespace lentar {
+
+CopyingPrinter::CopyingPrinter(std::unique_ptr<platform::Printer> printer,
+                               std::unique_ptr<platform::Printer> copy)
+    : printer_(std::move(printer)),
+      copy_(std::move(copy)),
+      canvas_(printer_->GetCanvas(), copy_->GetCanvas()) {}
+
+void CopyingPrinter::BeginDoc() {
+  copy_->BeginDoc();
+  printer_->BeginDoc();
+}
+
+void CopyingPrinter::NewPage() {
+  if (copy_->Printing())
+    copy_->NewPage();
+  printer_->NewPage();
+}
+
+void CopyingPrinter::EndDoc() {
+  if (copy_->Printing())
+    copy_->EndDoc();
+  printer_->EndDoc();
+}
+
+void CopyingPrinter::SetOrientation(platform::Orientation orientation) {
+  copy_->SetOrientation(orientation);
+  printer_->SetOrientation(orientation);
+}
+
+}  // namespace lentar

@@ -1,0 +1,54 @@
+#include "app/printer_archive.h"
+
+#include "app/copying_printer.h"
+#include "backends/cairo/cairo_pdf_printer.h"
+#include "backends/files/archived_sink.h"
+#include "backends/files/file_sink.h"
+
+namespace lentar {
+namespace {
+
+// The PDF files of the archive; null without one.
+std::unique_ptr<platform::FileSink> ArchiveFiles(const PrinterSettings& settings,
+                                                 const std::string& base_name) {
+  const auto archive = settings.configuration.Find(config::kArchive);
+  if (!archive)
+    return nullptr;
+  return std::make_unique<platform::FileSink>(ConfiguredDirectory(settings, *archive), base_name);
+}
+
+}  // namespace
+
+std::string ConfiguredDirectory(const PrinterSettings& settings, const config::Setting& setting) {
+  if (!setting.value.starts_with("~/"))
+    return setting.value;
+  const auto home = settings.lookup("HOME");
+  if (!home || home->empty())
+    throw platform::PrinterError(
+        setting.Described("no home directory (HOME) for " + setting.value));
+  return home->substr(0, home->find_last_not_of('/') + 1) + setting.value.substr(1);
+}
+
+std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings,
+                                                 const std::string& base_name,
+                                                 std::unique_ptr<platform::DocumentSink> sink) {
+  auto archive = ArchiveFiles(settings, base_name);
+  if (!archive)
+    return sink;
+  return std::make_unique<platform::ArchivedSink>(std::move(sink), std::move(archive));
+}
+
+std::unique_ptr<platform::Printer> Archived(const PrinterSettings& settings,
+                                            const std::string& base_name,
+                                            std::unique_ptr<platform::Printer> printer,
+                                            const platform::PageSetup& setup) {
+  auto archive = ArchiveFiles(settings, base_name);
+  if (!archive)
+    return printer;
+  return std::make_unique<CopyingPrinter>(
+      std::move(printer),
+      std::make_unique<platform::CairoPdfPrinter>(
+          setup, std::make_unique<platform::ArchivedSink>(nullptr, std::move(archive))));
+}
+
+}  // namespace lentar

@@ -1,0 +1,33 @@
+// The configuration's archive: a PDF copy of every document printed, so that an office keeps
+// a searchable copy of every report.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/printer_choice.h"
+#include "config/configuration.h"
+#include "platform/document_sink.h"
+#include "platform/page_setup.h"
+#include "platform/printer.h"
+
+namespace lentar {
+
+// The directory that the configuration's `setting` names, "~/" being the home directory.
+// Throws platform::PrinterError for "~/" without a home.
+std::string ConfiguredDirectory(const PrinterSettings& settings, const config::Setting& setting);
+
+// `sink`, a PDF printer's, also writing every document into the archive as BASE.pdf,
+// BASE-2.pdf... after `base_name`; `sink` itself without an archive.
+std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings,
+                                                 const std::string& base_name,
+                                                 std::unique_ptr<platform::DocumentSink> sink);
+
+// `printer`, whose output is no PDF, also drawing every document as a PDF on `setup` into the
+// archive, named likewise; `printer` itself without an archive.
+std::unique_ptr<platform::Printer> Archived(const PrinterSettings& settings,
+                                            const std::string& base_name,
+                                            std::unique_ptr<platform::Printer> printer,
+                                            const platform::PageSetup& setup);
+
+}  // namespace lentar

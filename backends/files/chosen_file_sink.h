@@ -1,0 +1,29 @@
+// Documents written into the file that the user chose in the printer setup dialog.
+#pragma once
+
+#include <string>
+
+#include "backends/files/file_sink.h"
+#include "platform/document_sink.h"
+
+namespace lentar::platform {
+
+// The first document replaces the file at the path (the dialog asked the user whether to),
+// and only once it is complete; every further document of the job goes beside it as
+// NAME-2.EXT, NAME-3.EXT... and replaces none. A failure is a PrinterError.
+class ChosenFileSink final : public DocumentSink {
+ public:
+  explicit ChosenFileSink(const std::string& path);
+
+  void BeginDocument() override { files_.BeginDocument(); }
+  void Write(const unsigned char* data, std::size_t size) override { files_.Write(data, size); }
+  void EndDocument() override;
+  void AbortDocument() noexcept override { files_.AbortDocument(); }
+
+ private:
+  std::string path_;
+  bool first_ = true;  // until the first document is delivered
+  FileSink files_;
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,145 @@
+#include "config/configuration.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include "platform/paper.h"
+
+namespace lentar::config {
+namespace {
+
+// A configuration of more than this is not one that a person wrote.
+constexpr std::size_t kMaxFileSize = 64 * 1024;
+constexpr double kMaxMargin = 100;
+constexpr char kBlanks[] = " \t";
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
+}
+
+// The whole file, or the system's error code.
+int ReadAll(platform::FileIo& io, const std::string& path, std::string& text) {
+  platform::FileIo::Handle handle = 0;
+  if (const int error = io.Open(path, handle); error != 0)
+    return error;
+  std::array<unsigned char, 4096> buffer;
+  int error = 0;
+  for (std::size_t count = 1; count > 0 && error == 0;) {
+    error = io.Read(handle, buffer.data(), buffer.size(), count);
+    text.append(reinterpret_cast<const char*>(buffer.data()), count);
+    if (text.size() > kMaxFileSize)
+      error = EFBIG;
+  }
+  const int close_error = io.Close(handle);
+  return error != 0 ? error : close_error;
+}
+
+// What is wrong with `value` for `key`; empty when nothing is.
+std::string Fault(std::string_view key, std::string_view value) {
+  constexpr std::array kKeys{kPrinter, kPaper, kPdfMargins, kPdfDirectory, kArchive};
+  if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+    return "unknown key " + Quoted(key);
+  if (value.empty())
+    return "no value for " + Quoted(key);
+  if (key == kPaper && !platform::SizeOfPaper(value))
+    return "unknown paper " + Quoted(value);
+  if (key == kPdfMargins && !ParseMargins(value)) {
+    return "invalid pdf-margins " + Quoted(value) +
+           " (millimetres from 0 to 100: one value, or four for the top, right, bottom and "
+           "left)";
+  }
+  if ((key == kPdfDirectory || key == kArchive) && !value.starts_with('/') &&
+      !value.starts_with("~/")) {
+    return Quoted(value) + " is not an absolute directory";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<Margins> ParseMargins(std::string_view text) {
+  std::vector<double> values;
+  for (std::string_view rest = Trimmed(text); !rest.empty(); rest = Trimmed(rest)) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    const std::size_t length = static_cast<std::size_t>(end - rest.data());
+    if (error != std::errc() || !(value >= 0 && value <= kMaxMargin) ||
+        (length < rest.size() && std::strchr(kBlanks, rest[length]) == nullptr)) {
+      return std::nullopt;
+    }
+    values.push_back(value);
+    rest.remove_prefix(length);
+  }
+  if (values.size() == 1)
+    return Margins{values[0], values[0], values[0], values[0]};
+  if (values.size() == 4)
+    return Margins{values[0], values[1], values[2], values[3]};
+  return std::nullopt;
+}
+
+Configuration Configuration::Read(platform::FileIo& io, const std::vector<std::string>& paths) {
+  Configuration configuration;
+  for (const std::string& path : paths)
+    configuration.ReadFile(io, path);
+  return configuration;
+}
+
+std::optional<Setting> Configuration::Find(std::string_view key) const {
+  const auto found = settings_.find(key);
+  if (found == settings_.end())
+    return std::nullopt;
+  return found->second;
+}
+
+void Configuration::ReadFile(platform::FileIo& io, const std::string& path) {
+  std::string text;
+  const int error = ReadAll(io, path, text);
+  // A file that is not there, also for want of its directory, is a configuration not made.
+  if (error == ENOENT || error == ENOTDIR)
+    return;
+  if (error != 0) {
+    throw ConfigurationError(
+        path + ": cannot be read: " + std::error_code(error, std::generic_category()).message());
+  }
+  std::string_view rest = text;
+  if (rest.starts_with("\xEF\xBB\xBF"))  // the byte order mark of some editors
+    rest.remove_prefix(3);
+  for (int number = 1; !rest.empty(); ++number) {
+    const auto end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    ReadLine(line, path + ":" + std::to_string(number));
+  }
+}
+
+void Configuration::ReadLine(std::string_view line, const std::string& origin) {
+  line = Trimmed(line);
+  if (line.empty() || line.starts_with('#'))
+    return;
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos)
+    throw ConfigurationError(origin + ": not \"key = value\": " + Quoted(line));
+  const std::string_view key = Trimmed(line.substr(0, equals));
+  const std::string_view value = Trimmed(line.substr(equals + 1));
+  if (const std::string fault = Fault(key, value); !fault.empty())
+    throw ConfigurationError(origin + ": " + fault);
+  settings_.insert_or_assign(std::string(key), Setting{std::string(value), origin});
+}
+
+}  // namespace lentar::config

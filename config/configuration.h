@@ -1,0 +1,72 @@
+// The configuration files: a workplace's printer settings, the machine's in one file and the
+// user's in another. One "key = value" a line; a line that begins with "#" is a comment.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_io.h"
+
+namespace lentar::config {
+
+// The keys.
+inline constexpr char kPrinter[] = "printer";             // as LENTAR_PRINTER
+inline constexpr char kPaper[] = "paper";                 // as LENTAR_PAPER
+inline constexpr char kPdfMargins[] = "pdf-margins";      // millimetres, one value or four
+inline constexpr char kPdfDirectory[] = "pdf-directory";  // of the default PDF printer
+inline constexpr char kArchive[] = "archive";             // a PDF copy of every document
+
+// A file that cannot be read, or a line of it that is not understood. The message names the
+// file and the line: "/etc/lentar/lentar.conf:3: unknown key \"papr\"".
+class ConfigurationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A value and where it was given: "FILE:LINE", or empty for one that no file gave.
+struct Setting {
+  std::string value;
+  std::string origin;
+
+  // `message` about the value, preceded by its origin when it has one.
+  std::string Described(const std::string& message) const {
+    return origin.empty() ? message : origin + ": " + message;
+  }
+};
+
+// The insets of the printable area from the sheet's edges, in millimetres.
+struct Margins {
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  double left = 0;
+};
+
+// `text` as pdf-margins takes it: one number for every side, or four, blank-separated, for
+// the top, right, bottom and left sides; each from 0 to 100. nullopt for anything else.
+std::optional<Margins> ParseMargins(std::string_view text);
+
+class Configuration {
+ public:
+  // Reads the files at `paths` in their order, a later file's values replacing those of an
+  // earlier one; a file that does not exist gives nothing. Throws ConfigurationError for a
+  // file that cannot be read, a line that is not "key = value", an unknown key or a value
+  // the key does not take.
+  static Configuration Read(platform::FileIo& io, const std::vector<std::string>& paths);
+
+  // The value of `key`; nullopt when no file gives it.
+  std::optional<Setting> Find(std::string_view key) const;
+
+ private:
+  void ReadFile(platform::FileIo& io, const std::string& path);
+  void ReadLine(std::string_view line, const std::string& origin);
+
+  std::map<std::string, Setting, std::less<>> settings_;
+};
+
+}  // namespace lentar::config

@@ -1,0 +1,171 @@
+// The configuration files, end to end: the machine's and the user's, under the environment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/agent_run.h"
+#include "tests/support/command_output.h"
+
+namespace lentar::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUserFile[] = ".config/lentar/lentar.conf";
+
+class ConfigurationFileTest : public ::testing::Test {
+ protected:
+  ConfigurationFileTest() { fs::create_directories(sandbox_.PathOf(".config/lentar")); }
+
+  // Writes the machine's and the user's files; an empty text leaves the file out.
+  void Configure(const std::string& machine, const std::string& user) const {
+    fs::remove(sandbox_.PathOf("machine.conf"));
+    fs::remove(sandbox_.PathOf(kUserFile));
+    if (!machine.empty())
+      sandbox_.WriteFile("machine.conf", machine);
+    if (!user.empty())
+      sandbox_.WriteFile(kUserFile, user);
+  }
+  // Runs the job with no printer named, unless `environment` names one.
+  AgentResult Run(const std::map<std::string, std::string>& environment = {}) const {
+    sandbox_.WriteFile("job.spl", "Faktura 17\r\n");
+    return sandbox_.Run({"$", sandbox_.SpoolPath()}, environment);
+  }
+  // The printers' directories "m", "u" and "e", made empty.
+  void MakeDirectories() const {
+    for (const char* name : {"m", "u", "e", "archive"}) {
+      fs::remove_all(sandbox_.PathOf(name));
+      fs::create_directory(sandbox_.PathOf(name));
+    }
+  }
+  bool Printed(const std::string& file) const { return sandbox_.Exists(file); }
+
+  Sandbox sandbox_;
+};
+
+TEST_F(ConfigurationFileTest, TheUserGoesOverTheMachineAndTheEnvironmentOverBoth) {
+  const std::string m = "printer = pdf:" + sandbox_.PathOf("m") + "\n";
+  const std::string u = "printer = pdf:" + sandbox_.PathOf("u") + "\n";
+  struct Case {
+    const char* name;
+    std::string machine;
+    std::string user;
+    std::map<std::string, std::string> environment;
+    const char* printed;  // where job.pdf is
+  };
+  const std::vector<Case> cases = {
+      {"machine", m, "", {}, "m/job.pdf"},
+      {"user", "", u, {}, "u/job.pdf"},
+      {"user over machine", m, u, {}, "u/job.pdf"},
+      {"user's other key", m, "paper = letter\n", {}, "m/job.pdf"},
+      {"environment over both",
+       m,
+       u,
+       {{"LENTAR_PRINTER", "pdf:" + sandbox_.PathOf("e")}},
+       "e/job.pdf"},
+      {"XDG_CONFIG_HOME", m, "", {{"XDG_CONFIG_HOME", sandbox_.PathOf("xdg")}}, "u/job.pdf"},
+      {"pdf-directory of the default printer", "pdf-directory = ~/Tisk\n", "", {}, "Tisk/job.pdf"},
+  };
+  fs::create_directories(sandbox_.PathOf("xdg/lentar"));
+  sandbox_.WriteFile("xdg/lentar/lentar.conf", u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeDirectories();
+    Configure(c.machine, c.user);
+    const AgentResult result = Run(c.environment);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(Printed(c.printed));
+    EXPECT_FALSE(sandbox_.Exists("job.spl"));
+  }
+}
+
+TEST_F(ConfigurationFileTest, TheUsersPaperIsThatOfThePdfPrinter) {
+  MakeDirectories();
+  Configure("printer = pdf:" + sandbox_.PathOf("m") + "\npaper = iso_a5_148x210mm\n",
+            "paper = letter\n");
+  const AgentResult result = Run();
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(CommandOutput("pdfinfo " + ShellQuoted(sandbox_.PathOf("m/job.pdf")))
+                .find("612 x 792 pts (letter)"),
+            std::string::npos);
+}
+
+// A fault of the configuration stops the job before anything is printed, naming the file
+// and the line; the spool file stays.
+TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
+  const std::string machine = sandbox_.PathOf("machine.conf");
+  const std::string user = sandbox_.PathOf(kUserFile);
+  struct Case {
+    std::string machine;
+    std::string user;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"# the office\nprinter = pdf:/tmp\npapr = a4\n", "", machine + ":3: unknown key \"papr\""},
+      {"printer = pdf:/tmp\n", "printer = lpt1\n", user + ":1: unknown printer \"lpt1\""},
+      {"", "pdf-margins = 6.35 mm\n",
+       user + ":1: invalid pdf-margins \"6.35 mm\" (millimetres from 0 to 100: one value, or four "
+              "for the top, right, bottom and left)"},
+      {"paper = iso_a7_74x105mm\n", "pdf-margins = 40\n",
+       user + ":1: the pdf-margins leave nothing of the paper \"iso_a7_74x105mm\" printable"},
+      {"archive = ~/missing\n", "printer = pdf:" + sandbox_.PathOf("m") + "\n",
+       "cannot keep the copy in the archive: cannot write a document into " +
+           sandbox_.PathOf("missing") + ": No such file or directory"},
+      {"archive = ~/missing\n", "printer = png:" + sandbox_.PathOf("m") + "\n",
+       "cannot keep the copy in the archive: cannot write a document into " +
+           sandbox_.PathOf("missing") + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MakeDirectories();
+    Configure(c.machine, c.user);
+    const AgentResult result = Run();
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "Application Error: " + c.message + "\n");
+    EXPECT_TRUE(sandbox_.Exists("job.spl"));
+    EXPECT_TRUE(Listing(sandbox_.PathOf("m")).empty());
+  }
+  // A file that cannot be read is one.
+  Configure("", "");
+  fs::create_directory(machine);
+  const AgentResult result = Run();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "Application Error: " + machine + ": cannot be read: Is a directory\n");
+  EXPECT_TRUE(sandbox_.Exists("job.spl"));
+}
+
+// Every document printed is also kept as a PDF in the archive, named as the PDF printer
+// names its files: of a PDF printer the very file, of the PNG printer a PDF of its pages.
+TEST_F(ConfigurationFileTest, TheArchiveKeepsACopyOfEveryPrintedDocument) {
+  struct Case {
+    const char* printer;
+    const char* printed;  // the first document's first file
+  };
+  const Case cases[] = {{"pdf:", "m/job.pdf"}, {"png:", "m/job-1-1.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer);
+    MakeDirectories();
+    Configure("archive = " + sandbox_.PathOf("archive") + "\n",
+              "printer = " + std::string(c.printer) + sandbox_.PathOf("m") + "\n");
+    sandbox_.WriteFile("job.spl", ".ti2\r\nFaktura 17\r\n");
+    const AgentResult result = sandbox_.Run({"$", sandbox_.SpoolPath()});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(Printed(c.printed));
+    for (const char* copy : {"archive/job.pdf", "archive/job-2.pdf"}) {
+      SCOPED_TRACE(copy);
+      ASSERT_TRUE(sandbox_.Exists(copy));
+      EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf(copy)) + " -"),
+                "Faktura 17\n\n\f");
+    }
+    EXPECT_FALSE(sandbox_.Exists("archive/job-3.pdf"));
+    if (std::string(c.printer) == "pdf:") {
+      EXPECT_EQ(sandbox_.ReadFile("archive/job.pdf"), sandbox_.ReadFile("m/job.pdf"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lentar::testing

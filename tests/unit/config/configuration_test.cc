@@ -1,0 +1,149 @@
+#include "config/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "tests/support/memory_file_io.h"
+
+namespace lentar::config {
+namespace {
+
+using testing::MemoryFileIo;
+
+constexpr char kMachine[] = "/etc/lentar/lentar.conf";
+constexpr char kUser[] = "/home/u/.config/lentar/lentar.conf";
+
+Configuration ReadBoth(MemoryFileIo& io) {
+  return Configuration::Read(io, {kMachine, kUser});
+}
+
+std::string ValueOf(const Configuration& configuration, const char* key) {
+  const auto setting = configuration.Find(key);
+  return setting ? setting->value + " @" + setting->origin : "-";
+}
+
+// The user's file goes over the machine's, key by key; a missing file gives nothing.
+TEST(Configuration, TheUsersFileOverridesTheMachinesKeyByKey) {
+  MemoryFileIo io;
+  io.files[kMachine] =
+      "# the office\n"
+      "printer = cups:office\n"
+      "\n"
+      "  paper=letter  \r\n"
+      "archive = /srv/archive\n";
+  io.files[kUser] = "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\n";
+  const Configuration both = ReadBoth(io);
+  EXPECT_EQ(ValueOf(both, kPrinter), "cups:office @/etc/lentar/lentar.conf:2");
+  EXPECT_EQ(ValueOf(both, kPaper), "a4 @" + std::string(kUser) + ":1");
+  EXPECT_EQ(ValueOf(both, kPdfDirectory), "~/Tisk @" + std::string(kUser) + ":2");
+  EXPECT_EQ(ValueOf(both, kArchive), "/srv/archive @/etc/lentar/lentar.conf:5");
+  EXPECT_EQ(ValueOf(both, kPdfMargins), "-");
+
+  io.files.erase(kMachine);
+  EXPECT_EQ(ValueOf(ReadBoth(io), kPrinter), "-");
+  io.files.clear();
+  EXPECT_EQ(ValueOf(ReadBoth(io), kPaper), "-");
+}
+
+TEST(Configuration, AFaultNamesTheFileAndTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"paper = a4\n# x\npapr = a4\n", "/etc/lentar/lentar.conf:3: unknown key \"papr\""},
+      {"printer\n", "/etc/lentar/lentar.conf:1: not \"key = value\": \"printer\""},
+      {"printer =\n", "/etc/lentar/lentar.conf:1: no value for \"printer\""},
+      {"paper = A4\n", "/etc/lentar/lentar.conf:1: unknown paper \"A4\""},
+      {"paper = a4 # office\n", "/etc/lentar/lentar.conf:1: unknown paper \"a4 # office\""},
+      {"\n\npdf-margins = 5 5\n",
+       "/etc/lentar/lentar.conf:3: invalid pdf-margins \"5 5\" (millimetres from 0 to 100: one "
+       "value, or four for the top, right, bottom and left)"},
+      {"pdf-directory = PDF\n", "/etc/lentar/lentar.conf:1: \"PDF\" is not an absolute directory"},
+      {"archive = ~archive\n",
+       "/etc/lentar/lentar.conf:1: \"~archive\" is not an absolute directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MemoryFileIo io;
+    io.files[kMachine] = c.text;
+    try {
+      ReadBoth(io);
+      ADD_FAILURE() << "no error";
+    } catch (const ConfigurationError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+TEST(Configuration, AFileThatCannotBeReadIsAFault) {
+  struct Case {
+    int open_error;
+    int fail_read_number;
+    const char* message;
+  };
+  const Case cases[] = {
+      {EACCES, 0, "/etc/lentar/lentar.conf: cannot be read: Permission denied"},
+      {EISDIR, 0, "/etc/lentar/lentar.conf: cannot be read: Is a directory"},
+      {0, 2, "/etc/lentar/lentar.conf: cannot be read: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MemoryFileIo io;
+    io.files[kMachine] = "paper = a4\n";
+    io.open_error = c.open_error;
+    io.fail_read_number = c.fail_read_number;
+    EXPECT_THROW(
+        {
+          try {
+            ReadBoth(io);
+          } catch (const ConfigurationError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+            throw;
+          }
+        },
+        ConfigurationError);
+  }
+  MemoryFileIo io;
+  io.files[kMachine] = std::string(64 * 1024 + 1, '#');
+  EXPECT_THROW(ReadBoth(io), ConfigurationError);
+}
+
+TEST(ParseMargins, TakesOneValueForEverySideOrFourFromTheTopClockwise) {
+  struct Case {
+    const char* text;
+    bool valid;
+    Margins margins;
+  };
+  const Case cases[] = {
+      {"0", true, {0, 0, 0, 0}},
+      {"6.35", true, {6.35, 6.35, 6.35, 6.35}},
+      {"1 2\t3  4", true, {1, 2, 3, 4}},
+      {"100", true, {100, 100, 100, 100}},
+      {"", false, {}},
+      {"1 2", false, {}},
+      {"1 2 3 4 5", false, {}},
+      {"-1", false, {}},
+      {"100.5", false, {}},
+      {"5mm", false, {}},
+      {"1,5", false, {}},
+      {"nan", false, {}},
+      {"inf", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto margins = ParseMargins(c.text);
+    ASSERT_EQ(margins.has_value(), c.valid);
+    if (!margins)
+      continue;
+    EXPECT_EQ(margins->top, c.margins.top);
+    EXPECT_EQ(margins->right, c.margins.right);
+    EXPECT_EQ(margins->bottom, c.margins.bottom);
+    EXPECT_EQ(margins->left, c.margins.left);
+  }
+}
+
+}  // namespace
+}  // namespace lentar::config
