@@ -26,7 +26,7 @@ ChosenFileSink::ChosenFileSink(const std::string& path)
         const auto dot = name.find_last_of('.');
         const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
         const std::string extension = stem.size() == name.size() ? "" : name.substr(stem.size());
-        return stem + "-" + std::to_string(n + 1) + extension;
+        return stem + "-" + std::to_string(n) + extension;
       }) {}
 
 void ChosenFileSink::EndDocument() {
