@@ -11,6 +11,7 @@
 
 #include "backends/cairo/cairo_fonts.h"
 #include "platform/canvas_state.h"
+#include "platform/page_shapes.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -44,21 +45,12 @@ class CairoCanvas final : public StatefulCanvas {
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
 
  private:
-  struct Segment {
-    std::int32_t width;
-    std::int32_t x1, y1, x2, y2;
-  };
-  struct Box {
-    double x1, y1, x2, y2;
-  };
-
   void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void RequirePage() const;
   const CairoFont* CurrentFont() const;
   void SelectFont(const CairoFont* font);
   void FillGap(std::int32_t x, double baseline);
   void FlushText();
-  void AddBox(BrushStyle style, const Box& box);
   void DrawSegments();
   void DrawFills();
   cairo_pattern_t* Hatch(BrushStyle style);
@@ -69,15 +61,11 @@ class CairoCanvas final : public StatefulCanvas {
   const CairoFont* font_ = nullptr;
   const CairoFont* default_font_ = nullptr;
 
-  // The most blank cells filled between two characters of a run.
-  static constexpr int kMaxBlanks = 255;
-
   // The glyph run being gathered.
   const CairoFont* run_font_ = nullptr;
   std::vector<cairo_glyph_t> glyphs_;
 
-  std::vector<Segment> segments_;
-  std::array<std::vector<Box>, 8> fills_;  // by brush style
+  PageShapes shapes_;
   std::array<cairo_pattern_t*, 8> hatches_{};
 };
 
