@@ -8,10 +8,11 @@
 #include "app/printer_options.h"
 #include "app/system_printer.h"
 #include "backends/cairo/cairo_pdf_printer.h"
+#include "backends/cairo/png_printer.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
 #include "backends/files/file_sink.h"
-#include "backends/cairo/png_printer.h"
+#include "backends/pdf/pdf_printer.h"
 
 namespace lentar {
 namespace {
@@ -39,9 +40,30 @@ std::string DefaultPdfDirectory(const EnvironmentLookup& lookup) {
   return directory;
 }
 
-std::unique_ptr<platform::Printer> CupsPrinter(const platform::CupsDestination& destination) {
-  return std::make_unique<platform::CairoPdfPrinter>(
-      destination.setup,
+// Where the PDF printer keeps the faces fontconfig found: $XDG_CACHE_HOME/lentar/fonts, else
+// ~/.cache/lentar/fonts; nowhere without either.
+std::string FontCachePath(const EnvironmentLookup& lookup) {
+  if (const auto cache = lookup("XDG_CACHE_HOME"); cache && cache->starts_with('/'))
+    return *cache + "/lentar/fonts";
+  if (const auto home = lookup("HOME"); home && home->starts_with('/'))
+    return *home + "/.cache/lentar/fonts";
+  return "";
+}
+
+// The PDF printer of the agent's own, writing into `sink`.
+std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
+                                                 platform::PageSetup setup,
+                                                 std::unique_ptr<platform::DocumentSink> sink) {
+  return std::make_unique<platform::PdfPrinter>(
+      setup, std::move(sink),
+      platform::PdfInformation{BaseNameOf(request.spool_path), "lentar " LENTAR_VERSION},
+      FontCachePath(request.lookup));
+}
+
+std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
+                                               const platform::CupsDestination& destination) {
+  return OwnPdfPrinter(
+      request, destination.setup,
       std::make_unique<platform::CupsSink>(destination.queue, destination.media, kDocumentName));
 }
 
@@ -78,8 +100,8 @@ std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
     sink = std::move(files);
   else
     sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason));
-  return std::make_unique<platform::CairoPdfPrinter>(
-      PageSetupFrom(request.lookup, request.chosen, 600), std::move(sink));
+  return OwnPdfPrinter(request, PageSetupFrom(request.lookup, request.chosen, 600),
+                       std::move(sink));
 }
 
 }  // namespace
@@ -90,11 +112,17 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
   if (target.empty())
     return nullptr;
   if (kind == "cups") {
-    return CupsPrinter(
-        platform::FindCupsDestination(target, request.chosen ? request.chosen->paper : ""));
+    return CupsPrinter(request, platform::FindCupsDestination(
+                                    target, request.chosen ? request.chosen->paper : ""));
   }
   if (kind == "pdf")
     return PdfPrinter(request, target, "");
+  // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
+  if (kind == "cairo-pdf") {
+    return std::make_unique<platform::CairoPdfPrinter>(
+        PageSetupFrom(request.lookup, request.chosen, 600),
+        std::make_unique<platform::FileSink>(target, BaseNameOf(request.spool_path)));
+  }
   if (kind == "png") {
     return std::make_unique<platform::PngPrinter>(
         PageSetupFrom(request.lookup, request.chosen, 150), target, BaseNameOf(request.spool_path));
@@ -105,7 +133,7 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
 std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
   std::string no_cups;  // why the CUPS default destination is not used
   if (const auto destination = platform::FindDefaultCupsDestination(no_cups))
-    return CupsPrinter(*destination);
+    return CupsPrinter(request, *destination);
   if (no_cups.empty())
     no_cups = "no default destination";  // the PDF files are announced with a reason
   return PdfPrinter(request, DefaultPdfDirectory(request.lookup), no_cups);
