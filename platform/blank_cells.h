@@ -15,7 +15,8 @@ inline constexpr int kMaxBlankCells = 255;
 // gap is no whole number of cells (within a tenth of a cell) or has more than
 // kMaxBlankCells. The blanks lie at from + k * (to - from) / (cells + 1), k = 1..cells.
 inline int BlankCellsBetween(double from, double to, double pitch) {
-  if (!(pitch > 0))
+  // Also the quick answer for neighbouring cells, the most frequent.
+  if (!(pitch > 0) || to - from < 1.5 * pitch)
     return 0;
   const double cells = std::nearbyint((to - from) / pitch);
   if (cells < 2 || cells > kMaxBlankCells + 1)
