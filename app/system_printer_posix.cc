@@ -7,12 +7,13 @@
 
 #include "app/printer_options.h"
 #include "app/system_printer.h"
-#include "backends/cairo/cairo_pdf_printer.h"
-#include "backends/cairo/png_printer.h"
+#include "backends/cairo/cairo_module.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
 #include "backends/files/file_sink.h"
 #include "backends/pdf/pdf_printer.h"
+#include "platform/executable_path.h"
+#include "platform/loadable_module.h"
 
 namespace lentar {
 namespace {
@@ -58,6 +59,19 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
       setup, std::move(sink),
       platform::PdfInformation{BaseNameOf(request.spool_path), "lentar " LENTAR_VERSION},
       FontCachePath(request.lookup));
+}
+
+// The function `name` of the cairo module, looked for beside the executable, then where the
+// build made it. Throws platform::PrinterError when the module cannot be loaded.
+template <typename Function>
+Function CairoFunction(const char* name) {
+  static platform::LoadableModule module(
+      {platform::DirectoryOf(platform::ExecutablePath()) + platform::kCairoModuleName,
+       LENTAR_CAIRO_MODULE});
+  const auto function = reinterpret_cast<Function>(module.Function(name));
+  if (function == nullptr)
+    throw platform::PrinterError("cannot load the cairo printers: " + module.failure());
+  return function;
 }
 
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
@@ -119,13 +133,18 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
     return PdfPrinter(request, target, "");
   // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
   if (kind == "cairo-pdf") {
-    return std::make_unique<platform::CairoPdfPrinter>(
-        PageSetupFrom(request.lookup, request.chosen, 600),
-        std::make_unique<platform::FileSink>(target, BaseNameOf(request.spool_path)));
+    const platform::PageSetup setup = PageSetupFrom(request.lookup, request.chosen, 600);
+    const auto make =
+        CairoFunction<platform::MakeCairoPdfPrinterFunction>(platform::kMakeCairoPdfPrinterSymbol);
+    return std::unique_ptr<platform::Printer>(
+        make(&setup, new platform::FileSink(target, BaseNameOf(request.spool_path))));
   }
   if (kind == "png") {
-    return std::make_unique<platform::PngPrinter>(
-        PageSetupFrom(request.lookup, request.chosen, 150), target, BaseNameOf(request.spool_path));
+    const platform::PageSetup setup = PageSetupFrom(request.lookup, request.chosen, 150);
+    const auto make =
+        CairoFunction<platform::MakePngPrinterFunction>(platform::kMakePngPrinterSymbol);
+    return std::unique_ptr<platform::Printer>(
+        make(&setup, target.c_str(), BaseNameOf(request.spool_path).c_str()));
   }
   return nullptr;
 }

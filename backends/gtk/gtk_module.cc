@@ -1,20 +1,6 @@
 #include "backends/gtk/gtk_module.h"
 
-#include <dlfcn.h>
-
 namespace lentar::platform {
-
-void* GtkModule::Function(const char* name) {
-  if (!tried_) {
-    tried_ = true;
-    for (const std::string& path : paths_) {
-      handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_ != nullptr)
-        break;
-    }
-  }
-  return handle_ == nullptr ? nullptr : ::dlsym(handle_, name);
-}
 
 void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
   if (!notifier_) {

@@ -162,12 +162,14 @@ TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness)
   EXPECT_LT(dark, 0.9);
 }
 
-TEST_F(PdfPrinterTest, PrintingToPdfFilesDoesNotLoadTheCupsLibrary) {
-  // The dynamic loader reports every library it loads.
+TEST_F(PdfPrinterTest, PrintingToPdfFilesLoadsNeitherTheCupsNorTheCairoLibraries) {
+  // The dynamic loader reports every library it loads, the PDF writer's among them.
   const AgentResult result = PrintPdf("one\r\n", {{"LD_DEBUG", "files"}});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_NE(result.err.find("libcairo"), std::string::npos) << result.err;
+  ASSERT_NE(result.err.find("libharfbuzz-subset"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("libcups"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("libcairo"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("lentar_cairo.so"), std::string::npos) << result.err;
 }
 
 TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
