@@ -30,9 +30,8 @@ std::string PdfDate() {
 }  // namespace
 
 struct PdfPrinter::Document {
-  Document(DocumentSink& sink) : deflater(kCompressionLevel), file(sink, deflater), tree(file) {}
+  Document(DocumentSink& sink, Deflater& deflater) : file(sink, deflater), tree(file) {}
 
-  Deflater deflater;
   PdfFile file;
   PdfPageTree tree;
   std::string prologue;  // of every page
@@ -49,6 +48,7 @@ PdfPrinter::PdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink,
       sink_(std::move(sink)),
       information_(std::move(information)),
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path))),
+      deflater_(std::make_unique<Deflater>(kCompressionLevel)),
       background_(std::make_unique<BackgroundDeflater>(kCompressionLevel)) {}
 
 PdfPrinter::~PdfPrinter() {
@@ -73,7 +73,7 @@ void PdfPrinter::Guarded(Step&& step) {
 void PdfPrinter::BeginDoc() {
   document().Begin([this] { sink_->BeginDocument(); });
   Guarded([this] {
-    document_ = std::make_unique<Document>(*sink_);
+    document_ = std::make_unique<Document>(*sink_, *deflater_);
     const PaperLayout paper = Paper();
     // Printer pixels, y downwards from the printable area's top-left corner, to points
     // from the sheet's bottom-left corner.

@@ -12,6 +12,7 @@
 namespace lentar::platform {
 
 class BackgroundDeflater;
+class Deflater;
 class PdfCanvas;
 
 // What the document information of every PDF says.
@@ -55,6 +56,8 @@ class PdfPrinter final : public SheetPrinter {
   std::unique_ptr<DocumentSink> sink_;
   PdfInformation information_;
   std::unique_ptr<PdfCanvas> canvas_;
+  // Compress the documents' streams: the pages' on a thread of their own, the others here.
+  std::unique_ptr<Deflater> deflater_;
   std::unique_ptr<BackgroundDeflater> background_;
   std::unique_ptr<Document> document_;  // while printing
 };
