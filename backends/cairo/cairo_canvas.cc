@@ -19,7 +19,7 @@ void AddTileLines(cairo_t* cr, const HatchTile& tile) {
 
 }  // namespace
 
-CairoCanvas::CairoCanvas(int dpi) : dpi_(dpi) {}
+CairoCanvas::CairoCanvas(int dpi) : SheetCanvas(dpi) {}
 
 CairoCanvas::~CairoCanvas() {
   for (cairo_pattern_t* hatch : hatches_) {
@@ -44,7 +44,7 @@ void CairoCanvas::EndPage() {
 void CairoCanvas::DiscardPage() {
   glyphs_.clear();
   run_font_ = nullptr;
-  shapes_.Clear();
+  shapes().Clear();
   cr_ = nullptr;
 }
 
@@ -52,39 +52,9 @@ void CairoCanvas::RequirePage() const {
   RequirePrinting(cr_ != nullptr);
 }
 
-void CairoCanvas::SetPointFont(std::string_view face, int points) {
-  default_font_ = fonts_.FromPoints(face, points, dpi_);
-  font_ = default_font_;
-}
-
-void CairoCanvas::SetFont(const LogFont& font) {
-  // A font that cannot be made leaves the canvas printing in its default font.
-  font_ = fonts_.FromLogFont(font);
-}
-
-void CairoCanvas::ReleaseFont() {
-  font_ = nullptr;
-}
-
-const CairoFont* CairoCanvas::CurrentFont() const {
-  return font_ != nullptr ? font_ : default_font_;
-}
-
-int CairoCanvas::TextWidth(std::string_view text) const {
-  const CairoFont* font = CurrentFont();
-  if (font == nullptr)
-    return 0;
-  double width = 0;
-  for (const char c : text)
-    width += font->Advance(static_cast<std::uint8_t>(c));
-  return static_cast<int>(std::nearbyint(width));
-}
-
 void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   RequirePage();
-  const CairoFont* font = CurrentFont();
-  if (font == nullptr)
-    throw PrinterError("no font is installed that could print the text");
+  const CairoFont* font = &TextFont();
   const double baseline = y + font->ascent;
   if (font != run_font_) {
     FlushText();
@@ -95,8 +65,8 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = baseline + font->underline_offset - font->underline_thickness / 2;
-    shapes_.AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->Advance(code),
-                                        top + font->underline_thickness});
+    shapes().AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->Advance(code),
+                                         top + font->underline_thickness});
   }
 }
 
@@ -124,18 +94,8 @@ void CairoCanvas::FlushText() {
   run_font_ = nullptr;
 }
 
-void CairoCanvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  RequirePage();
-  shapes_.AddLine(state(), x1, y1, x2, y2);
-}
-
-void CairoCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  RequirePage();
-  shapes_.AddRectangle(state(), x1, y1, x2, y2);
-}
-
 void CairoCanvas::DrawSegments() {
-  const std::vector<Segment> merged = shapes_.TakeSegments();
+  const std::vector<Segment> merged = shapes().TakeSegments();
   if (merged.empty())
     return;
   // Round ends and joins, as the host's printers draw wide pens; they also close the
@@ -157,7 +117,7 @@ void CairoCanvas::DrawSegments() {
 cairo_pattern_t* CairoCanvas::Hatch(BrushStyle style) {
   cairo_pattern_t*& hatch = hatches_[static_cast<std::size_t>(style)];
   if (hatch == nullptr) {
-    const HatchTile tile = TileFor(style, dpi_);
+    const HatchTile tile = TileFor(style, dpi());
     // The tile must be bounded: cairo repeats an unbounded recording as nothing.
     const cairo_rectangle_t extents{0, 0, tile.size, tile.size};
     cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
@@ -176,7 +136,7 @@ cairo_pattern_t* CairoCanvas::Hatch(BrushStyle style) {
 
 void CairoCanvas::DrawFills() {
   for (const BrushStyle style : PageShapes::kFilledStyles) {
-    auto& boxes = shapes_.Boxes(style);
+    auto& boxes = shapes().Boxes(style);
     if (boxes.empty())
       continue;
     for (const Box& box : boxes)

@@ -32,19 +32,19 @@ void AppendSpaced(std::string& out, double value, int decimals) {
 }  // namespace
 
 PdfCanvas::PdfCanvas(int dpi, std::string font_cache_path)
-    : dpi_(dpi), fonts_(std::move(font_cache_path)) {}
+    : SheetCanvas(dpi, std::move(font_cache_path)) {}
 
 void PdfCanvas::BeginDocument(PdfFile& file, std::string matrix) {
   file_ = &file;
   matrix_ = std::move(matrix);
   patterns_.fill(0);
-  fonts_.BeginDocument();
+  fonts().BeginDocument();
 }
 
 void PdfCanvas::BeginPage(std::string_view prologue) {
   content_.clear();
   content_ += prologue;
-  shapes_.Clear();
+  shapes().Clear();
   page_ = true;
   in_text_ = in_run_ = in_hex_ = positioned_ = false;
   run_font_ = nullptr;
@@ -69,7 +69,7 @@ std::string& PdfCanvas::EndPage() {
 }
 
 std::string PdfCanvas::EndDocument() {
-  std::string resources = "/Resources<</Font<<" + fonts_.WriteUsed(*file_) + ">>";
+  std::string resources = "/Resources<</Font<<" + fonts().WriteUsed(*file_) + ">>";
   resources += WritePatterns();
   resources += ">>";
   file_ = nullptr;
@@ -78,7 +78,7 @@ std::string PdfCanvas::EndDocument() {
 
 void PdfCanvas::Abandon() {
   page_ = false;
-  shapes_.Clear();
+  shapes().Clear();
   content_.clear();
   file_ = nullptr;
 }
@@ -87,39 +87,9 @@ void PdfCanvas::RequirePage() const {
   RequirePrinting(page_);
 }
 
-void PdfCanvas::SetPointFont(std::string_view face, int points) {
-  default_font_ = fonts_.FromPoints(face, points, dpi_);
-  font_ = default_font_;
-}
-
-void PdfCanvas::SetFont(const LogFont& font) {
-  // A font that cannot be made leaves the canvas printing in its default font.
-  font_ = fonts_.FromLogFont(font);
-}
-
-void PdfCanvas::ReleaseFont() {
-  font_ = nullptr;
-}
-
-const PdfFont* PdfCanvas::CurrentFont() const {
-  return font_ != nullptr ? font_ : default_font_;
-}
-
-int PdfCanvas::TextWidth(std::string_view text) const {
-  const PdfFont* font = CurrentFont();
-  if (font == nullptr)
-    return 0;
-  double width = 0;
-  for (const char c : text)
-    width += font->Advance(static_cast<std::uint8_t>(c));
-  return static_cast<int>(std::nearbyint(width));
-}
-
 void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   RequirePage();
-  const PdfFont* font = CurrentFont();
-  if (font == nullptr)
-    throw PrinterError("no font is installed that could print the text");
+  const PdfFont* font = &TextFont();
   const double exact_baseline = y + font->ascent;
   if (font != baseline_font_ || y != baseline_y_) {
     baseline_font_ = font;
@@ -153,15 +123,15 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = exact_baseline + font->underline_offset - font->underline_thickness / 2;
-    shapes_.AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->Advance(code),
-                                        top + font->underline_thickness});
+    shapes().AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->Advance(code),
+                                         top + font->underline_thickness});
   }
 }
 
 void PdfCanvas::SelectFont(const PdfFont& font) {
   if (font.face != face_ || font.size != size_) {
     content_ += '/';
-    content_ += fonts_.ResourceName(*font.face, *file_);
+    content_ += fonts().ResourceName(*font.face, *file_);
     content_ += ' ';
     AppendSpaced(content_, font.size, 3);
     content_ += "Tf\n";
@@ -249,19 +219,9 @@ void PdfCanvas::CloseRun() {
   run_font_ = nullptr;
 }
 
-void PdfCanvas::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  RequirePage();
-  shapes_.AddLine(state(), x1, y1, x2, y2);
-}
-
-void PdfCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  RequirePage();
-  shapes_.AddRectangle(state(), x1, y1, x2, y2);
-}
-
 void PdfCanvas::WriteFills() {
   for (const BrushStyle style : PageShapes::kFilledStyles) {
-    auto& boxes = shapes_.Boxes(style);
+    auto& boxes = shapes().Boxes(style);
     if (boxes.empty())
       continue;
     const auto index = static_cast<std::size_t>(style);
@@ -286,7 +246,7 @@ void PdfCanvas::WriteFills() {
 }
 
 void PdfCanvas::WriteSegments() {
-  const std::vector<Segment> merged = shapes_.TakeSegments();
+  const std::vector<Segment> merged = shapes().TakeSegments();
   if (merged.empty())
     return;
   // Round ends and joins, as the host's printers draw wide pens; they also close the
@@ -316,7 +276,7 @@ std::string PdfCanvas::WritePatterns() {
   for (std::size_t index = 0; index < patterns_.size(); ++index) {
     if (patterns_[index] == 0)
       continue;
-    const HatchTile tile = TileFor(static_cast<BrushStyle>(index), dpi_);
+    const HatchTile tile = TileFor(static_cast<BrushStyle>(index), dpi());
     std::string dictionary = "/Type/Pattern/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 ";
     AppendSpaced(dictionary, tile.size, 3);
     AppendNumber(dictionary, tile.size, 3);

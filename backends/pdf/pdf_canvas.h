@@ -8,9 +8,8 @@
 
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_fonts.h"
-#include "platform/canvas_state.h"
-#include "platform/page_shapes.h"
 #include "platform/printer.h"
+#include "platform/sheet_canvas.h"
 
 namespace lentar::platform {
 
@@ -20,7 +19,7 @@ namespace lentar::platform {
 // one pen that touch on one horizontal or vertical become one stroke, the rectangles of one
 // brush one fill, both written when the page ends. The ink is black throughout, so the
 // order of drawing does not show. The hatches are tiling patterns of the document.
-class PdfCanvas final : public StatefulCanvas {
+class PdfCanvas final : public SheetCanvas<PdfFonts> {
  public:
   // Fonts are found as PdfFonts finds them.
   PdfCanvas(int dpi, std::string font_cache_path);
@@ -41,18 +40,10 @@ class PdfCanvas final : public StatefulCanvas {
   // The page and the document are given up.
   void Abandon();
 
-  void SetPointFont(std::string_view face, int points) override;
-  void SetFont(const LogFont& font) override;
-  void ReleaseFont() override;
-  int FontPixelsPerInch() const override { return dpi_; }
-  int TextWidth(std::string_view text) const override;
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
-  void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
 
  private:
-  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-  void RequirePage() const;
-  const PdfFont* CurrentFont() const;
+  void RequirePage() const override;
   void SelectFont(const PdfFont& font);
   void MoveText(double x, double baseline, double slant);
   void AddGlyph(const PdfFont& font, std::uint8_t code, double x);
@@ -61,18 +52,12 @@ class PdfCanvas final : public StatefulCanvas {
   void WriteSegments();
   std::string WritePatterns();
 
-  int dpi_;
-  PdfFonts fonts_;
-  const PdfFont* font_ = nullptr;
-  const PdfFont* default_font_ = nullptr;
-
   PdfFile* file_ = nullptr;  // of the document
   std::string matrix_;
   std::array<int, 8> patterns_{};  // the document's pattern object of each brush style
 
   bool page_ = false;
   std::string content_;
-  PageShapes shapes_;
 
   // The text of the page as written so far.
   bool in_text_ = false;  // inside BT..ET

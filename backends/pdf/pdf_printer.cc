@@ -156,12 +156,7 @@ void PdfPrinter::EndDoc() {
   });
   document_.reset();
   document().End();
-  try {
-    sink_->EndDocument();
-  } catch (const PrinterError&) {
-    sink_->AbortDocument();
-    throw;
-  }
+  DeliverDocument(*sink_);
 }
 
 void PdfPrinter::Abandon() noexcept {
