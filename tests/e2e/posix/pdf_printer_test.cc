@@ -13,6 +13,7 @@
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
 #include "tests/support/grey_image.h"
+#include "tests/support/pdf_check.h"
 
 namespace lentar::testing {
 namespace {
@@ -82,6 +83,7 @@ TEST_F(PdfPrinterTest, PagesHaveThePaperAndOrientationOfTheirDocuments) {
     const AgentResult result = PrintPdf(c.spool, c.env);
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Pages", ":"), c.pages);
+    EXPECT_EQ(QpdfProblems(Pdf("job.pdf")), "");
     EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Page ", "size:"), c.sizes);
     EXPECT_FALSE(sandbox_.Exists("job.spl"));
   }
