@@ -44,11 +44,15 @@ std::string SubsetFace(const FaceLocation& location, const std::vector<std::uint
   hb_set_t* unicodes = hb_subset_input_unicode_set(input.get);
   for (const char32_t c : characters)
     hb_set_add(unicodes, c);
+  // No glyphs reached by substitutions: the pages print glyphs, not text to shape.
+  hb_set_clear(hb_subset_input_set(input.get, HB_SUBSET_SETS_LAYOUT_FEATURE_TAG));
   hb_set_t* dropped = hb_subset_input_set(input.get, HB_SUBSET_SETS_DROP_TABLE_TAG);
   for (const char* tag : kDroppedTables)
     hb_set_add(dropped, hb_tag_from_string(tag, 4));
-  // Glyphs keep their numbers, which the pages print them by.
-  hb_subset_input_set_flags(input.get, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+  // Glyphs keep their numbers, which the pages print them by; the missing glyph keeps its
+  // outline, the box that a character the face lacks prints as.
+  hb_subset_input_set_flags(input.get, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
+                                           HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
   Face subset(hb_subset_or_fail(face.get, input.get));
   if (subset.get == nullptr)
     return {};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/command_output.h"
+#include "tests/support/grey_image.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/pdf_printer_contract.h"
 
@@ -153,6 +154,17 @@ TEST_F(PdfPrinterTest, ASubsetIsSmallAndHoldsOnlyWhatTheDocumentUsed) {
   std::ofstream(path_, std::ios::binary) << record_.documents.at(1);
   EXPECT_EQ(testing::QpdfProblems(path_), "");
   EXPECT_EQ(testing::CommandOutput("pdftotext " + testing::ShellQuoted(path_) + " -"), "xyz\n\n\f");
+}
+
+TEST_F(PdfPrinterTest, ACharacterTheFaceLacksPrintsAsTheMissingGlyphsBox) {
+  auto printer = OwnPdf::Make(record_);
+  printer->BeginDoc();
+  printer->GetCanvas().SetFont(Font(400, false));
+  printer->GetCanvas().TextOut(0, 0, 0x01);  // no face has a glyph for U+0001
+  printer->EndDoc();
+  EXPECT_EQ(testing::QpdfProblems(Saved()), "");
+  const testing::GreyImage page = testing::RenderPdfPage(Saved(), 600);
+  EXPECT_GT(page.Darkness(0, 0, 58, 100), 0.05);
 }
 
 TEST_F(PdfPrinterTest, AFailingSinkAbandonsTheDocumentAndThePrinterPrintsOnAfterwards) {
