@@ -34,6 +34,7 @@ std::string_view BackgroundDeflater::Take() {
 }
 
 void BackgroundDeflater::Run() {
+  Deflater deflater(level_);
   std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [this] { return state_ == State::kSubmitted || stopping_; });
@@ -41,7 +42,7 @@ void BackgroundDeflater::Run() {
       return;
     state_ = State::kCompressing;
     lock.unlock();
-    const std::string_view compressed = deflater_.Compress(input_);
+    const std::string_view compressed = deflater.Compress(input_);
     lock.lock();
     output_.assign(compressed);
     state_ = State::kDone;

@@ -13,10 +13,10 @@
 namespace lentar::platform {
 
 // One piece at a time: Submit hands a piece over, Take waits for it compressed. The thread
-// starts with the first piece and ends with the object.
+// and its compressor start with the first piece and end with the object.
 class BackgroundDeflater {
  public:
-  explicit BackgroundDeflater(int level) : deflater_(level) {}
+  explicit BackgroundDeflater(int level) : level_(level) {}
   ~BackgroundDeflater();
   BackgroundDeflater(const BackgroundDeflater&) = delete;
   BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
@@ -30,7 +30,7 @@ class BackgroundDeflater {
  private:
   void Run();
 
-  Deflater deflater_;
+  int level_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -40,6 +40,12 @@ struct PdfPrinter::Document {
   int pending_page = 0;
   int pending_parent = 0;
   int pending_contents = 0;
+  // The first page's content, kept here rather than handed over: a document of one page
+  // (most jobs) needs no second thread, and the next page's drawing is long enough to
+  // compress it here.
+  bool first_page = true;
+  bool pending_held = false;  // the pending page's content is `held`
+  std::string held;
 };
 
 PdfPrinter::PdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink,
@@ -110,14 +116,23 @@ void PdfPrinter::EndPage() {
   d.pending_page = d.file.Reserve();
   d.pending_parent = d.tree.AddPage(d.pending_page);
   d.pending_contents = d.file.Reserve();
-  background_->Submit(content);
+  d.pending_held = d.first_page;
+  if (d.first_page) {
+    d.held.swap(content);
+    d.first_page = false;
+  } else {
+    background_->Submit(content);
+  }
 }
 
 void PdfPrinter::WritePendingPage() {
   Document& d = *document_;
   if (d.pending_page == 0)
     return;
-  d.file.WriteCompressedStream(d.pending_contents, "", background_->Take());
+  if (d.pending_held)
+    d.file.WriteStream(d.pending_contents, "", d.held);
+  else
+    d.file.WriteCompressedStream(d.pending_contents, "", background_->Take());
   std::string body = "<</Type/Page/Parent ";
   AppendInteger(body, d.pending_parent);
   body += " 0 R/Contents ";
