@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "backends/pdf/font_cache.h"
+#include "backends/pdf/font_locator.h"
 #include "tests/support/command_output.h"
 #include "tests/support/grey_image.h"
 #include "tests/support/pdf_check.h"
@@ -154,6 +157,52 @@ TEST_F(PdfPrinterTest, ASubsetIsSmallAndHoldsOnlyWhatTheDocumentUsed) {
   std::ofstream(path_, std::ios::binary) << record_.documents.at(1);
   EXPECT_EQ(testing::QpdfProblems(path_), "");
   EXPECT_EQ(testing::CommandOutput("pdftotext " + testing::ShellQuoted(path_) + " -"), "xyz\n\n\f");
+}
+
+// A family without a bold or an italic face: the cache says that fontconfig matched the
+// regular face for both, to be emboldened and slanted.
+TEST_F(PdfPrinterTest, AFaceItLacksIsTheRegularFaceEmboldenedOrSlanted) {
+  const std::string cache = ::testing::TempDir() + "lentar-synthetic-faces/fonts";
+  FontLocator locator(CachePath());
+  const std::optional<FaceLocation> regular = locator.Locate({"Courier New", 400, false});
+  ASSERT_TRUE(regular.has_value());
+  FaceLocation bold = *regular;
+  bold.embolden = true;
+  FaceLocation italic = *regular;
+  italic.slant = 0.2;
+  FontCache(cache).Save({{{"Courier New", 400, false}, *regular},
+                         {{"Courier New", 700, false}, bold},
+                         {{"Courier New", 400, true}, italic}},
+                        {});
+  auto printer = std::make_unique<PdfPrinter>(PageSetup{}, std::make_unique<RecordingSink>(record_),
+                                              PdfInformation{"t", "p"}, cache);
+  printer->BeginDoc();
+  Canvas& canvas = printer->GetCanvas();
+  canvas.SetFont(Font(400, false));
+  Print(canvas, 0, 0, "IIIIIIII");
+  canvas.SetFont(Font(700, false));
+  Print(canvas, 0, 100, "IIIIIIII");
+  canvas.SetFont(Font(400, true));
+  Print(canvas, 0, 200, "IIIIIIII");
+  printer->EndDoc();
+  EXPECT_EQ(testing::QpdfProblems(Saved()), "");
+  EXPECT_EQ(Run("pdftotext", "-"), "IIIIIIII\nIIIIIIII\nIIIIIIII\n\n\f");
+  const testing::GreyImage page = testing::RenderPdfPage(Saved(), 600);
+  const auto line = [&](int row) { return page.Darkness(0, row * 100, 8 * 58, row * 100 + 100); };
+  EXPECT_GT(line(1), line(0) * 1.2);  // emboldened
+  EXPECT_NEAR(line(2), line(0), line(0) * 0.1);
+  // The I's bars, at its top and its foot (rows 17 to 25 and 75 to 83 of the line), begin
+  // in one column upright; slanted, the top one lies right of the foot.
+  const auto ink_from = [&](int y) {
+    for (int x = 0; x < 58; ++x) {
+      if (page.At(x, y) < 128)
+        return x;
+    }
+    return -1;
+  };
+  EXPECT_NEAR(ink_from(21), ink_from(79), 1);
+  EXPECT_GT(ink_from(200 + 21), ink_from(200 + 79) + 6);
+  std::filesystem::remove_all(::testing::TempDir() + "lentar-synthetic-faces");
 }
 
 TEST_F(PdfPrinterTest, ACharacterTheFaceLacksPrintsAsTheMissingGlyphsBox) {
