@@ -174,6 +174,15 @@ TEST_F(PdfPrinterTest, PrintingToPdfFilesLoadsNeitherTheCupsNorTheCairoLibraries
   EXPECT_EQ(result.err.find("lentar_cairo.so"), std::string::npos) << result.err;
 }
 
+TEST_F(PdfPrinterTest, CairosPdfPrinterIsLoadedFromItsModuleForComparisons) {
+  const AgentResult result =
+      PrintPdf("one\r\n", {{"LENTAR_PRINTER", "cairo-pdf:" + out_}, {"LD_DEBUG", "files"}});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("lentar_cairo.so"), std::string::npos) << result.err;
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job.pdf")) + " -"), "one\n\n\f");
+  EXPECT_NE(PdfInfo(Pdf("job.pdf"), "Producer", ":").find("cairo"), std::string::npos);
+}
+
 TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
   sandbox_.WriteFile("out/job-2.pdf", "kept");
   ASSERT_EQ(PrintPdf(".ti 2\r\none\r\n").exit_code, 0);
