@@ -13,8 +13,8 @@
 namespace lentar::platform {
 namespace {
 
-// libdeflate's level: the pages' content compresses to nearly its smallest at a fraction
-// of the time the higher levels take.
+// libdeflate's level: the pages' content compresses within 5 % of its size at level 6, and
+// as fast as the next page is drawn, which level 6 is not (bench/README.md).
 constexpr int kCompressionLevel = 4;
 
 // "D:YYYYMMDDHHMMSSZ", the present time in UTC.
@@ -40,9 +40,9 @@ struct PdfPrinter::Document {
   int pending_page = 0;
   int pending_parent = 0;
   int pending_contents = 0;
-  // The first page's content, kept here rather than handed over: a document of one page
-  // (most jobs) needs no second thread, and the next page's drawing is long enough to
-  // compress it here.
+  // The first page's content, kept here rather than handed over and compressed on this
+  // thread: a document of one page (most jobs) then needs no second thread, and a longer
+  // one pays for it with the compression of one page.
   bool first_page = true;
   bool pending_held = false;  // the pending page's content is `held`
   std::string held;
