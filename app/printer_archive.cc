@@ -1,7 +1,6 @@
 #include "app/printer_archive.h"
 
 #include "app/copying_printer.h"
-#include "backends/cairo/cairo_pdf_printer.h"
 #include "backends/files/archived_sink.h"
 #include "backends/files/file_sink.h"
 
@@ -41,14 +40,13 @@ std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings
 std::unique_ptr<platform::Printer> Archived(const PrinterSettings& settings,
                                             const std::string& base_name,
                                             std::unique_ptr<platform::Printer> printer,
-                                            const platform::PageSetup& setup) {
+                                            const PdfPrinterMaker& make_pdf_printer) {
   auto archive = ArchiveFiles(settings, base_name);
   if (!archive)
     return printer;
   return std::make_unique<CopyingPrinter>(
       std::move(printer),
-      std::make_unique<platform::CairoPdfPrinter>(
-          setup, std::make_unique<platform::ArchivedSink>(nullptr, std::move(archive))));
+      make_pdf_printer(std::make_unique<platform::ArchivedSink>(nullptr, std::move(archive))));
 }
 
 }  // namespace lentar

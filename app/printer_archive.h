@@ -2,13 +2,13 @@
 // a searchable copy of every report.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/printer_choice.h"
 #include "config/configuration.h"
 #include "platform/document_sink.h"
-#include "platform/page_setup.h"
 #include "platform/printer.h"
 
 namespace lentar {
@@ -23,11 +23,16 @@ std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings
                                                  const std::string& base_name,
                                                  std::unique_ptr<platform::DocumentSink> sink);
 
-// `printer`, whose output is no PDF, also drawing every document as a PDF on `setup` into the
-// archive, named likewise; `printer` itself without an archive.
+// Makes a PDF printer that writes into the sink given.
+using PdfPrinterMaker =
+    std::function<std::unique_ptr<platform::Printer>(std::unique_ptr<platform::DocumentSink>)>;
+
+// `printer`, whose output is no PDF, also drawing every document as a PDF into the archive,
+// named likewise, on the printer that `make_pdf_printer` makes; `printer` itself without an
+// archive.
 std::unique_ptr<platform::Printer> Archived(const PrinterSettings& settings,
                                             const std::string& base_name,
                                             std::unique_ptr<platform::Printer> printer,
-                                            const platform::PageSetup& setup);
+                                            const PdfPrinterMaker& make_pdf_printer);
 
 }  // namespace lentar

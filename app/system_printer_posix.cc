@@ -10,12 +10,14 @@
 #include "app/printer_options.h"
 #include "app/selected_pages_printer.h"
 #include "app/system_printer.h"
-#include "backends/cairo/cairo_pdf_printer.h"
-#include "backends/cairo/png_printer.h"
+#include "backends/cairo/cairo_module.h"
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
 #include "backends/files/chosen_file_sink.h"
 #include "backends/files/file_sink.h"
+#include "backends/pdf/pdf_printer.h"
+#include "platform/executable_path.h"
+#include "platform/loadable_module.h"
 
 namespace lentar {
 namespace {
@@ -42,10 +44,43 @@ std::string DefaultPdfDirectory(const PrinterRequest& request) {
   return directory;
 }
 
+// Where the PDF printer keeps the faces fontconfig found: $XDG_CACHE_HOME/lentar/fonts, else
+// ~/.cache/lentar/fonts; nowhere without either.
+std::string FontCachePath(const EnvironmentLookup& lookup) {
+  if (const auto cache = lookup("XDG_CACHE_HOME"); cache && cache->starts_with('/'))
+    return *cache + "/lentar/fonts";
+  if (const auto home = lookup("HOME"); home && home->starts_with('/'))
+    return *home + "/.cache/lentar/fonts";
+  return "";
+}
+
+// The PDF printer of the agent's own, writing into `sink`.
+std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
+                                                 platform::PageSetup setup,
+                                                 std::unique_ptr<platform::DocumentSink> sink) {
+  return std::make_unique<platform::PdfPrinter>(
+      setup, std::move(sink),
+      platform::PdfInformation{BaseNameOf(request.spool_path), "lentar " LENTAR_VERSION},
+      FontCachePath(request.settings.lookup));
+}
+
+// The function `name` of the cairo module, looked for beside the executable, then where the
+// build made it. Throws platform::PrinterError when the module cannot be loaded.
+template <typename Function>
+Function CairoFunction(const char* name) {
+  static platform::LoadableModule module(
+      {platform::DirectoryOf(platform::ExecutablePath()) + platform::kCairoModuleName,
+       LENTAR_CAIRO_MODULE});
+  const auto function = reinterpret_cast<Function>(module.Function(name));
+  if (function == nullptr)
+    throw platform::PrinterError("cannot load the cairo printers: " + module.failure());
+  return function;
+}
+
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const platform::CupsDestination& destination) {
-  return std::make_unique<platform::CairoPdfPrinter>(
-      destination.setup,
+  return OwnPdfPrinter(
+      request, destination.setup,
       Archived(request.settings, BaseNameOf(request.spool_path),
                std::make_unique<platform::CupsSink>(
                    destination.queue, destination.media, kDocumentName,
@@ -97,9 +132,8 @@ std::unique_ptr<platform::Printer> PdfPrinter(const PrinterRequest& request,
   }
   return WithChosenPages(
       request.chosen,
-      std::make_unique<platform::CairoPdfPrinter>(
-          PageSetupFrom(request.settings, request.chosen, 600),
-          Archived(request.settings, BaseNameOf(request.spool_path), std::move(sink))));
+      OwnPdfPrinter(request, PageSetupFrom(request.settings, request.chosen, 600),
+                    Archived(request.settings, BaseNameOf(request.spool_path), std::move(sink))));
 }
 
 }  // namespace
@@ -115,12 +149,24 @@ std::unique_ptr<platform::Printer> MakeSystemPrinter(std::string_view kind,
   }
   if (kind == "pdf")
     return PdfPrinter(request, target, "");
+  // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
+  if (kind == "cairo-pdf") {
+    const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 600);
+    const auto make =
+        CairoFunction<platform::MakeCairoPdfPrinterFunction>(platform::kMakeCairoPdfPrinterSymbol);
+    return std::unique_ptr<platform::Printer>(
+        make(&setup, new platform::FileSink(target, BaseNameOf(request.spool_path))));
+  }
   if (kind == "png") {
     const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
-    return Archived(
-        request.settings, BaseNameOf(request.spool_path),
-        std::make_unique<platform::PngPrinter>(setup, target, BaseNameOf(request.spool_path)),
-        setup);
+    const auto make =
+        CairoFunction<platform::MakePngPrinterFunction>(platform::kMakePngPrinterSymbol);
+    return Archived(request.settings, BaseNameOf(request.spool_path),
+                    std::unique_ptr<platform::Printer>(
+                        make(&setup, target.c_str(), BaseNameOf(request.spool_path).c_str())),
+                    [&](std::unique_ptr<platform::DocumentSink> sink) {
+                      return OwnPdfPrinter(request, setup, std::move(sink));
+                    });
   }
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prints the same generated report with lentar (to PDF and to a trace) and with the tools a
-# user would pick instead, and compares pages per second, peak memory and bytes per page.
+# Prints the same generated report with lentar (to PDF, to PDF through cairo, and to a
+# trace) and with the tools a user would pick instead, and compares pages per second, peak
+# memory and bytes per page.
 #
 #   bench/run.sh [--record] [PAGES...]     (default: 10 1000 10000)
 #
@@ -44,9 +45,13 @@ run() {
   start=$(date +%s%N)
   /usr/bin/time -f '%M' -o "$work/memory" "$@"
   end=$(date +%s%N)
-  local bytes
-  bytes=$(du -cb "$output" | tail -1 | cut -f1)
-  echo "$name $pages $(((end - start) / 1000)) $(tail -1 "$work/memory") $bytes" >>"$work/rows"
+  echo "$name $pages $(((end - start) / 1000)) $(tail -1 "$work/memory") $(bytes "$output")" \
+    >>"$work/rows"
+}
+
+# bytes FILE|DIRECTORY: the size of the file, or of the files in the directory.
+bytes() {
+  find "$1" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum + 0 }'
 }
 
 # The agent erases what it prints, so every run gets a fresh copy of the report.
@@ -54,11 +59,15 @@ lentar_pdf() {
   cp "$1" "$out/report.spl"
   env LENTAR_PRINTER="pdf:$out" "$lentar" '$' "$out/report.spl"
 }
+lentar_cairo_pdf() {
+  cp "$1" "$out/report.spl"
+  env LENTAR_PRINTER="cairo-pdf:$out" "$lentar" '$' "$out/report.spl"
+}
 lentar_trace() {
   cp "$1" "$out/report.spl"
   env LENTAR_PRINTER="trace:$out/report.trace" "$lentar" '$' "$out/report.spl"
 }
-export -f lentar_pdf lentar_trace
+export -f lentar_pdf lentar_cairo_pdf lentar_trace
 export lentar out
 
 : >"$work/rows"
@@ -68,6 +77,7 @@ for pages in "${sizes[@]}"; do
   iconv -f CP852 -t UTF-8 "$report" >"$work/report-$pages.txt"
   iconv -c -f CP852 -t ISO-8859-2 "$report" >"$work/report-$pages.latin2"
   run "lentar→PDF" "$pages" "$out" bash -c 'lentar_pdf "$1"' _ "$report"
+  run "lentar→cairo-PDF" "$pages" "$out" bash -c 'lentar_cairo_pdf "$1"' _ "$report"
   run "lentar→trace" "$pages" "$out" bash -c 'lentar_trace "$1"' _ "$report"
   run "texttopdf" "$pages" "$out/t.pdf" \
     bash -c '"$1" 1 bench report 1 "" "$2" >"$3"' _ "$texttopdf" "$work/report-$pages.txt" "$out/t.pdf"
@@ -83,7 +93,7 @@ done
 python3 "$root/bench/make_report.py" 1 "$work/one.spl"
 iconv -f CP852 -t UTF-8 "$work/one.spl" >"$work/one.txt"
 : >"$work/one"
-for tool in lentar texttopdf; do
+for tool in lentar cairo texttopdf; do
   best=0
   for _ in $(seq 20); do
     rm -rf "$out" && mkdir "$out"
@@ -91,6 +101,8 @@ for tool in lentar texttopdf; do
     start=$(date +%s%N)
     if [ "$tool" = lentar ]; then
       env LENTAR_PRINTER="pdf:$out" "$lentar" '$' "$out/report.spl"
+    elif [ "$tool" = cairo ]; then
+      env LENTAR_PRINTER="cairo-pdf:$out" "$lentar" '$' "$out/report.spl"
     else
       "$texttopdf" 1 bench report 1 "" "$work/one.txt" >"$out/t.pdf"
     fi
@@ -98,7 +110,7 @@ for tool in lentar texttopdf; do
     took=$(((end - start) / 1000))
     if [ "$best" -eq 0 ] || [ "$took" -lt "$best" ]; then best=$took; fi
   done
-  echo "$tool $best" >>"$work/one"
+  echo "$tool $best $(bytes "$out")" >>"$work/one"
 done
 
 # Copies do not add memory: three copies of the largest report.
@@ -107,7 +119,9 @@ python3 "$root/bench/make_report.py" "$largest" "$work/copies.spl" 3
 run "lentar→PDF×3" "$((largest * 3))" "$out" bash -c 'lentar_pdf "$1"' _ "$work/copies.spl"
 
 tables=$(awk -v one="$work/one" '
-  BEGIN { while ((getline line < one) > 0) { split(line, f, " "); first[f[1]] = f[2] } }
+  BEGIN {
+    while ((getline line < one) > 0) { split(line, f, " "); first[f[1]] = f[2]; size[f[1]] = f[3] }
+  }
   {
     name[NR] = $1; pages[NR] = $2; us[NR] = $3; kib[NR] = $4; bytes[NR] = $5
     rate[NR] = $2 / ($3 / 1e6)
@@ -122,11 +136,12 @@ tables=$(awk -v one="$work/one" '
              rate[i], ratio, kib[i] / 1024, bytes[i] / pages[i]
     }
     print ""
-    print "| one-page job (best of 20) | seconds |"
-    print "|---|---:|"
-    printf "| lentar→PDF | %.4f |\n", first["lentar"] / 1e6
-    printf "| texttopdf | %.4f |\n", first["texttopdf"] / 1e6
-    printf "| lentar / texttopdf | %.2f |\n", first["lentar"] / first["texttopdf"]
+    print "| one-page job (best of 20) | seconds | bytes |"
+    print "|---|---:|---:|"
+    printf "| lentar→PDF | %.4f | %d |\n", first["lentar"] / 1e6, size["lentar"]
+    printf "| lentar→cairo-PDF | %.4f | %d |\n", first["cairo"] / 1e6, size["cairo"]
+    printf "| texttopdf | %.4f | %d |\n", first["texttopdf"] / 1e6, size["texttopdf"]
+    printf "| lentar / texttopdf | %.2f | |\n", first["lentar"] / first["texttopdf"]
   }' "$work/rows")
 echo "$tables"
 

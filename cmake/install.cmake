@@ -1,5 +1,5 @@
 # Where `cmake --install` puts the agent, after the Filesystem Hierarchy Standard: the
-# executable and its GTK module in a directory of their own, lib/lentar, with bin/lentar a
+# executable and its GTK and cairo modules in a directory of their own, lib/lentar, with bin/lentar a
 # link to the executable; the settings file, which an administrator edits, in the system's
 # configuration directory (/etc/lentar with the prefix /usr), with a link to it beside the
 # executable, where the agent reads it; and the manual page.
@@ -9,7 +9,7 @@ set(LENTAR_INSTALL_DIR lib/lentar)
 set(lentar_settings_dir ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lentar)
 
 install(TARGETS lentar RUNTIME DESTINATION ${LENTAR_INSTALL_DIR})
-install(TARGETS lentar_gtk LIBRARY DESTINATION ${LENTAR_INSTALL_DIR})
+install(TARGETS lentar_gtk lentar_cairo_module LIBRARY DESTINATION ${LENTAR_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/lentar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # bin/lentar -> ../lib/lentar/lentar, relative, so that the tree can be moved (and packaged)

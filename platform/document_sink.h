@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "platform/printer.h"
+
 namespace lentar::platform {
 
 class DocumentSink {
@@ -22,5 +24,16 @@ class DocumentSink {
   // nothing half-written is left under a final name.
   virtual void AbortDocument() noexcept = 0;
 };
+
+// Completes the current document of `sink`; when it cannot be delivered, whatever was
+// written of it is discarded and the PrinterError passes on.
+inline void DeliverDocument(DocumentSink& sink) {
+  try {
+    sink.EndDocument();
+  } catch (const PrinterError&) {
+    sink.AbortDocument();
+    throw;
+  }
+}
 
 }  // namespace lentar::platform

@@ -18,7 +18,8 @@ CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DLENTAR_FUZZ=ON -DLENTAR_TESTS=OFF -DLENTAR_WERROR=ON >/dev/null
 cmake --build "$build" >/dev/null
 
-targets=(settings_fuzzer configuration_fuzzer spool_reader_fuzzer render_fuzzer print_job_fuzzer)
+targets=(settings_fuzzer configuration_fuzzer spool_reader_fuzzer render_fuzzer print_job_fuzzer
+  pdf_writer_fuzzer)
 findings="$build/findings"
 logs="$build/logs"
 rm -rf "$logs"

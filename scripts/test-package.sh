@@ -62,7 +62,8 @@ lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 check="the package's relations"
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in "libc6 " "libcairo2 " "fonts-liberation2"; do
+for wanted in "libc6 " "libcairo2 " "libdeflate0 " "libharfbuzz-subset0 " "libfontconfig1" \
+  "fonts-liberation2"; do
   [[ "$depends" == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
 done
 for unwanted in libcups libgtk; do
@@ -85,6 +86,7 @@ check="the installed layout"
 [ "$(command -v lentar)" = /usr/bin/lentar ] || fail "lentar on PATH is $(command -v lentar)"
 [ "$(readlink -f /usr/bin/lentar)" = /usr/lib/lentar/lentar ] || fail "/usr/bin/lentar leads elsewhere"
 [ -f /usr/lib/lentar/lentar_gtk.so ] || fail "no GTK module beside the executable"
+[ -f /usr/lib/lentar/lentar_cairo.so ] || fail "no cairo module beside the executable"
 [ "$(readlink /usr/lib/lentar/LENTAR98.INI)" = /etc/lentar/LENTAR98.INI ] ||
   fail "the settings beside the executable are no link to /etc/lentar/LENTAR98.INI"
 [ "$(cat /etc/lentar/LENTAR98.INI)" = "97,0,0,0,0" ] || fail "settings: $(cat /etc/lentar/LENTAR98.INI)"
@@ -140,6 +142,14 @@ agent LD_DEBUG=files --
 [ "$status" -eq 0 ] || fail "exit code $status"
 [[ "$message" == *"file=/usr/lib/lentar/lentar_gtk.so "* ]] || fail "the module was not loaded"
 [[ "$message" == *"lentar: Pro tisk z programu VERMIO."* ]] || fail "message: $message"
+
+check="the cairo module beside the real executable"
+mkdir "$work/png"
+printf 'A\r\n' >"$work/job.spl"
+agent LD_DEBUG=files LENTAR_PRINTER="png:$work/png" -- '$' "$work/job.spl"
+[ "$status" -eq 0 ] || fail "exit code $status"
+[[ "$message" == *"file=/usr/lib/lentar/lentar_cairo.so "* ]] || fail "the module was not loaded"
+[ -f "$work/png/job-1-1.png" ] || fail "no image of the page"
 
 check="the manual page"
 [ "$(man -w lentar)" = /usr/share/man/man1/lentar.1.gz ] || fail "man -w lentar: $(man -w lentar 2>&1)"

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "backends/cairo/cairo_fonts.h"
-#include "platform/canvas_state.h"
+#include "platform/page_shapes.h"
 #include "platform/printer.h"
+#include "platform/sheet_canvas.h"
 
 namespace lentar::platform {
 
@@ -21,7 +22,7 @@ namespace lentar::platform {
 // moves from line to line within a run); the line pieces of one pen that touch on one
 // horizontal or vertical become one stroke; rectangles of one brush become one fill. The
 // ink is black throughout, so the order of drawing does not show.
-class CairoCanvas final : public StatefulCanvas {
+class CairoCanvas final : public SheetCanvas<CairoFonts> {
  public:
   explicit CairoCanvas(int dpi);
   ~CairoCanvas() override;
@@ -35,49 +36,22 @@ class CairoCanvas final : public StatefulCanvas {
   // Forgets what the page still holds and lets go of the context: the page is given up.
   void DiscardPage();
 
-  void SetPointFont(std::string_view face, int points) override;
-  void SetFont(const LogFont& font) override;
-  void ReleaseFont() override;
-  int FontPixelsPerInch() const override { return dpi_; }
-  int TextWidth(std::string_view text) const override;
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
-  void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
 
  private:
-  struct Segment {
-    std::int32_t width;
-    std::int32_t x1, y1, x2, y2;
-  };
-  struct Box {
-    double x1, y1, x2, y2;
-  };
-
-  void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-  void RequirePage() const;
-  const CairoFont* CurrentFont() const;
-  void SelectFont(const CairoFont* font);
+  void RequirePage() const override;
   void FillGap(std::int32_t x, double baseline);
   void FlushText();
-  void AddBox(BrushStyle style, const Box& box);
   void DrawSegments();
   void DrawFills();
   cairo_pattern_t* Hatch(BrushStyle style);
 
-  int dpi_;
   cairo_t* cr_ = nullptr;
-  CairoFonts fonts_;
-  const CairoFont* font_ = nullptr;
-  const CairoFont* default_font_ = nullptr;
-
-  // The most blank cells filled between two characters of a run.
-  static constexpr int kMaxBlanks = 255;
 
   // The glyph run being gathered.
   const CairoFont* run_font_ = nullptr;
   std::vector<cairo_glyph_t> glyphs_;
 
-  std::vector<Segment> segments_;
-  std::array<std::vector<Box>, 8> fills_;  // by brush style
   std::array<cairo_pattern_t*, 8> hatches_{};
 };
 

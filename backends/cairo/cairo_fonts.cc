@@ -7,43 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/cp1250_unicode.h"
 
 namespace lentar::platform {
-namespace {
-
-constexpr int kBoldWeight = 700;
-
-// Code page 1250, bytes 128 to 255.
-constexpr std::array<char16_t, 128> kCp1250High = {
-    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,  //
-    0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  //
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
-    0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  //
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  //
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  //
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  //
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  //
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  //
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  //
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  //
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  //
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  //
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  //
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  //
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  //
-};
-
-std::string FaceName(const std::array<char, 32>& name) {
-  return std::string(name.data(), strnlen(name.data(), name.size()));
-}
-
-}  // namespace
-
-char32_t UnicodeOfCp1250(std::uint8_t code) {
-  return code < 128 ? code : kCp1250High[code - 128];
-}
 
 double CairoFont::Advance(std::uint8_t code) const {
   double& advance = advances_[code];
@@ -74,7 +41,7 @@ CairoFonts::~CairoFonts() {
   cairo_font_options_destroy(options_);
 }
 
-cairo_font_face_t* CairoFonts::Face(const FaceKey& key) {
+cairo_font_face_t* CairoFonts::Face(const FaceRequest& key) {
   const auto found = faces_.find(key);
   if (found != faces_.end())
     return found->second;
@@ -111,7 +78,7 @@ cairo_font_face_t* CairoFonts::Face(const FaceKey& key) {
   return face;
 }
 
-const CairoFont* CairoFonts::Make(const FontKey& key) {
+const CairoFont* CairoFonts::Make(const FontRequest& key) {
   const auto found = fonts_.find(key);
   if (found != fonts_.end())
     return found->second.get();
@@ -160,12 +127,11 @@ const CairoFont* CairoFonts::Make(const FontKey& key) {
 }
 
 const CairoFont* CairoFonts::FromLogFont(const LogFont& font) {
-  const FaceKey face{FaceName(font.lfFaceName), font.lfWeight, font.lfItalic != 0};
-  return Make({face, std::abs(font.lfHeight), std::abs(font.lfWidth), font.lfUnderline != 0});
+  return Make(RequestOf(font));
 }
 
 const CairoFont* CairoFonts::FromPoints(std::string_view face, int points, int dpi) {
-  return Make({{std::string(face), 400, false}, points * double{1.0} * dpi / 72, 0.0, false});
+  return Make(RequestOf(face, points, dpi));
 }
 
 }  // namespace lentar::platform

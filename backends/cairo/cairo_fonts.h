@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <tuple>
 
+#include "platform/font_request.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -38,9 +37,6 @@ struct CairoFont {
   }
 };
 
-// The Unicode character of the code page 1250 byte `code`; U+FFFD for the five unassigned.
-char32_t UnicodeOfCp1250(std::uint8_t code);
-
 // Every font is made once per description and kept for the life of the object; every face
 // is matched and loaded once per family, weight and slant.
 class CairoFonts {
@@ -57,15 +53,12 @@ class CairoFonts {
   const CairoFont* FromPoints(std::string_view face, int points, int dpi);
 
  private:
-  using FaceKey = std::tuple<std::string, int, bool>;         // family, weight, italic
-  using FontKey = std::tuple<FaceKey, double, double, bool>;  // face, em, advance, underline
-
-  cairo_font_face_t* Face(const FaceKey& key);
-  const CairoFont* Make(const FontKey& key);
+  cairo_font_face_t* Face(const FaceRequest& key);
+  const CairoFont* Make(const FontRequest& key);
 
   cairo_font_options_t* options_;
-  std::map<FaceKey, cairo_font_face_t*> faces_;
-  std::map<FontKey, std::unique_ptr<CairoFont>> fonts_;
+  std::map<FaceRequest, cairo_font_face_t*> faces_;
+  std::map<FontRequest, std::unique_ptr<CairoFont>> fonts_;
 };
 
 }  // namespace lentar::platform

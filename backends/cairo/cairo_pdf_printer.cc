@@ -72,12 +72,7 @@ void CairoPdfPrinter::EndDoc() {
   Check();
   document_.reset();
   document().End();
-  try {
-    sink_->EndDocument();
-  } catch (const PrinterError&) {
-    sink_->AbortDocument();
-    throw;
-  }
+  DeliverDocument(*sink_);
 }
 
 void CairoPdfPrinter::Check() {

@@ -1,23 +1,10 @@
 #include "backends/gtk/gtk_module.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 
 namespace lentar::platform {
-
-void* GtkModule::Function(const char* name) {
-  if (!tried_) {
-    tried_ = true;
-    for (const std::string& path : paths_) {
-      handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (handle_ != nullptr)
-        break;
-    }
-  }
-  return handle_ == nullptr ? nullptr : ::dlsym(handle_, name);
-}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/loadable_module.h"
 #include "platform/notifier.h"
 #include "platform/printer_dialog.h"
 
@@ -28,22 +29,8 @@ using MakePrinterDialogFunction = PrinterDialog* (*)(PrinterDialog* without_disp
 // the user; nothing where no notification service answers.
 using AnnounceFunction = void (*)(const std::string& summary, const std::string& body);
 
-class GtkModule {
- public:
-  // The module is looked for at `paths`, in their order, when first needed.
-  explicit GtkModule(std::vector<std::string> paths) : paths_(std::move(paths)) {}
-  GtkModule(const GtkModule&) = delete;
-  GtkModule& operator=(const GtkModule&) = delete;
-
-  // The function `name` of the module; null when no module could be loaded. The module
-  // stays loaded until the process ends.
-  void* Function(const char* name);
-
- private:
-  std::vector<std::string> paths_;
-  bool tried_ = false;
-  void* handle_ = nullptr;
-};
+// The GTK module, looked for where main_posix.cc says.
+using GtkModule = LoadableModule;
 
 // The module's message boxes, made on the first message.
 class ModuleNotifier final : public Notifier {

@@ -7,6 +7,7 @@
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
+#include "tests/support/pdf_check.h"
 #include "tests/support/private_cupsd.h"
 
 namespace lentar::testing {
@@ -82,6 +83,7 @@ TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
       EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Pages:"), c.pages);
       EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Page size:"), c.page_size);
       EXPECT_NE(PdfText(sandbox, jobs[i].bytes).find("Faktura 17"), std::string::npos);
+      EXPECT_EQ(QpdfProblems(sandbox.PathOf("job.pdf")), "");  // the job's, as PdfText left it
     }
   }
 }

@@ -14,46 +14,13 @@
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
+#include "tests/support/grey_image.h"
+#include "tests/support/pdf_check.h"
 
 namespace lentar::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A grey image of a rendered page, 0 black to 255 white.
-struct GreyImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-
-  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  // Mean darkness, 0 white to 1 black, over x0 <= x < x1, y0 <= y < y1.
-  double Darkness(int x0, int y0, int x1, int y1) const {
-    double sum = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x)
-        sum += 255 - At(x, y);
-    }
-    return sum / (255.0 * (x1 - x0) * (y1 - y0));
-  }
-};
-
-// Page 1 of `pdf` rendered at `dpi` (pdftoppm's binary grey map).
-GreyImage RenderFirstPage(const std::string& pdf, int dpi) {
-  const std::string pgm =
-      CommandOutput("pdftoppm -gray -r " + std::to_string(dpi) + " -f 1 -l 1 " + ShellQuoted(pdf));
-  GreyImage image;
-  int max = 0;
-  int header_length = 0;
-  if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &image.width, &image.height, &max,
-                  &header_length) != 3 ||
-      max != 255) {
-    throw std::runtime_error("not a grey map");
-  }
-  const auto* data = reinterpret_cast<const std::uint8_t*>(pgm.data()) + header_length + 1;
-  image.pixels.assign(data, data + static_cast<std::size_t>(image.width) * image.height);
-  return image;
-}
 
 // The values of pdfinfo's lines that start with `prefix` and hold `field`, joined by "|".
 std::string PdfInfo(const std::string& pdf, const std::string& prefix, const std::string& field) {
@@ -109,6 +76,7 @@ TEST_F(PdfPrinterTest, PagesHaveThePaperAndOrientationOfTheirDocuments) {
     const AgentResult result = PrintPdf(c.spool, c.env);
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Pages", ":"), c.pages);
+    EXPECT_EQ(QpdfProblems(Pdf("job.pdf")), "");
     EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Page ", "size:"), c.sizes);
     EXPECT_FALSE(sandbox_.Exists("job.spl"));
   }
@@ -203,7 +171,7 @@ TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness)
   constexpr int kScale = 600 / kDpi;
   // The printable area begins a quarter of an inch inside the sheet's edges.
   constexpr int kMargin = 150;
-  const GreyImage page = RenderFirstPage(Pdf("job.pdf"), kDpi);
+  const GreyImage page = RenderPdfPage(Pdf("job.pdf"), kDpi);
   // Dark somewhere within a pixel of the rule, at every step along it.
   const auto on_rule = [&](int x, int y) {
     int darkest = 255;
@@ -245,12 +213,23 @@ TEST_F(PdfPrinterTest, RulesAndUnderlinesAreContinuousAndShadesDifferInDarkness)
   EXPECT_LT(dark, 0.9);
 }
 
-TEST_F(PdfPrinterTest, PrintingToPdfFilesDoesNotLoadTheCupsLibrary) {
-  // The dynamic loader reports every library it loads.
+TEST_F(PdfPrinterTest, PrintingToPdfFilesLoadsNeitherTheCupsNorTheCairoLibraries) {
+  // The dynamic loader reports every library it loads, the PDF writer's among them.
   const AgentResult result = PrintPdf("one\r\n", {{"LD_DEBUG", "files"}});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_NE(result.err.find("libcairo"), std::string::npos) << result.err;
+  ASSERT_NE(result.err.find("libharfbuzz-subset"), std::string::npos) << result.err;
   EXPECT_EQ(result.err.find("libcups"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("libcairo"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("lentar_cairo.so"), std::string::npos) << result.err;
+}
+
+TEST_F(PdfPrinterTest, CairosPdfPrinterIsLoadedFromItsModuleForComparisons) {
+  const AgentResult result =
+      PrintPdf("one\r\n", {{"LENTAR_PRINTER", "cairo-pdf:" + out_}, {"LD_DEBUG", "files"}});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("lentar_cairo.so"), std::string::npos) << result.err;
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job.pdf")) + " -"), "one\n\n\f");
+  EXPECT_NE(PdfInfo(Pdf("job.pdf"), "Producer", ":").find("cairo"), std::string::npos);
 }
 
 TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
@@ -326,12 +305,14 @@ TEST_F(PdfPrinterTest, ADocumentThatCannotBeWrittenLeavesTheSpoolFileAndNoPdf) {
   struct Case {
     const char* name;
     std::string directory;
-    rlim_t file_size_limit;  // bytes one file may have; a full disk for the agent
+    // Bytes one file may have, well below the size of the document: a full disk for the
+    // agent.
+    rlim_t file_size_limit;
   };
   const std::vector<Case> cases = {
       {"missing directory", sandbox_.PathOf("missing"), RLIM_INFINITY},
       {"a file where the directory should be", sandbox_.PathOf("plain-file/out"), RLIM_INFINITY},
-      {"full disk", out_, 4096},
+      {"full disk", out_, 1024},
   };
   // Past the limit a write fails instead of ending the process.
   const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);

@@ -1,167 +1,20 @@
-// The PDF printer against a recording sink: the document structure it hands over, its
-// failures, and where its coordinates lie on the sheet.
+// The cairo PDF printer, kept to compare the PDF printer with: the contract of every PDF
+// printer.
 #include "backends/cairo/cairo_pdf_printer.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "tests/support/command_output.h"
+#include "tests/support/pdf_printer_contract.h"
 
 namespace lentar::platform {
 namespace {
 
-struct SinkRecord {
-  std::vector<std::string> calls;
-  std::vector<std::string> documents;  // the bytes of every document ended
-  std::string current;
-  bool fail_writes = false;
+struct CairoPdf {
+  static std::unique_ptr<CairoPdfPrinter> Make(SinkRecord& record, PageSetup setup = {}) {
+    return std::make_unique<CairoPdfPrinter>(setup, std::make_unique<RecordingSink>(record));
+  }
 };
-
-class RecordingSink final : public DocumentSink {
- public:
-  explicit RecordingSink(SinkRecord& record) : record_(record) {}
-  void BeginDocument() override {
-    record_.calls.push_back("begin");
-    record_.current.clear();
-  }
-  void Write(const unsigned char* data, std::size_t size) override {
-    if (record_.fail_writes)
-      throw PrinterError("disk full");
-    record_.current.append(reinterpret_cast<const char*>(data), size);
-  }
-  void EndDocument() override {
-    record_.calls.push_back("end");
-    record_.documents.push_back(record_.current);
-  }
-  void AbortDocument() noexcept override { record_.calls.push_back("abort"); }
-
- private:
-  SinkRecord& record_;
-};
-
-std::unique_ptr<CairoPdfPrinter> MakePrinter(SinkRecord& record, PageSetup setup = {}) {
-  return std::make_unique<CairoPdfPrinter>(setup, std::make_unique<RecordingSink>(record));
-}
-
-TEST(CairoPdfPrinter, EveryDocumentIsOnePdfHandedToTheSink) {
-  SinkRecord record;
-  auto printer = MakePrinter(record);
-  for (int document = 0; document < 2; ++document) {
-    printer->BeginDoc();
-    printer->GetCanvas().SetPointFont("Courier New", 12);
-    printer->GetCanvas().TextOut(0, 0, 'A');
-    printer->NewPage();
-    printer->EndDoc();
-  }
-  EXPECT_EQ(record.calls, (std::vector<std::string>{"begin", "end", "begin", "end"}));
-  ASSERT_EQ(record.documents.size(), 2u);
-  for (const std::string& pdf : record.documents) {
-    EXPECT_TRUE(pdf.starts_with("%PDF-"));
-    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
-  }
-}
-
-TEST(CairoPdfPrinter, ADocumentThatCannotBeDeliveredIsAbandoned) {
-  SinkRecord record;
-  {
-    auto printer = MakePrinter(record);
-    printer->BeginDoc();
-    printer->GetCanvas().SetPointFont("Courier New", 12);
-    printer->GetCanvas().TextOut(0, 0, 'A');
-    record.fail_writes = true;
-    EXPECT_THROW(printer->EndDoc(), PrinterError);
-    EXPECT_FALSE(printer->Printing());
-  }
-  EXPECT_EQ(record.calls, (std::vector<std::string>{"begin", "abort"}));
-}
-
-TEST(CairoPdfPrinter, ADocumentLeftOpenIsAbandonedWithThePrinter) {
-  SinkRecord record;
-  MakePrinter(record)->BeginDoc();
-  EXPECT_EQ(record.calls, (std::vector<std::string>{"begin", "abort"}));
-}
-
-TEST(CairoPdfPrinter, RefusesToDrawWithoutADocument) {
-  SinkRecord record;
-  auto printer = MakePrinter(record);
-  Canvas& canvas = printer->GetCanvas();
-  canvas.SetPointFont("Courier New", 12);
-  EXPECT_THROW(canvas.TextOut(0, 0, 'A'), PrinterError);
-  EXPECT_THROW(canvas.LineTo(10, 10), PrinterError);
-  EXPECT_THROW(canvas.Rectangle(0, 0, 10, 10), PrinterError);
-  EXPECT_THROW(printer->NewPage(), PrinterError);
-  EXPECT_THROW(printer->EndDoc(), PrinterError);
-  printer->BeginDoc();
-  EXPECT_THROW(printer->SetOrientation(Orientation::kLandscape), PrinterError);
-  EXPECT_THROW(printer->BeginDoc(), PrinterError);
-  printer->EndDoc();
-}
-
-TEST(CairoPdfPrinter, MeasuresTheFontOfTheCourierGrid) {
-  SinkRecord record;
-  struct Case {
-    int dpi;
-    int ten_m;
-  };
-  for (const Case c : {Case{600, 600}, Case{300, 300}, Case{150, 150}}) {
-    SCOPED_TRACE(c.dpi);
-    auto printer = MakePrinter(record, PageSetup{.dpi = c.dpi});
-    printer->GetCanvas().SetPointFont("Courier New", 12);
-    EXPECT_EQ(printer->GetCanvas().TextWidth("MMMMMMMMMM"), c.ten_m);
-    EXPECT_EQ(printer->GetCanvas().FontPixelsPerInch(), c.dpi);
-  }
-}
-
-// A sheet with margins of 36 pt left, 18 top, 9 right and 54 bottom at 72 dpi, so that a
-// pixel is a point: a block drawn at the origin lies at the printable area's corner.
-TEST(CairoPdfPrinter, TheOriginIsTheTopLeftCornerOfThePrintableArea) {
-  struct Case {
-    Orientation orientation;
-    std::int32_t page_height;
-    int left;
-    int top;
-  };
-  const PageSetup setup{.dpi = 72,
-                        .width_points = 200,
-                        .height_points = 300,
-                        .left_points = 36,
-                        .top_points = 18,
-                        .right_points = 9,
-                        .bottom_points = 54};
-  const std::string path = ::testing::TempDir() + "origin.pdf";
-  for (const Case c : {Case{Orientation::kPortrait, 300 - 18 - 54, 36, 18},
-                       Case{Orientation::kLandscape, 200 - 36 - 9, 54, 36}}) {
-    SCOPED_TRACE(c.orientation == Orientation::kPortrait ? "portrait" : "landscape");
-    SinkRecord record;
-    auto printer = MakePrinter(record, setup);
-    printer->SetOrientation(c.orientation);
-    EXPECT_EQ(printer->PageHeight(), c.page_height);
-    printer->BeginDoc();
-    Canvas& canvas = printer->GetCanvas();
-    canvas.SetBrushColour(Colour::kBlack);
-    canvas.SetBrushStyle(BrushStyle::kSolid);
-    canvas.SetPenColour(Colour::kNone);
-    canvas.Rectangle(-20, -20, 10, 10);  // what lies outside the printable area is cut off
-    printer->EndDoc();
-    std::ofstream(path, std::ios::binary) << record.documents.at(0);
-    const std::string pgm =
-        testing::CommandOutput("pdftoppm -gray -r 72 " + testing::ShellQuoted(path));
-    const std::size_t data = pgm.find("255\n") + 4;
-    const int width = c.orientation == Orientation::kPortrait ? 200 : 300;
-    const auto grey = [&](int x, int y) {
-      return static_cast<unsigned char>(pgm.at(data + static_cast<std::size_t>(y) * width + x));
-    };
-    EXPECT_LT(grey(c.left + 5, c.top + 5), 64);
-    EXPECT_GT(grey(c.left - 3, c.top + 5), 192);
-    EXPECT_GT(grey(c.left + 5, c.top - 3), 192);
-  }
-  std::filesystem::remove(path);
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Cairo, PdfPrinterContract, CairoPdf);
 
 }  // namespace
 }  // namespace lentar::platform

@@ -1,0 +1,44 @@
+// Compression on a thread of its own: a page's content is compressed while the next page is
+// drawn, which takes about as long.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "backends/pdf/pdf_deflate.h"
+
+namespace lentar::platform {
+
+// One piece at a time: Submit hands a piece over, Take waits for it compressed. The thread
+// and its compressor start with the first piece and end with the object.
+class BackgroundDeflater {
+ public:
+  explicit BackgroundDeflater(int level) : level_(level) {}
+  ~BackgroundDeflater();
+  BackgroundDeflater(const BackgroundDeflater&) = delete;
+  BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
+
+  // Starts compressing `data`, which is swapped with an empty string. A piece not taken is
+  // dropped.
+  void Submit(std::string& data);
+  // The piece submitted last, compressed; valid until the next Submit.
+  std::string_view Take();
+
+ private:
+  void Run();
+
+  int level_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string input_;
+  std::string output_;
+  enum class State { kIdle, kSubmitted, kCompressing, kDone };
+  State state_ = State::kIdle;
+  bool stopping_ = false;
+};
+
+}  // namespace lentar::platform

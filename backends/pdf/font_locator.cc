@@ -1,0 +1,102 @@
+#include "backends/pdf/font_locator.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "backends/pdf/fontconfig_library.h"
+
+namespace lentar::platform {
+namespace {
+
+void AppendAll(const FontconfigFunctions& fc, FcStrList* list, std::vector<std::string>& paths) {
+  if (list == nullptr)
+    return;
+  while (FcChar8* path = fc.FcStrListNext(list))
+    paths.emplace_back(reinterpret_cast<const char*>(path));
+  fc.FcStrListDone(list);
+}
+
+// What fontconfig's answers depend on: the configuration files it read, the places a user
+// configuration would be read from, and every font directory, existing or not.
+std::vector<std::string> WatchedPaths(const FontconfigFunctions& fc) {
+  std::vector<std::string> paths;
+  AppendAll(fc, fc.FcConfigGetConfigFiles(nullptr), paths);
+  AppendAll(fc, fc.FcConfigGetConfigDirs(nullptr), paths);
+  AppendAll(fc, fc.FcConfigGetFontDirs(nullptr), paths);
+  std::string config_home;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0')
+    config_home = xdg;
+  else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    config_home = std::string(home) + "/.config";
+  if (!config_home.empty()) {
+    paths.push_back(config_home + "/fontconfig/fonts.conf");
+    paths.push_back(config_home + "/fontconfig/conf.d");
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    paths.push_back(std::string(home) + "/.fonts.conf");
+    paths.push_back(std::string(home) + "/.fonts.conf.d");
+  }
+  return paths;
+}
+
+}  // namespace
+
+std::optional<FaceLocation> FontLocator::Locate(const FaceRequest& request) {
+  if (!loaded_) {
+    faces_ = cache_.Load();
+    loaded_ = true;
+  }
+  const auto found = faces_.find(request);
+  // A face whose file went away is matched again.
+  if (found != faces_.end() && ::access(found->second.file.c_str(), R_OK) == 0)
+    return found->second;
+  std::optional<FaceLocation> location = Match(request);
+  if (location) {
+    faces_[request] = *location;
+    cache_.Save(faces_, WatchedPaths(*Fontconfig()));
+  }
+  return location;
+}
+
+std::optional<FaceLocation> FontLocator::Match(const FaceRequest& request) const {
+  const FontconfigFunctions* library = Fontconfig();
+  if (library == nullptr)
+    return std::nullopt;
+  const FontconfigFunctions& fc = *library;
+  FcPattern* pattern = fc.FcPatternCreate();
+  fc.FcPatternAddString(pattern, FC_FAMILY,
+                        reinterpret_cast<const FcChar8*>(request.family.c_str()));
+  fc.FcPatternAddInteger(pattern, FC_WEIGHT, fc.FcWeightFromOpenType(request.weight));
+  fc.FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = fc.FcFontMatch(nullptr, pattern, &result);
+  fc.FcPatternDestroy(pattern);
+  if (match == nullptr)
+    return std::nullopt;
+  std::optional<FaceLocation> location;
+  FcChar8* file = nullptr;
+  if (fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    location.emplace();
+    location->file = reinterpret_cast<const char*>(file);
+    fc.FcPatternGetInteger(match, FC_INDEX, 0, &location->index);
+    FcBool embolden = FcFalse;
+    fc.FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    int weight = 0;
+    location->embolden = embolden == FcTrue ||
+                         (request.weight >= kBoldWeight &&
+                          fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                          weight < FC_WEIGHT_BOLD);
+    FcMatrix* matrix = nullptr;
+    if (fc.FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch)
+      location->slant = matrix->xy;
+  }
+  fc.FcPatternDestroy(match);
+  return location;
+}
+
+}  // namespace lentar::platform

@@ -1,0 +1,33 @@
+// Finds the faces of the PDF printer's fonts through fontconfig, so that the user's
+// configuration and its aliases (Courier New) hold, and keeps its answers in a FontCache.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "backends/pdf/face_location.h"
+#include "backends/pdf/font_cache.h"
+#include "platform/font_request.h"
+
+namespace lentar::platform {
+
+class FontLocator {
+ public:
+  // Answers are kept in the cache file `cache_path` (none when empty).
+  explicit FontLocator(std::string cache_path) : cache_(std::move(cache_path)) {}
+
+  // The face fontconfig matches for `request`, from the cache while it is current; nullopt
+  // when there is none. A bold request never prints lighter than bold, and an italic one
+  // never upright: a family without such a face has its regular face emboldened or
+  // slanted, as fontconfig says.
+  std::optional<FaceLocation> Locate(const FaceRequest& request);
+
+ private:
+  std::optional<FaceLocation> Match(const FaceRequest& request) const;
+
+  FontCache cache_;
+  bool loaded_ = false;
+  FaceLocations faces_;
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,18 @@
+// The glyphs that a document used, cut out of their face with HarfBuzz's subsetter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backends/pdf/face_location.h"
+
+namespace lentar::platform {
+
+// The TrueType font of the face at `location` with only `glyphs` (and the missing glyph),
+// each keeping its number, without hinting or layout tables; `characters` are the Unicode
+// characters that the glyphs print, for its character map. Empty when it cannot be made.
+std::string SubsetFace(const FaceLocation& location, const std::vector<std::uint16_t>& glyphs,
+                       const std::vector<char32_t>& characters);
+
+}  // namespace lentar::platform

@@ -1,0 +1,42 @@
+// libfontconfig, loaded when a face is not in the font cache. Linked in, fontconfig and
+// expat cost every job about half a millisecond of start-up, also the jobs whose faces are
+// cached, which never call it.
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+namespace lentar::platform {
+
+// Every function of fontconfig the PDF printer calls.
+#define LENTAR_FONTCONFIG_FUNCTIONS(F) \
+  F(FcConfigGetConfigDirs)             \
+  F(FcConfigGetConfigFiles)            \
+  F(FcConfigGetFontDirs)               \
+  F(FcConfigSubstitute)                \
+  F(FcDefaultSubstitute)               \
+  F(FcFontMatch)                       \
+  F(FcPatternAddBool)                  \
+  F(FcPatternAddInteger)               \
+  F(FcPatternAddString)                \
+  F(FcPatternCreate)                   \
+  F(FcPatternDestroy)                  \
+  F(FcPatternGetBool)                  \
+  F(FcPatternGetInteger)               \
+  F(FcPatternGetMatrix)                \
+  F(FcPatternGetString)                \
+  F(FcStrListDone)                     \
+  F(FcStrListNext)                     \
+  F(FcWeightFromOpenType)
+
+// The functions, with the types their declarations give them.
+struct FontconfigFunctions {
+#define LENTAR_FONTCONFIG_POINTER(name) decltype(&::name) name = nullptr;
+  LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_FONTCONFIG_POINTER)
+#undef LENTAR_FONTCONFIG_POINTER
+};
+
+// libfontconfig, loaded on the first call and kept until the process ends; null when it
+// cannot be loaded or lacks one of the functions, and then no face can be found.
+const FontconfigFunctions* Fontconfig();
+
+}  // namespace lentar::platform

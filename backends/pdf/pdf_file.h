@@ -1,0 +1,47 @@
+// The objects of one PDF file, written as they are made into a DocumentSink, and the
+// cross-reference stream that ends the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/pdf/pdf_deflate.h"
+#include "platform/document_sink.h"
+
+namespace lentar::platform {
+
+// What the file keeps of its objects is their offsets, 8 bytes each. The sink's failures
+// (PrinterError) pass through every call that writes.
+class PdfFile {
+ public:
+  // Writes the header.
+  PdfFile(DocumentSink& sink, Deflater& deflater);
+
+  // A number for an object that is written later.
+  int Reserve();
+  // The object `number` (reserved) with `body` as its value.
+  void WriteObject(int number, std::string_view body);
+  // The object `number` as a stream of `data`, compressed, with `dictionary` (entries
+  // without the brackets) besides its length and filter.
+  void WriteStream(int number, std::string_view dictionary, std::string_view data);
+  // The same with `compressed` compressed already.
+  void WriteCompressedStream(int number, std::string_view dictionary, std::string_view compressed);
+  // Ends the file: its cross-reference stream, whose trailer names `catalog` and `info`,
+  // and the end mark; hands everything to the sink. Every reserved object must have been
+  // written.
+  void Finish(int catalog, int info);
+
+ private:
+  void StartObject(int number);
+  void Flush();
+
+  DocumentSink& sink_;
+  Deflater& deflater_;
+  std::string buffer_;
+  std::uint64_t flushed_ = 0;           // bytes handed to the sink
+  std::vector<std::uint64_t> offsets_;  // of object n at n - 1
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,16 @@
+// Numbers as a PDF file writes them: locale-independent, without an exponent or needless
+// digits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lentar::platform {
+
+void AppendInteger(std::string& out, std::int64_t value);
+// `value` rounded to `decimals` places (at most 6), trailing zeros dropped.
+void AppendNumber(std::string& out, double value, int decimals);
+// `value` rounded as AppendNumber writes it.
+double RoundedNumber(double value, int decimals);
+
+}  // namespace lentar::platform

@@ -1,0 +1,184 @@
+#include "backends/pdf/pdf_printer.h"
+
+#include <ctime>
+
+#include "backends/pdf/background_deflater.h"
+#include "backends/pdf/pdf_canvas.h"
+#include "backends/pdf/pdf_deflate.h"
+#include "backends/pdf/pdf_file.h"
+#include "backends/pdf/pdf_number.h"
+#include "backends/pdf/pdf_page_tree.h"
+#include "backends/pdf/pdf_text_string.h"
+
+namespace lentar::platform {
+namespace {
+
+// libdeflate's level: the pages' content compresses within 5 % of its size at level 6, and
+// as fast as the next page is drawn, which level 6 is not (bench/README.md).
+constexpr int kCompressionLevel = 4;
+
+// "D:YYYYMMDDHHMMSSZ", the present time in UTC.
+std::string PdfDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+struct PdfPrinter::Document {
+  Document(DocumentSink& sink, Deflater& deflater) : file(sink, deflater), tree(file) {}
+
+  PdfFile file;
+  PdfPageTree tree;
+  std::string prologue;  // of every page
+  std::string media_box;
+  // The page whose content the background deflater holds: its object, its content's.
+  int pending_page = 0;
+  int pending_parent = 0;
+  int pending_contents = 0;
+  // The first page's content, kept here rather than handed over and compressed on this
+  // thread: a document of one page (most jobs) then needs no second thread, and a longer
+  // one pays for it with the compression of one page.
+  bool first_page = true;
+  bool pending_held = false;  // the pending page's content is `held`
+  std::string held;
+};
+
+PdfPrinter::PdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink,
+                       PdfInformation information, std::string font_cache_path)
+    : SheetPrinter(setup),
+      sink_(std::move(sink)),
+      information_(std::move(information)),
+      canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path))),
+      deflater_(std::make_unique<Deflater>(kCompressionLevel)),
+      background_(std::make_unique<BackgroundDeflater>(kCompressionLevel)) {}
+
+PdfPrinter::~PdfPrinter() {
+  if (document_)
+    Abandon();
+}
+
+Canvas& PdfPrinter::GetCanvas() {
+  return *canvas_;
+}
+
+template <typename Step>
+void PdfPrinter::Guarded(Step&& step) {
+  try {
+    step();
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+}
+
+void PdfPrinter::BeginDoc() {
+  document().Begin([this] { sink_->BeginDocument(); });
+  Guarded([this] {
+    document_ = std::make_unique<Document>(*sink_, *deflater_);
+    const PaperLayout paper = Paper();
+    // Printer pixels, y downwards from the printable area's top-left corner, to points
+    // from the sheet's bottom-left corner.
+    std::string matrix;
+    const double scale = 72.0 / setup().dpi;
+    AppendNumber(matrix, scale, 6);
+    matrix += " 0 0 ";
+    AppendNumber(matrix, -scale, 6);
+    matrix += ' ';
+    AppendNumber(matrix, paper.left, 4);
+    matrix += ' ';
+    AppendNumber(matrix, paper.height - paper.top, 4);
+    // Nothing shows outside the printable area.
+    std::string& prologue = document_->prologue;
+    prologue = "q " + matrix + " cm 0 0 ";
+    AppendInteger(prologue, PointsToPixels(paper.printable_width, setup().dpi));
+    prologue += ' ';
+    AppendInteger(prologue, PointsToPixels(paper.printable_height, setup().dpi));
+    prologue += " re W n\n";
+    document_->media_box = "/MediaBox[0 0 ";
+    AppendNumber(document_->media_box, paper.width, 4);
+    document_->media_box += ' ';
+    AppendNumber(document_->media_box, paper.height, 4);
+    document_->media_box += ']';
+    canvas_->BeginDocument(document_->file, matrix);
+    canvas_->BeginPage(document_->prologue);
+  });
+}
+
+void PdfPrinter::EndPage() {
+  Document& d = *document_;
+  std::string& content = canvas_->EndPage();
+  WritePendingPage();
+  d.pending_page = d.file.Reserve();
+  d.pending_parent = d.tree.AddPage(d.pending_page);
+  d.pending_contents = d.file.Reserve();
+  d.pending_held = d.first_page;
+  if (d.first_page) {
+    d.held.swap(content);
+    d.first_page = false;
+  } else {
+    background_->Submit(content);
+  }
+}
+
+void PdfPrinter::WritePendingPage() {
+  Document& d = *document_;
+  if (d.pending_page == 0)
+    return;
+  if (d.pending_held)
+    d.file.WriteStream(d.pending_contents, "", d.held);
+  else
+    d.file.WriteCompressedStream(d.pending_contents, "", background_->Take());
+  std::string body = "<</Type/Page/Parent ";
+  AppendInteger(body, d.pending_parent);
+  body += " 0 R/Contents ";
+  AppendInteger(body, d.pending_contents);
+  body += " 0 R>>";
+  d.file.WriteObject(d.pending_page, body);
+  d.pending_page = 0;
+}
+
+void PdfPrinter::NewPage() {
+  document().RequirePrinting();
+  Guarded([this] {
+    EndPage();
+    canvas_->BeginPage(document_->prologue);
+  });
+}
+
+void PdfPrinter::EndDoc() {
+  document().RequirePrinting();
+  Guarded([this] {
+    EndPage();
+    WritePendingPage();
+    Document& d = *document_;
+    const std::string resources = canvas_->EndDocument();
+    const int root = d.tree.Finish(d.media_box + resources);
+    const int catalog = d.file.Reserve();
+    std::string body = "<</Type/Catalog/Pages ";
+    AppendInteger(body, root);
+    body += " 0 R>>";
+    d.file.WriteObject(catalog, body);
+    const int info = d.file.Reserve();
+    d.file.WriteObject(info, "<</Title" + PdfTextString(information_.title) + "/Producer" +
+                                 PdfTextString(information_.producer) + "/CreationDate(" +
+                                 PdfDate() + ")>>");
+    d.file.Finish(catalog, info);
+  });
+  document_.reset();
+  document().End();
+  DeliverDocument(*sink_);
+}
+
+void PdfPrinter::Abandon() noexcept {
+  canvas_->Abandon();
+  document_.reset();
+  document().Abandon();
+  sink_->AbortDocument();
+}
+
+}  // namespace lentar::platform

@@ -1,0 +1,65 @@
+// The printer that writes every print document as one PDF of its own making, streamed into
+// a DocumentSink.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/document_sink.h"
+#include "platform/page_setup.h"
+#include "platform/sheet_printer.h"
+
+namespace lentar::platform {
+
+class BackgroundDeflater;
+class Deflater;
+class PdfCanvas;
+
+// What the document information of every PDF says.
+struct PdfInformation {
+  std::string title;     // the name of what is printed (UTF-8)
+  std::string producer;  // the program and its version
+};
+
+// Every BeginDoc..EndDoc is one PDF whose bytes go to the sink as its pages end:
+// BeginDocument at BeginDoc, EndDocument at EndDoc. A failure of the sink is a
+// PrinterError; the document is then abandoned (AbortDocument) and the printer is no
+// longer printing. A document still open when the printer is destroyed is abandoned too.
+// Fonts are found through fontconfig, with its answers kept in `font_cache_path` (none
+// when empty).
+class PdfPrinter final : public SheetPrinter {
+ public:
+  PdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink, PdfInformation information,
+             std::string font_cache_path);
+  ~PdfPrinter() override;
+  PdfPrinter(const PdfPrinter&) = delete;
+  PdfPrinter& operator=(const PdfPrinter&) = delete;
+
+  void BeginDoc() override;
+  void EndDoc() override;
+  void NewPage() override;
+  Canvas& GetCanvas() override;
+
+ private:
+  struct Document;
+
+  // Hands the page's content to be compressed while the next is drawn, and writes the
+  // page before it.
+  void EndPage();
+  // Writes the page whose content is being compressed, if any.
+  void WritePendingPage();
+  // Runs `step` of the open document; when it fails, abandons the document and rethrows.
+  template <typename Step>
+  void Guarded(Step&& step);
+  void Abandon() noexcept;
+
+  std::unique_ptr<DocumentSink> sink_;
+  PdfInformation information_;
+  std::unique_ptr<PdfCanvas> canvas_;
+  // Compress the documents' streams: the pages' on a thread of their own, the others here.
+  std::unique_ptr<Deflater> deflater_;
+  std::unique_ptr<BackgroundDeflater> background_;
+  std::unique_ptr<Document> document_;  // while printing
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,100 @@
+// The cache of the faces fontconfig found: kept while nothing it depends on changed.
+#include "backends/pdf/font_cache.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "backends/pdf/font_locator.h"
+
+namespace lentar::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FontCacheTest : public ::testing::Test {
+ protected:
+  FontCacheTest() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::ofstream(watched_) << "<fontconfig/>";
+  }
+  ~FontCacheTest() override { fs::remove_all(dir_); }
+
+  // Of its own for every test, which ctest runs side by side.
+  const std::string dir_ = ::testing::TempDir() + "lentar-font-cache-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string path_ = dir_ + "/cache/lentar/fonts";
+  const std::string watched_ = dir_ + "/fonts.conf";
+  const FaceLocations faces_ = {
+      {{"Courier New", 400, false}, {"/fonts/mono.ttf", 0, false, 0}},
+      {{"Courier New", 700, true}, {"/fonts/mono bold.ttf", 2, true, 0.2}},
+  };
+};
+
+TEST_F(FontCacheTest, KeepsTheFacesWhileWhatTheyDependOnStaysAsItWas) {
+  const FontCache cache(path_);
+  cache.Save(faces_, {watched_, dir_ + "/missing.conf"});
+  EXPECT_EQ(cache.Load(), faces_);
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a watched file changed",
+       [&] {
+         struct timespec times[2] = {{0, UTIME_NOW}, {12345, 0}};
+         ::utimensat(AT_FDCWD, watched_.c_str(), times, 0);
+       }},
+      {"a missing watched file appeared", [&] { std::ofstream(dir_ + "/missing.conf") << ""; }},
+      {"the configuration is chosen otherwise",
+       [&] { ::setenv("FONTCONFIG_FILE", watched_.c_str(), 1); }},
+      {"the file is damaged", [&] { std::ofstream(path_, std::ios::app) << "face\tjunk\n"; }},
+      {"the file is gone", [&] { fs::remove(path_); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ + "/missing.conf");
+    ::unsetenv("FONTCONFIG_FILE");
+    cache.Save(faces_, {watched_, dir_ + "/missing.conf"});
+    ASSERT_EQ(cache.Load(), faces_);
+    c.change();
+    EXPECT_TRUE(cache.Load().empty());
+  }
+  ::unsetenv("FONTCONFIG_FILE");
+}
+
+TEST_F(FontCacheTest, ACacheThatCannotBeWrittenIsNoFailure) {
+  std::ofstream(dir_ + "/file") << "";
+  const FontCache cache(dir_ + "/file/lentar/fonts");
+  cache.Save(faces_, {watched_});
+  EXPECT_TRUE(cache.Load().empty());
+  FontLocator locator(dir_ + "/file/lentar/fonts");
+  EXPECT_TRUE(locator.Locate({"Courier New", 400, false}).has_value());
+}
+
+TEST_F(FontCacheTest, TheLocatorTakesTheCachedFaceAndMatchesOnlyWhatIsMissing) {
+  // A cached face of a family whose file exists, and a request the cache lacks.
+  FontLocator first(path_);
+  const std::optional<FaceLocation> regular = first.Locate({"Courier New", 400, false});
+  ASSERT_TRUE(regular.has_value());
+  FaceLocations faces = FontCache(path_).Load();
+  ASSERT_EQ(faces.size(), 1u);
+  // The cached answer counts, even where fontconfig would say otherwise.
+  faces[{"Courier New", 400, false}].index = 7;
+  FontCache(path_).Save(faces, {watched_});
+  FontLocator second(path_);
+  EXPECT_EQ(second.Locate({"Courier New", 400, false})->index, 7);
+  const std::optional<FaceLocation> bold = second.Locate({"Courier New", 700, false});
+  ASSERT_TRUE(bold.has_value());
+  EXPECT_NE(bold->file, regular->file);
+  EXPECT_EQ(FontCache(path_).Load().size(), 2u);
+}
+
+}  // namespace
+}  // namespace lentar::platform
