@@ -59,7 +59,10 @@ std::string PageRangesOf(GtkPrintSettings* settings) {
   std::string text;
   for (gint i = 0; i < count; ++i) {
     // GTK counts pages from 0; a range without an end runs to the last page.
-    text += (text.empty() ? "" : ",") + std::to_string(ranges[i].start + 1) + "-";
+    if (!text.empty())
+      text += ',';
+    text += std::to_string(ranges[i].start + 1);
+    text += '-';
     if (ranges[i].end >= ranges[i].start)
       text += std::to_string(ranges[i].end + 1);
   }

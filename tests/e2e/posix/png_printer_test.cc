@@ -52,7 +52,7 @@ TEST(PngPrinter, ConcurrentJobsIntoOneDirectoryTakeNumbersOfTheirOwn) {
   constexpr int kJobs = 20;
   std::vector<std::unique_ptr<RunningAgent>> agents;
   for (int i = 0; i < kJobs; ++i) {
-    const std::string dir = "s" + std::to_string(i);
+    const std::string dir = std::string("s").append(std::to_string(i));
     fs::create_directory(sandbox.PathOf(dir));
     sandbox.WriteFile(dir + "/job.spl", "one\r\n\x0Ctwo\r\n");
     // Constructed in place: a running agent is neither copied nor moved.
