@@ -89,7 +89,9 @@ for pages in "${sizes[@]}"; do
     enscript -q -X latin2 -o "$out/e.ps" "$work/report-$pages.latin2"
 done
 
-# A one-page job, process start to PDF closed and spool erased: the best of 20 runs.
+# A one-page job, process start to PDF closed and spool erased: the best of 20 runs. Timed
+# with the shell's own clock, and every tool started by the shell itself, so that no other
+# process (a date, an env) is counted in.
 python3 "$root/bench/make_report.py" 1 "$work/one.spl"
 iconv -f CP852 -t UTF-8 "$work/one.spl" >"$work/one.txt"
 : >"$work/one"
@@ -98,16 +100,16 @@ for tool in lentar cairo texttopdf; do
   for _ in $(seq 20); do
     rm -rf "$out" && mkdir "$out"
     cp "$work/one.spl" "$out/report.spl"
-    start=$(date +%s%N)
+    start=$EPOCHREALTIME
     if [ "$tool" = lentar ]; then
-      env LENTAR_PRINTER="pdf:$out" "$lentar" '$' "$out/report.spl"
+      LENTAR_PRINTER="pdf:$out" "$lentar" '$' "$out/report.spl"
     elif [ "$tool" = cairo ]; then
-      env LENTAR_PRINTER="cairo-pdf:$out" "$lentar" '$' "$out/report.spl"
+      LENTAR_PRINTER="cairo-pdf:$out" "$lentar" '$' "$out/report.spl"
     else
       "$texttopdf" 1 bench report 1 "" "$work/one.txt" >"$out/t.pdf"
     fi
-    end=$(date +%s%N)
-    took=$(((end - start) / 1000))
+    end=$EPOCHREALTIME
+    took=$((${end//[.,]/} - ${start//[.,]/}))
     if [ "$best" -eq 0 ] || [ "$took" -lt "$best" ]; then best=$took; fi
   done
   echo "$tool $best $(bytes "$out")" >>"$work/one"
