@@ -84,18 +84,21 @@ platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
   setup.height_points = size->height_points;
   setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
       kDefaultMarginPoints;
-  if (const auto margins = settings.configuration.Find(config::kPdfMargins)) {
+  const auto margins = settings.configuration.Find(config::kPdfMargins);
+  if (margins) {
     // The configuration's values were checked when it was read.
     const config::Margins inset = config::ParseMargins(margins->value).value();
     setup.top_points = MillimetresToPoints(inset.top);
     setup.right_points = MillimetresToPoints(inset.right);
     setup.bottom_points = MillimetresToPoints(inset.bottom);
     setup.left_points = MillimetresToPoints(inset.left);
-    if (setup.left_points + setup.right_points >= setup.width_points ||
-        setup.top_points + setup.bottom_points >= setup.height_points) {
-      throw platform::PrinterError(margins->Described(
-          "the pdf-margins leave nothing of the paper \"" + paper.value + "\" printable"));
-    }
+  }
+  // A paper that the margins cover whole would print nothing and count as printed.
+  if (setup.left_points + setup.right_points >= setup.width_points ||
+      setup.top_points + setup.bottom_points >= setup.height_points) {
+    const std::string problem = "leave nothing of the paper \"" + paper.value + "\" printable";
+    throw platform::PrinterError(margins ? margins->Described("the pdf-margins " + problem)
+                                         : paper.Described("the default margins " + problem));
   }
   return setup;
 }

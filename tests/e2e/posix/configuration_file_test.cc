@@ -111,6 +111,8 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
               "for the top, right, bottom and left)"},
       {"paper = iso_a7_74x105mm\n", "pdf-margins = 40\n",
        user + ":1: the pdf-margins leave nothing of the paper \"iso_a7_74x105mm\" printable"},
+      {"printer = pdf:" + sandbox_.PathOf("m") + "\npaper = custom_10x10mm\n", "",
+       machine + ":2: the default margins leave nothing of the paper \"custom_10x10mm\" printable"},
       {"archive = ~/missing\n", "printer = pdf:" + sandbox_.PathOf("m") + "\n",
        "cannot keep the copy in the archive: cannot write a document into " +
            sandbox_.PathOf("missing") + ": No such file or directory"},
