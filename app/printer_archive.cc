@@ -13,20 +13,10 @@ std::unique_ptr<platform::FileSink> ArchiveFiles(const PrinterSettings& settings
   const auto archive = settings.configuration.Find(config::kArchive);
   if (!archive)
     return nullptr;
-  return std::make_unique<platform::FileSink>(ConfiguredDirectory(settings, *archive), base_name);
+  return std::make_unique<platform::FileSink>(settings.PathOf(*archive), base_name);
 }
 
 }  // namespace
-
-std::string ConfiguredDirectory(const PrinterSettings& settings, const config::Setting& setting) {
-  if (!setting.value.starts_with("~/"))
-    return setting.value;
-  const auto home = settings.lookup("HOME");
-  if (!home || home->empty())
-    throw platform::PrinterError(
-        setting.Described("no home directory (HOME) for " + setting.value));
-  return home->substr(0, home->find_last_not_of('/') + 1) + setting.value.substr(1);
-}
 
 std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings,
                                                  const std::string& base_name,

@@ -13,10 +13,6 @@
 
 namespace lentar {
 
-// The directory that the configuration's `setting` names, "~/" being the home directory.
-// Throws platform::PrinterError for "~/" without a home.
-std::string ConfiguredDirectory(const PrinterSettings& settings, const config::Setting& setting);
-
 // `sink`, a PDF printer's, also writing every document into the archive as BASE.pdf,
 // BASE-2.pdf... after `base_name`; `sink` itself without an archive.
 std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings,

@@ -29,6 +29,9 @@ struct PrinterSettings {
   // The environment's `variable` (without an origin), else the configuration's `key`;
   // nullopt when neither is set.
   std::optional<config::Setting> Find(const char* variable, std::string_view key) const;
+  // The path that `setting` names, "~/" being the home directory. Throws
+  // platform::PrinterError for "~/" without a home.
+  std::string PathOf(const config::Setting& setting) const;
 };
 
 // The environment `lookup` and the configuration files of the system, read now. Throws

@@ -36,9 +36,9 @@ std::string BaseNameOf(const std::string& spool_path) {
 
 // The configuration's pdf-directory, else ~/PDF; made when it is missing.
 std::string DefaultPdfDirectory(const PrinterRequest& request) {
-  const std::string directory = ConfiguredDirectory(
-      request.settings, request.settings.configuration.Find(config::kPdfDirectory)
-                            .value_or(config::Setting{"~/PDF", ""}));
+  const std::string directory =
+      request.settings.PathOf(request.settings.configuration.Find(config::kPdfDirectory)
+                                  .value_or(config::Setting{"~/PDF", ""}));
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
     throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
   return directory;

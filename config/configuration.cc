@@ -129,6 +129,12 @@ void Configuration::ReadFile(platform::FileIo& io, const std::string& path) {
 }
 
 void Configuration::ReadLine(std::string_view line, const std::string& origin) {
+  // A control character (a NUL, say) would cut a path short where the system takes it, or
+  // hide the rest of a message.
+  if (std::any_of(line.begin(), line.end(),
+                  [](char c) { return (c >= 0 && c < ' ' && c != '\t') || c == '\x7f'; })) {
+    throw ConfigurationError(origin + ": a control character in the line");
+  }
   line = Trimmed(line);
   if (line.empty() || line.starts_with('#'))
     return;

@@ -68,6 +68,7 @@ TEST_F(ConfigurationFileTest, TheUserGoesOverTheMachineAndTheEnvironmentOverBoth
        "e/job.pdf"},
       {"XDG_CONFIG_HOME", m, "", {{"XDG_CONFIG_HOME", sandbox_.PathOf("xdg")}}, "u/job.pdf"},
       {"pdf-directory of the default printer", "pdf-directory = ~/Tisk\n", "", {}, "Tisk/job.pdf"},
+      {"a printer's directory in the home directory", "printer = pdf:~/m\n", "", {}, "m/job.pdf"},
   };
   fs::create_directories(sandbox_.PathOf("xdg/lentar"));
   sandbox_.WriteFile("xdg/lentar/lentar.conf", u);
@@ -105,6 +106,7 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
   };
   const std::vector<Case> cases = {
       {"# the office\nprinter = pdf:/tmp\npapr = a4\n", "", machine + ":3: unknown key \"papr\""},
+      {"printer = pdf:m\n", "", machine + ":1: the printer \"pdf:m\" names no absolute path"},
       {"printer = pdf:/tmp\n", "printer = lpt1\n", user + ":1: unknown printer \"lpt1\""},
       {"", "pdf-margins = 6.35 mm\n",
        user + ":1: invalid pdf-margins \"6.35 mm\" (millimetres from 0 to 100: one value, or four "

@@ -49,7 +49,7 @@ TEST(Configuration, TheUsersFileOverridesTheMachinesKeyByKey) {
 
 TEST(Configuration, AFaultNamesTheFileAndTheLine) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
@@ -62,6 +62,9 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
        "/etc/lentar/lentar.conf:3: invalid pdf-margins \"5 5\" (millimetres from 0 to 100: one "
        "value, or four for the top, right, bottom and left)"},
       {"pdf-directory = PDF\n", "/etc/lentar/lentar.conf:1: \"PDF\" is not an absolute directory"},
+      {std::string("archive = /srv/a") + '\0' + "b\n",
+       "/etc/lentar/lentar.conf:1: a control character in the line"},
+      {"pa\x1bper = a4\n", "/etc/lentar/lentar.conf:1: a control character in the line"},
       {"archive = ~archive\n",
        "/etc/lentar/lentar.conf:1: \"~archive\" is not an absolute directory"},
   };
