@@ -1,12 +1,14 @@
 #include "backends/pdf/font_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -14,6 +16,8 @@ namespace lentar::platform {
 namespace {
 
 constexpr char kMagic[] = "lentar font cache 1";
+// A cache of a few faces is a few kilobytes: anything larger is no cache of ours.
+constexpr off_t kMaxSize = 1 << 20;
 
 // The variables by which fontconfig chooses its configuration files.
 constexpr const char* kVariables[] = {"FONTCONFIG_FILE",    "FONTCONFIG_PATH",
@@ -64,19 +68,54 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
+// The whole of the regular file at `path`, of at most kMaxSize bytes, without waiting (a FIFO)
+// and without following a link; false when it cannot be read so.
+bool ReadSmallFile(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat status {};
+  bool read_all =
+      ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxSize;
+  std::array<char, 8192> buffer;
+  while (read_all) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got <= 0) {
+      read_all = got == 0;
+      break;
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+    read_all = text.size() <= static_cast<std::size_t>(kMaxSize);
+  }
+  ::close(fd);
+  return read_all;
+}
+
+// The next line of `text`, without its LF, taken off it; false at its end. A last line
+// without an LF is no line: the file was cut short.
+bool TakeLine(std::string_view& text, std::string_view& line) {
+  const std::size_t end = text.find('\n');
+  if (end == std::string_view::npos)
+    return false;
+  line = text.substr(0, end);
+  text.remove_prefix(end + 1);
+  return true;
+}
+
 }  // namespace
 
 FaceLocations FontCache::Load() const {
   FaceLocations faces;
-  if (path_.empty())
+  std::string contents;
+  if (path_.empty() || !ReadSmallFile(path_, contents))
     return faces;
-  std::ifstream in(path_);
-  std::string line;
-  if (!std::getline(in, line) || line != kMagic)
+  std::string_view text = contents;
+  std::string_view line;
+  if (!TakeLine(text, line) || line != kMagic)
     return faces;
-  if (!std::getline(in, line) || line != EnvironmentLine())
+  if (!TakeLine(text, line) || line != EnvironmentLine())
     return faces;
-  while (std::getline(in, line)) {
+  while (TakeLine(text, line)) {
     const std::vector<std::string_view> f = Fields(line);
     if (f[0] == "watch" && f.size() == 3) {
       if (TimeOf(std::string(f[2])) != f[1])
@@ -86,8 +125,13 @@ FaceLocations FontCache::Load() const {
       FaceLocation location{std::string(f[7]), 0, false, 0};
       int italic = 0;
       int embolden = 0;
+      // A face's weight, switches, index and slant as fontconfig gives them, nothing else:
+      // a value out of range (an infinite slant, say) would reach the page.
       if (!Parse(f[2], request.weight) || !Parse(f[3], italic) || !Parse(f[4], location.index) ||
-          !Parse(f[5], embolden) || !Parse(f[6], location.slant)) {
+          !Parse(f[5], embolden) || !Parse(f[6], location.slant) || request.weight < 0 ||
+          request.weight > 1000 || (italic != 0 && italic != 1) ||
+          (embolden != 0 && embolden != 1) || location.index < 0 || location.index > 65535 ||
+          !std::isfinite(location.slant) || std::abs(location.slant) > 1 || f[7].empty()) {
         return {};
       }
       request.italic = italic != 0;
@@ -97,7 +141,7 @@ FaceLocations FontCache::Load() const {
       return {};
     }
   }
-  if (!in.eof())
+  if (!text.empty())
     return {};
   return faces;
 }
@@ -130,17 +174,20 @@ void FontCache::Save(const FaceLocations& faces, const std::vector<std::string>&
       ::mkdir(directory.substr(0, above).c_str(), 0700);
     ::mkdir(directory.c_str(), 0700);
   }
-  const std::string temp = path_ + "." + std::to_string(::getpid());
-  {
-    std::ofstream file(temp, std::ios::trunc);
-    file << out.str();
-    file.close();
-    if (!file) {
-      std::remove(temp.c_str());
-      return;
-    }
+  std::string temp = path_ + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0)
+    return;
+  const std::string text = out.str();
+  bool written = true;
+  for (std::size_t done = 0; written && done < text.size();) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    written = put > 0;
+    if (written)
+      done += static_cast<std::size_t>(put);
   }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0)
+  written = ::close(fd) == 0 && written;
+  if (!written || std::rename(temp.c_str(), path_.c_str()) != 0)
     std::remove(temp.c_str());
 }
 

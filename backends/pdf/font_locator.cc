@@ -43,18 +43,26 @@ std::vector<std::string> WatchedPaths(const FontconfigFunctions& fc) {
 
 }  // namespace
 
-std::optional<FaceLocation> FontLocator::Locate(const FaceRequest& request) {
+FaceLocations& FontLocator::Faces() {
   if (!loaded_) {
     faces_ = cache_.Load();
     loaded_ = true;
   }
-  const auto found = faces_.find(request);
+  return faces_;
+}
+
+std::optional<FaceLocation> FontLocator::Locate(const FaceRequest& request) {
+  const auto found = Faces().find(request);
   // A face whose file went away is matched again.
   if (found != faces_.end() && ::access(found->second.file.c_str(), R_OK) == 0)
     return found->second;
+  return Rematch(request);
+}
+
+std::optional<FaceLocation> FontLocator::Rematch(const FaceRequest& request) {
   std::optional<FaceLocation> location = Match(request);
   if (location) {
-    faces_[request] = *location;
+    Faces()[request] = *location;
     cache_.Save(faces_, WatchedPaths(*Fontconfig()));
   }
   return location;

@@ -21,8 +21,13 @@ class FontLocator {
   // never upright: a family without such a face has its regular face emboldened or
   // slanted, as fontconfig says.
   std::optional<FaceLocation> Locate(const FaceRequest& request);
+  // The face that fontconfig matches for `request` now, whatever the cache says, which
+  // then keeps that answer: for a cached face whose file turned out to be no face.
+  std::optional<FaceLocation> Rematch(const FaceRequest& request);
 
  private:
+  // The faces of the cache, read when first needed, with the answers since.
+  FaceLocations& Faces();
   std::optional<FaceLocation> Match(const FaceRequest& request) const;
 
   FontCache cache_;

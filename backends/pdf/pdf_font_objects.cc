@@ -10,6 +10,7 @@
 #include "backends/pdf/font_subset.h"
 #include "backends/pdf/pdf_number.h"
 #include "platform/cp1250_unicode.h"
+#include "platform/printer.h"
 
 namespace lentar::platform {
 namespace {
@@ -99,8 +100,14 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
     glyph_list.push_back(glyph);
   std::string font_file = SubsetFace(face.location(), glyph_list, characters);
   const bool subset = !font_file.empty();
-  if (!subset)
+  // A face of a collection (index above 0) is no font program by itself: it is embedded
+  // only as a subset. A file that went away is no font at all.
+  if (!subset && face.location().index == 0)
     font_file = WholeFile(face.location());
+  if (font_file.empty()) {
+    throw PrinterError("cannot embed the font " + face.postscript_name() + " of " +
+                       face.location().file);
+  }
 
   const std::string name =
       (subset ? SubsetTag(glyphs, face.postscript_name()) + "+" : "") + face.postscript_name();

@@ -20,13 +20,19 @@ PdfFace* PdfFonts::Face(const FaceRequest& request) {
   const auto found = requested_.find(request);
   if (found != requested_.end())
     return found->second;
-  PdfFace* face = nullptr;
-  if (const std::optional<FaceLocation> location = locator_.Locate(request)) {
+  const auto load = [this](const std::optional<FaceLocation>& location) -> PdfFace* {
+    if (!location)
+      return nullptr;
     auto& loaded = faces_[*location];
     if (!loaded)
       loaded = PdfFace::Load(*location);
-    face = loaded.get();
-  }
+    return loaded.get();
+  };
+  PdfFace* face = load(locator_.Locate(request));
+  // The cache may name a file that is no longer the face it was (replaced by another file):
+  // fontconfig is asked again.
+  if (face == nullptr)
+    face = load(locator_.Rematch(request));
   requested_.emplace(request, face);
   return face;
 }

@@ -4,10 +4,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/printer.h"
+
 namespace lentar::platform {
 namespace {
 
 constexpr std::array<double, 7> kScales = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+// The largest magnitude that a PDF reader takes as a real number is about 3.4e38; a page's
+// numbers stay far below 1e12, which keeps every value in units of its last place within
+// 64 bits.
+constexpr double kMaxMagnitude = 1e12;
 
 }  // namespace
 
@@ -25,6 +31,8 @@ double RoundedNumber(double value, int decimals) {
 void AppendNumber(std::string& out, double value, int decimals) {
   // As a whole number of units of the last place, so that no binary fraction shows.
   const double scale = kScales[static_cast<std::size_t>(decimals)];
+  if (!std::isfinite(value) || std::abs(value) > kMaxMagnitude)
+    throw PrinterError("cannot write the number " + std::to_string(value) + " into a PDF");
   std::int64_t units = static_cast<std::int64_t>(std::nearbyint(value * scale));
   if (units < 0) {
     out += '-';

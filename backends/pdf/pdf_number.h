@@ -8,7 +8,8 @@
 namespace lentar::platform {
 
 void AppendInteger(std::string& out, std::int64_t value);
-// `value` rounded to `decimals` places (at most 6), trailing zeros dropped.
+// `value` rounded to `decimals` places (at most 6), trailing zeros dropped. Throws
+// PrinterError for a value that no page can hold: not finite, or beyond 1e12.
 void AppendNumber(std::string& out, double value, int decimals);
 // `value` rounded as AppendNumber writes it.
 double RoundedNumber(double value, int decimals);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "backends/pdf/font_locator.h"
+#include "backends/pdf/pdf_fonts.h"
 
 namespace lentar::platform {
 namespace {
@@ -55,6 +56,21 @@ TEST_F(FontCacheTest, KeepsTheFacesWhileWhatTheyDependOnStaysAsItWas) {
       {"the configuration is chosen otherwise",
        [&] { ::setenv("FONTCONFIG_FILE", watched_.c_str(), 1); }},
       {"the file is damaged", [&] { std::ofstream(path_, std::ios::app) << "face\tjunk\n"; }},
+      {"a slant that is no number of a page",
+       [&] {
+         std::ofstream(path_, std::ios::app)
+             << "face\tCourier New\t400\t1\t0\t0\tinf\t/fonts/mono.ttf\n";
+       }},
+      {"an index beyond any file's faces",
+       [&] {
+         std::ofstream(path_, std::ios::app)
+             << "face\tCourier New\t400\t1\t99999\t0\t0\t/fonts/mono.ttf\n";
+       }},
+      {"the file is a FIFO, which is not waited for",
+       [&] {
+         fs::remove(path_);
+         ::mkfifo(path_.c_str(), 0600);
+       }},
       {"the file is gone", [&] { fs::remove(path_); }},
   };
   for (const Case& c : cases) {
@@ -94,6 +110,17 @@ TEST_F(FontCacheTest, TheLocatorTakesTheCachedFaceAndMatchesOnlyWhatIsMissing) {
   ASSERT_TRUE(bold.has_value());
   EXPECT_NE(bold->file, regular->file);
   EXPECT_EQ(FontCache(path_).Load().size(), 2u);
+}
+
+// A cached face whose file is no face (replaced since) is asked of fontconfig again, and the
+// cache then keeps the new answer.
+TEST_F(FontCacheTest, AFileThatIsNoFaceIsMatchedAgain) {
+  const std::string not_a_font = dir_ + "/not-a-font.ttf";
+  std::ofstream(not_a_font) << "no font";
+  FontCache(path_).Save({{{"Courier New", 400, false}, {not_a_font, 0, false, 0}}}, {watched_});
+  PdfFonts fonts(path_);
+  ASSERT_NE(fonts.FromPoints("Courier New", 12, 600), nullptr);
+  EXPECT_NE(FontCache(path_).Load().at({"Courier New", 400, false}).file, not_a_font);
 }
 
 }  // namespace
