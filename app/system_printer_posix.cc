@@ -66,15 +66,19 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
 
 // The function `name` of the cairo module, looked for beside the executable, then where the
 // build made it. Throws platform::PrinterError when the module cannot be loaded.
-template <typename Function>
-Function CairoFunction(const char* name) {
+void* CairoModuleFunction(const char* name) {
   static platform::LoadableModule module(
       {platform::DirectoryOf(platform::ExecutablePath()) + platform::kCairoModuleName,
        LENTAR_CAIRO_MODULE});
-  const auto function = reinterpret_cast<Function>(module.Function(name));
+  void* function = module.Function(name);
   if (function == nullptr)
     throw platform::PrinterError("cannot load the cairo printers: " + module.failure());
   return function;
+}
+
+template <typename Function>
+Function CairoFunction(const char* name) {
+  return reinterpret_cast<Function>(CairoModuleFunction(name));
 }
 
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,

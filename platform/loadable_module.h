@@ -14,10 +14,11 @@ class LoadableModule {
   LoadableModule(const LoadableModule&) = delete;
   LoadableModule& operator=(const LoadableModule&) = delete;
 
-  // The function `name` of the module; null when no module could be loaded. The module
-  // stays loaded until the process ends.
+  // The function `name` of the module; null when no module could be loaded or it has no
+  // such function. The module stays loaded until the process ends.
   void* Function(const char* name);
-  // Why the module could not be loaded; empty while it could or was not tried.
+  // Why the last Function gave null: the reasons of every place tried, or of the missing
+  // function; empty while nothing failed.
   const std::string& failure() const { return failure_; }
 
  private:

@@ -1,8 +1,19 @@
 #include <dlfcn.h>
 
+#include <string>
+
 #include "platform/loadable_module.h"
 
 namespace lentar::platform {
+namespace {
+
+// The dynamic loader's reason for its last failure.
+std::string LoaderError() {
+  const char* error = ::dlerror();
+  return error != nullptr ? error : "the dynamic loader gives no reason";
+}
+
+}  // namespace
 
 void* LoadableModule::Function(const char* name) {
   if (!tried_) {
@@ -11,13 +22,18 @@ void* LoadableModule::Function(const char* name) {
       handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (handle_ != nullptr)
         break;
-      if (failure_.empty())
-        failure_ = ::dlerror();
+      // The loader's reason names the path: every place tried is told.
+      failure_ += (failure_.empty() ? "" : "; ") + LoaderError();
     }
     if (handle_ != nullptr)
       failure_.clear();
   }
-  return handle_ == nullptr ? nullptr : ::dlsym(handle_, name);
+  if (handle_ == nullptr)
+    return nullptr;
+  void* function = ::dlsym(handle_, name);
+  if (function == nullptr)
+    failure_ = LoaderError();
+  return function;
 }
 
 }  // namespace lentar::platform
