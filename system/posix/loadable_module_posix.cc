@@ -23,7 +23,9 @@ void* LoadableModule::Function(const char* name) {
       if (handle_ != nullptr)
         break;
       // The loader's reason names the path: every place tried is told.
-      failure_ += (failure_.empty() ? "" : "; ") + LoaderError();
+      if (!failure_.empty())
+        failure_ += "; ";
+      failure_ += LoaderError();
     }
     if (handle_ != nullptr)
       failure_.clear();
