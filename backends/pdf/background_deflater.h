@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -22,13 +23,16 @@ class BackgroundDeflater {
   BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
 
   // Starts compressing `data`, which is swapped with an empty string. A piece not taken is
-  // dropped.
+  // dropped. Throws PrinterError when the thread cannot be started or has failed.
   void Submit(std::string& data);
-  // The piece submitted last, compressed; valid until the next Submit.
+  // The piece submitted last, compressed; valid until the next Submit. Throws PrinterError
+  // when it could not be compressed (no memory for the compressor, say).
   std::string_view Take();
 
  private:
   void Run();
+  // Throws the thread's failure as a PrinterError, if it failed. With the lock held.
+  void ThrowFailure() const;
 
   int level_;
   std::thread thread_;
@@ -39,6 +43,7 @@ class BackgroundDeflater {
   enum class State { kIdle, kSubmitted, kCompressing, kDone };
   State state_ = State::kIdle;
   bool stopping_ = false;
+  std::exception_ptr failure_;  // what ended the thread, which then takes no more pieces
 };
 
 }  // namespace lentar::platform
