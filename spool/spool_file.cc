@@ -28,8 +28,11 @@ int SpoolFile::Open(const std::string& path) {
     io_.Close(handle_);
     return error;
   }
+  // Every copy is of the file as the first copy found it: one cut short since then ends as
+  // a read error too.
+  if (!identity_)
+    size_at_open_ = status.size;
   identity_ = status.identity;
-  size_at_open_ = status.size;
   open_ = true;
   return 0;
 }

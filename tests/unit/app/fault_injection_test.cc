@@ -178,5 +178,28 @@ TEST(FaultInjection, SpoolFileCutShortWhileItIsRead) {
   }
 }
 
+// A spool file cut short after the first copy has read it whole is a read error of the second
+// copy, which is of the file as the first copy found it.
+TEST(FaultInjection, SpoolFileCutShortBetweenCopies) {
+  MemoryJob clean = TwoCopyJob(nullptr);
+  ASSERT_EQ(clean.Run(), 0);
+  const std::string message =
+      std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
+  for (std::size_t length = 0; length < kSpoolSize; ++length) {
+    SCOPED_TRACE("cut to " + std::to_string(length));
+    MemoryJob job = TwoCopyJob(nullptr);
+    // The first copy's last read, which finds the end of the file.
+    const int last_read = static_cast<int>(kSpoolSize + 1);
+    job.io.on_read = [&](int n) {
+      if (n == last_read)
+        job.io.files[MemoryJob::kSpoolPath].resize(length);
+    };
+    EXPECT_EQ(job.Run(), 0);
+    EXPECT_EQ(job.messages(), std::vector<std::string>{message});
+    EXPECT_TRUE(job.SpoolKept());
+    EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
+  }
+}
+
 }  // namespace
 }  // namespace lentar::testing
