@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/posix/termination_signals.h"
+
 namespace lentar::platform {
 namespace {
 
 // A job writes one document at a time; a few slots leave room for a printer that writes
 // two files at once.
 constexpr std::size_t kSlots = 8;
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct Slot {
   std::atomic<bool> held{false};
@@ -37,14 +38,14 @@ void RemoveAndEnd(int signal_number) {
 }
 
 void InstallHandlers() {
-  for (const int signal_number : kSignals) {
+  for (const int signal_number : kTerminationSignals) {
     struct sigaction action {};
     // A signal ignored by whoever started the agent (nohup) stays ignored.
     if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
       continue;
     action.sa_handler = RemoveAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int other : kSignals)
+    for (const int other : kTerminationSignals)
       sigaddset(&action.sa_mask, other);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal_number, &action, nullptr);
@@ -70,16 +71,17 @@ int HoldForRemoval(const std::string& path) {
 int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
   static const bool installed = (InstallHandlers(), true);
   static_cast<void>(installed);
-  // The signals wait while the file is made and held, so that none finds it unheld.
-  sigset_t signals, previous;
-  sigemptyset(&signals);
-  for (const int signal_number : kSignals)
-    sigaddset(&signals, signal_number);
-  ::sigprocmask(SIG_BLOCK, &signals, &previous);
-  const int fd = ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC);
-  const int error = errno;
-  slot = fd >= 0 ? HoldForRemoval(pattern) : -1;
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  // The signals wait while the file is made and held, so that none finds it unheld. Every
+  // other thread of the agent's holds them back for good (TerminationSignalsHeld), so the
+  // handler runs on this thread only, never while it fills a slot.
+  int fd;
+  int error;
+  {
+    const TerminationSignalsHeld held;
+    fd = ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC);
+    error = errno;
+    slot = fd >= 0 ? HoldForRemoval(pattern) : -1;
+  }
   errno = error;
   return fd;
 }

@@ -1,5 +1,7 @@
 #include "backends/pdf/background_deflater.h"
 
+#include "system/posix/termination_signals.h"
+
 namespace lentar::platform {
 
 BackgroundDeflater::~BackgroundDeflater() {
@@ -22,8 +24,11 @@ void BackgroundDeflater::Submit(std::string& data) {
     input_.swap(data);
     state_ = State::kSubmitted;
   }
-  if (!thread_.joinable())
+  if (!thread_.joinable()) {
+    // The job's signals are handled on its own thread only.
+    const TerminationSignalsHeld held;
     thread_ = std::thread([this] { Run(); });
+  }
   changed_.notify_all();
 }
 
