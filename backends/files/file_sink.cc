@@ -104,14 +104,17 @@ int FileSink::Claim(const std::string& path) {
     link_refused_ = true;
   }
   // Without hard links the name is reserved by creating it, and the document renamed onto
-  // the empty file that this job has just made.
-  const int reserved = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // the empty file that this job has just made. The empty file is held for removal, like a
+  // temporary file, until the document has taken its place: a signal in between leaves no
+  // empty file under a document's name.
+  int reserved_slot = -1;
+  const int reserved = CreateHeldFile(path, reserved_slot);
   if (reserved < 0)
     return errno;
   ::close(reserved);
-  if (::rename(temp_path_.c_str(), path.c_str()) != 0) {
-    const int error = errno;
+  if (const int error = RenameAndForget(temp_path_, path, reserved_slot); error != 0) {
     ::unlink(path.c_str());
+    Forget(reserved_slot);
     return error;
   }
   return 0;

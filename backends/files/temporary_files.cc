@@ -66,9 +66,10 @@ int HoldForRemoval(const std::string& path) {
   return -1;
 }
 
-}  // namespace
-
-int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
+// Runs `create`, which makes the file `path` names once it has run, and holds that file,
+// with the signals waiting meanwhile.
+template <typename Create>
+int CreateHeld(Create create, const std::string& path, int& slot) {
   static const bool installed = (InstallHandlers(), true);
   static_cast<void>(installed);
   // The signals wait while the file is made and held, so that none finds it unheld. Every
@@ -78,12 +79,33 @@ int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
   int error;
   {
     const TerminationSignalsHeld held;
-    fd = ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC);
+    fd = create();
     error = errno;
-    slot = fd >= 0 ? HoldForRemoval(pattern) : -1;
+    slot = fd >= 0 ? HoldForRemoval(path) : -1;
   }
   errno = error;
   return fd;
+}
+
+}  // namespace
+
+int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
+  return CreateHeld([&] { return ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC); }, pattern,
+                    slot);
+}
+
+int CreateHeldFile(const std::string& path, int& slot) {
+  return CreateHeld(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }, path,
+      slot);
+}
+
+int RenameAndForget(const std::string& from, const std::string& to, int slot) {
+  const TerminationSignalsHeld held;
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return errno;
+  Forget(slot);
+  return 0;
 }
 
 void Forget(int slot) {
