@@ -69,7 +69,7 @@ void FileSink::Write(const unsigned char* data, std::size_t size) {
   }
 }
 
-void FileSink::EndDocument() {
+void FileSink::Complete() {
   // On disk before it has a name: a crash never leaves a short document under one.
   if (::fsync(fd_) != 0 && errno != EINVAL)
     Fail("cannot write a document into " + directory_, errno);
@@ -77,6 +77,10 @@ void FileSink::EndDocument() {
   fd_ = -1;
   if (::close(fd) != 0)
     Fail("cannot write a document into " + directory_, errno);
+}
+
+void FileSink::EndDocument() {
+  Complete();
   for (int n = next_number_;; ++n) {
     const std::string name = namer_(n);
     if (name.empty())
@@ -92,6 +96,15 @@ void FileSink::EndDocument() {
       Fail("cannot name the document " + path, error);
   }
   RemoveTemporaryFile();
+}
+
+void FileSink::EndDocumentReplacing(const std::string& path) {
+  Complete();
+  if (const int error = RenameAndForget(temp_path_, path, temp_slot_); error != 0)
+    Fail("cannot write the document into " + path, error);
+  ForgetTemporaryFile();
+  last_path_ = path;
+  ++next_number_;
 }
 
 int FileSink::Claim(const std::string& path) {
@@ -132,6 +145,10 @@ void FileSink::RemoveTemporaryFile() noexcept {
   if (temp_path_.empty())
     return;
   ::unlink(temp_path_.c_str());
+  ForgetTemporaryFile();
+}
+
+void FileSink::ForgetTemporaryFile() noexcept {
   Forget(temp_slot_);
   temp_slot_ = -1;
   temp_path_.clear();
