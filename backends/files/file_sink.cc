@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "backends/files/stale_parts.h"
 #include "backends/files/temporary_files.h"
@@ -18,6 +20,20 @@ namespace {
 // The errors by which a file system without hard links (FAT, exFAT) refuses link().
 bool NoHardLinks(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+// The process's file mode creation mask. Where /proc shows it, it is read from there: the
+// only other way is to set it and set it back, which changes it for a moment for the files
+// that other threads create.
+mode_t FileCreationMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 }  // namespace
@@ -51,9 +67,7 @@ void FileSink::BeginDocument() {
   temp_path_ = temp;
   LockAsInUse(fd_);
   // The temporary file is private; the document gets the permissions of a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  ::fchmod(fd_, 0666 & ~FileCreationMask());
 }
 
 void FileSink::Write(const unsigned char* data, std::size_t size) {
