@@ -22,9 +22,12 @@ void CopyingPrinter::NewPage() {
 }
 
 void CopyingPrinter::EndDoc() {
+  // The printer first: a document it does not accept (the PNG printer writes its last page
+  // here) leaves the copy open, to be abandoned, so that the archive holds only what was
+  // printed.
+  printer_->EndDoc();
   if (copy_->Printing())
     copy_->EndDoc();
-  printer_->EndDoc();
 }
 
 void CopyingPrinter::SetOrientation(platform::Orientation orientation) {

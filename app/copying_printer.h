@@ -12,10 +12,11 @@ namespace lentar {
 
 // Every operation goes to the copy and then to the printer; what the job asks (printing,
 // the page height, text widths) the printer answers. A document begins on the copy first,
-// so that a copy that cannot be kept stops the document before anything is printed. A
-// failure of either is a PrinterError that stops the job; a copy still open when the
-// printer is destroyed, that of a document the printer failed on, is abandoned and not kept.
-// A document that the job ends after a failure of the copy is ended on the printer only.
+// so that a copy that cannot be kept stops the document before anything is printed; it ends
+// on the printer first, and on the copy only once the printer has accepted it. A failure of
+// either is a PrinterError that stops the job; a copy still open when the printer is
+// destroyed, that of a document the printer failed on, is abandoned and not kept. A
+// document that the job ends after a failure of the copy is ended on the printer only.
 class CopyingPrinter final : public platform::Printer {
  public:
   CopyingPrinter(std::unique_ptr<platform::Printer> printer,

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "backends/files/stale_parts.h"
 #include "backends/files/temporary_files.h"
@@ -18,6 +20,20 @@ namespace {
 // The errors by which a file system without hard links (FAT, exFAT) refuses link().
 bool NoHardLinks(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+// The process's file mode creation mask. Where /proc shows it, it is read from there: the
+// only other way is to set it and set it back, which changes it for a moment for the files
+// that other threads create.
+mode_t FileCreationMask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Umask:"))
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 }  // namespace
@@ -51,9 +67,7 @@ void FileSink::BeginDocument() {
   temp_path_ = temp;
   LockAsInUse(fd_);
   // The temporary file is private; the document gets the permissions of a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  ::fchmod(fd_, 0666 & ~FileCreationMask());
 }
 
 void FileSink::Write(const unsigned char* data, std::size_t size) {
@@ -69,7 +83,7 @@ void FileSink::Write(const unsigned char* data, std::size_t size) {
   }
 }
 
-void FileSink::EndDocument() {
+void FileSink::Complete() {
   // On disk before it has a name: a crash never leaves a short document under one.
   if (::fsync(fd_) != 0 && errno != EINVAL)
     Fail("cannot write a document into " + directory_, errno);
@@ -77,6 +91,10 @@ void FileSink::EndDocument() {
   fd_ = -1;
   if (::close(fd) != 0)
     Fail("cannot write a document into " + directory_, errno);
+}
+
+void FileSink::EndDocument() {
+  Complete();
   for (int n = next_number_;; ++n) {
     const std::string name = namer_(n);
     if (name.empty())
@@ -94,6 +112,15 @@ void FileSink::EndDocument() {
   RemoveTemporaryFile();
 }
 
+void FileSink::EndDocumentReplacing(const std::string& path) {
+  Complete();
+  if (const int error = RenameAndForget(temp_path_, path, temp_slot_); error != 0)
+    Fail("cannot write the document into " + path, error);
+  ForgetTemporaryFile();
+  last_path_ = path;
+  ++next_number_;
+}
+
 int FileSink::Claim(const std::string& path) {
   // link() fails on an existing name, where rename() would replace the file.
   if (!link_refused_) {
@@ -104,14 +131,17 @@ int FileSink::Claim(const std::string& path) {
     link_refused_ = true;
   }
   // Without hard links the name is reserved by creating it, and the document renamed onto
-  // the empty file that this job has just made.
-  const int reserved = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // the empty file that this job has just made. The empty file is held for removal, like a
+  // temporary file, until the document has taken its place: a signal in between leaves no
+  // empty file under a document's name.
+  int reserved_slot = -1;
+  const int reserved = CreateHeldFile(path, reserved_slot);
   if (reserved < 0)
     return errno;
   ::close(reserved);
-  if (::rename(temp_path_.c_str(), path.c_str()) != 0) {
-    const int error = errno;
+  if (const int error = RenameAndForget(temp_path_, path, reserved_slot); error != 0) {
     ::unlink(path.c_str());
+    Forget(reserved_slot);
     return error;
   }
   return 0;
@@ -129,6 +159,10 @@ void FileSink::RemoveTemporaryFile() noexcept {
   if (temp_path_.empty())
     return;
   ::unlink(temp_path_.c_str());
+  ForgetTemporaryFile();
+}
+
+void FileSink::ForgetTemporaryFile() noexcept {
   Forget(temp_slot_);
   temp_slot_ = -1;
   temp_path_.clear();

@@ -32,6 +32,10 @@ class FileSink final : public DocumentSink {
   void BeginDocument() override;
   void Write(const unsigned char* data, std::size_t size) override;
   void EndDocument() override;
+  // Ends the document like EndDocument, but under `path`, which it replaces, taking the
+  // number of the candidate name it would have taken. The temporary file is held for
+  // removal until it is renamed onto `path`.
+  void EndDocumentReplacing(const std::string& path);
   void AbortDocument() noexcept override;
 
   // The path of the document delivered last; empty before the first.
@@ -41,10 +45,14 @@ class FileSink final : public DocumentSink {
 
  private:
   [[noreturn]] void Fail(const std::string& what, int error);
+  // Writes the temporary file to disk and closes it.
+  void Complete();
   // Gives the complete temporary file the name `path`. Returns 0, EEXIST when the name is
   // taken, or the error that keeps the document from being named.
   int Claim(const std::string& path);
   void RemoveTemporaryFile() noexcept;
+  // Lets go of the temporary file once it has been renamed.
+  void ForgetTemporaryFile() noexcept;
 
   std::string directory_;
   Namer namer_;

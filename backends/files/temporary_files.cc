@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/posix/termination_signals.h"
+
 namespace lentar::platform {
 namespace {
 
 // A job writes one document at a time; a few slots leave room for a printer that writes
 // two files at once.
 constexpr std::size_t kSlots = 8;
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct Slot {
   std::atomic<bool> held{false};
@@ -37,14 +38,14 @@ void RemoveAndEnd(int signal_number) {
 }
 
 void InstallHandlers() {
-  for (const int signal_number : kSignals) {
+  for (const int signal_number : kTerminationSignals) {
     struct sigaction action {};
     // A signal ignored by whoever started the agent (nohup) stays ignored.
     if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
       continue;
     action.sa_handler = RemoveAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int other : kSignals)
+    for (const int other : kTerminationSignals)
       sigaddset(&action.sa_mask, other);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal_number, &action, nullptr);
@@ -65,23 +66,46 @@ int HoldForRemoval(const std::string& path) {
   return -1;
 }
 
+// Runs `create`, which makes the file `path` names once it has run, and holds that file,
+// with the signals waiting meanwhile.
+template <typename Create>
+int CreateHeld(Create create, const std::string& path, int& slot) {
+  static const bool installed = (InstallHandlers(), true);
+  static_cast<void>(installed);
+  // The signals wait while the file is made and held, so that none finds it unheld. Every
+  // other thread of the agent's holds them back for good (TerminationSignalsHeld), so the
+  // handler runs on this thread only, never while it fills a slot.
+  int fd;
+  int error;
+  {
+    const TerminationSignalsHeld held;
+    fd = create();
+    error = errno;
+    slot = fd >= 0 ? HoldForRemoval(path) : -1;
+  }
+  errno = error;
+  return fd;
+}
+
 }  // namespace
 
 int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
-  static const bool installed = (InstallHandlers(), true);
-  static_cast<void>(installed);
-  // The signals wait while the file is made and held, so that none finds it unheld.
-  sigset_t signals, previous;
-  sigemptyset(&signals);
-  for (const int signal_number : kSignals)
-    sigaddset(&signals, signal_number);
-  ::sigprocmask(SIG_BLOCK, &signals, &previous);
-  const int fd = ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC);
-  const int error = errno;
-  slot = fd >= 0 ? HoldForRemoval(pattern) : -1;
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-  errno = error;
-  return fd;
+  return CreateHeld([&] { return ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC); }, pattern,
+                    slot);
+}
+
+int CreateHeldFile(const std::string& path, int& slot) {
+  return CreateHeld(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }, path,
+      slot);
+}
+
+int RenameAndForget(const std::string& from, const std::string& to, int slot) {
+  const TerminationSignalsHeld held;
+  if (::rename(from.c_str(), to.c_str()) != 0)
+    return errno;
+  Forget(slot);
+  return 0;
 }
 
 void Forget(int slot) {

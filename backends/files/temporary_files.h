@@ -13,6 +13,14 @@ namespace lentar::platform {
 // the handler of each signal that is not ignored; the handler removes the files held and
 // then ends the process by the signal, as without a handler.
 int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot);
+// Creates the file `path`, which must not exist yet, and holds it like a temporary file: for
+// a name reserved by creating it, to be taken by a rename. Returns the descriptor, or -1
+// with errno set.
+int CreateHeldFile(const std::string& path, int& slot);
+// Renames `from` onto `to` and, where that succeeded, forgets `slot`, with the signals
+// waiting in between, so that the handler never removes a `to` held until then once it
+// holds the document. Returns 0, or the error of the rename.
+int RenameAndForget(const std::string& from, const std::string& to, int slot);
 void Forget(int slot);
 
 }  // namespace lentar::platform

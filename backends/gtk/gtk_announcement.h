@@ -8,8 +8,9 @@ namespace lentar::platform {
 
 // Asks the notification service to show `summary` and `body` (plain text), captioned with the
 // application title, and returns as soon as it has taken them: the user is not waited for.
-// Where no service answers within a second, or there is no session bus, nothing is shown and
-// nothing is reported.
+// Where the bus and the service have not taken them within about a second of the start
+// (connection included), or there is no session bus, nothing is shown and nothing is
+// reported.
 void ShowNotification(const std::string& summary, const std::string& body);
 
 }  // namespace lentar::platform

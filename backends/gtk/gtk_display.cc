@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "backends/gtk/x_display_probe.h"
+#include "system/posix/termination_signals.h"
 
 namespace lentar::platform {
 namespace {
@@ -28,6 +29,9 @@ bool GtkDisplayAvailable() {
     gtk_disable_setlocale();
     std::setlocale(LC_MESSAGES, "");
     g_set_prgname("lentar");
+    // The threads GTK and GLib start here hold the job's signals back, which are handled on
+    // the agent's main thread only.
+    const TerminationSignalsHeld held;
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
   return available;

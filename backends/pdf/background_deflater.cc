@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/printer.h"
+#include "system/posix/termination_signals.h"
 
 namespace lentar::platform {
 
@@ -29,6 +30,8 @@ void BackgroundDeflater::Submit(std::string& data) {
   }
   if (!thread_.joinable()) {
     try {
+      // The job's signals are handled on its own thread only.
+      const TerminationSignalsHeld held;
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error& error) {
       const std::lock_guard lock(mutex_);

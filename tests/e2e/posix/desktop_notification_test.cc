@@ -1,9 +1,12 @@
-// A job without a printer says on the desktop where it went: a notification, which the
-// agent does not wait for.
+// A job without a printer says on the desktop where it went: a notification, for which the
+// agent waits at most about a second.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -90,6 +93,52 @@ TEST_F(DesktopNotificationTest, APdfFileInsteadOfAPrinterIsAnnouncedWithoutWaiti
     EXPECT_EQ(sandbox_.Exists("notifications") ? sandbox_.ReadFile("notifications") : "",
               c.announced ? "Lentar04|Vytištěno do souboru PDF|" + pdf + "\n" : "");
   }
+}
+
+// A session bus that takes connections and never answers them: a listening unix socket,
+// whose connections wait in its queue unread.
+class SilentBus {
+ public:
+  explicit SilentBus(const std::string& path) : socket_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    listening_ =
+        socket_ >= 0 &&
+        ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket_, 16) == 0;
+  }
+  ~SilentBus() {
+    if (socket_ >= 0)
+      ::close(socket_);
+  }
+  SilentBus(const SilentBus&) = delete;
+  SilentBus& operator=(const SilentBus&) = delete;
+  bool listening() const { return listening_; }
+
+ private:
+  int socket_;
+  bool listening_ = false;
+};
+
+TEST(DesktopNotification, ASessionBusThatNeverAnswersDoesNotHoldUpTheJob) {
+  Sandbox sandbox;
+  const std::string socket = sandbox.PathOf("silent.sock");
+  const SilentBus bus(socket);
+  ASSERT_TRUE(bus.listening());
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  // Well within the bound of the run, far beyond the notification's second.
+  constexpr int kRunBoundSeconds = 20;
+  const AgentResult result =
+      sandbox
+          .Start({"$", sandbox.SpoolPath()},
+                 {{"HOME", sandbox.dir()}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + socket}})
+          .Wait(kRunBoundSeconds);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(sandbox.Exists("job.spl"));
+  const std::string pdf = sandbox.PathOf("PDF/job.pdf");
+  EXPECT_TRUE(sandbox.Exists("PDF/job.pdf"));
+  EXPECT_TRUE(result.err.ends_with("printed to the PDF file " + pdf + "\n")) << result.err;
 }
 
 }  // namespace

@@ -38,6 +38,29 @@ std::set<std::string> Names(const std::string& directory) {
   return names;
 }
 
+// The private temporary file becomes a document with the permissions of a new file under
+// the process's file mode creation mask, which is left as it was.
+TEST(FileSink, ADocumentHasThePermissionsOfANewFile) {
+  struct Case {
+    mode_t mask;
+    mode_t mode;
+  };
+  const Case cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+  Sandbox sandbox;
+  const mode_t original = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    ::umask(c.mask);
+    FileSink sink(sandbox.dir(), "report");
+    Deliver(sink, "one");
+    const mode_t mask = ::umask(0);
+    EXPECT_EQ(mask, c.mask);
+    EXPECT_EQ(fs::status(sink.LastPath()).permissions(), static_cast<fs::perms>(c.mode));
+    fs::remove(sink.LastPath());
+  }
+  ::umask(original);
+}
+
 // Every document tries the names from the one after the last it took, so a job of n
 // documents asks for about n names, not n²/2; the names taken before the job are skipped.
 TEST(FileSink, NamesEachDocumentFromTheNameAfterThePreviousOne) {

@@ -1,0 +1,33 @@
+// The signals that end a job from outside (SIGTERM, SIGINT, SIGHUP), on which its temporary
+// files are removed by a handler that must run on the main thread only.
+#pragma once
+
+#include <pthread.h>
+#include <signal.h>
+
+namespace lentar::platform {
+
+inline constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Holds the termination signals back in the calling thread while it lives: they wait, and
+// are handled when it ends. A thread started meanwhile inherits the held signals for good,
+// so that a process-directed one is never handled on it; helper threads (compression, GLib's)
+// are started under one.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal_number : kTerminationSignals)
+      sigaddset(&signals, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &signals, &previous_);
+  }
+  ~TerminationSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace lentar::platform

@@ -1,0 +1,62 @@
+#include "backends/files/temporary_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace lentar::platform {
+namespace {
+
+// A name reserved by creating it is removed on a signal until the document renamed onto it
+// has taken its place, and kept from then on. Each case runs in a child process that the
+// signal ends.
+TEST(TemporaryFiles, AReservedNameIsRemovedOnASignalUntilTheDocumentTakesIt) {
+  struct Case {
+    const char* when;
+    bool renamed;
+  };
+  const Case cases[] = {{"before the rename", false}, {"after the rename", true}};
+  std::string directory = (std::filesystem::temp_directory_path() / "lentar-held-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(directory.data()), nullptr);
+  const std::string reserved = directory + "/report.pdf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    std::filesystem::remove(reserved);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int slot = -1;
+      const int fd = CreateHeldFile(reserved, slot);
+      if (fd < 0 || slot < 0)
+        ::_exit(2);
+      ::close(fd);
+      if (c.renamed) {
+        int document_slot = -1;
+        std::string temporary = directory + "/.lentar-XXXXXX.part";
+        const int document_fd = CreateTemporaryFile(temporary, 5, document_slot);
+        if (document_fd < 0 || ::write(document_fd, "%PDF", 4) != 4 ||
+            RenameAndForget(temporary, reserved, slot) != 0)
+          ::_exit(3);
+      }
+      ::raise(SIGTERM);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    ASSERT_EQ(std::filesystem::exists(reserved), c.renamed);
+    if (c.renamed) {
+      EXPECT_EQ(std::filesystem::file_size(reserved), 4u);
+    }
+  }
+  std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace lentar::platform
