@@ -14,7 +14,7 @@ constexpr char kUserFile[] = "/lentar/lentar.conf";
 
 std::vector<std::string> ConfigurationFiles(const EnvironmentLookup& lookup) {
   std::vector<std::string> files{lookup("LENTAR_MACHINE_CONFIG").value_or(kMachineFile)};
-  // A relative XDG_CONFIG_HOME is not one: the base directory specification ignores it.
+  // A relative XDG_CONFIG_HOME is not one: the XDG base directory rules ignore it.
   const auto config_home = lookup("XDG_CONFIG_HOME");
   const auto home = lookup("HOME");
   if (config_home && config_home->starts_with('/'))
