@@ -150,54 +150,42 @@ TEST(FaultInjection, SpoolFileReplacedWhileTheJobPrints) {
   }
 }
 
-// A spool file cut short while it is read, at every length and in either copy, is a read
-// error of the spool file wherever its end is found: within a line, after a terminator's LF
-// or by the end-of-file test.
-TEST(FaultInjection, SpoolFileCutShortWhileItIsRead) {
+// A spool file cut short, at every length, while a copy reads it or after the first copy
+// has read it whole, is a read error of the spool file wherever its end is found: within a
+// line, after a terminator's LF or by the end-of-file test. Every copy is of the file as the
+// first copy found it.
+TEST(FaultInjection, SpoolFileCutShort) {
   MemoryJob clean = TwoCopyJob(nullptr);
   ASSERT_EQ(clean.Run(), 0);
   const std::string message =
       std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
-  for (int copy = 1; copy <= 2; ++copy) {
+  const int reads_of_a_copy = static_cast<int>(kSpoolSize + 1);
+  struct Case {
+    const char* when;
+    int before_read;       // the file is cut just before this read
+    bool first_copy_done;  // the first copy printed whole
+  };
+  const Case cases[] = {
+      {"while the first copy reads it", 1, false},
+      {"between the copies", reads_of_a_copy, true},
+      {"while the second copy reads it", reads_of_a_copy + 1, true},
+  };
+  for (const Case& c : cases) {
     for (std::size_t length = 0; length < kSpoolSize; ++length) {
-      SCOPED_TRACE("copy " + std::to_string(copy) + " cut to " + std::to_string(length));
+      SCOPED_TRACE(std::string(c.when) + ", cut to " + std::to_string(length));
       MemoryJob job = TwoCopyJob(nullptr);
-      const int first_read = (copy - 1) * static_cast<int>(kSpoolSize + 1) + 1;
       job.io.on_read = [&](int n) {
-        if (n == first_read)
+        if (n == c.before_read)
           job.io.files[MemoryJob::kSpoolPath].resize(length);
       };
       EXPECT_EQ(job.Run(), 0);
       EXPECT_EQ(job.messages(), std::vector<std::string>{message});
       EXPECT_TRUE(job.SpoolKept());
       ExpectCutShort(job.trace(), clean.trace());
-      if (copy == 2) {
+      if (c.first_copy_done) {
         EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
       }
     }
-  }
-}
-
-// A spool file cut short after the first copy has read it whole is a read error of the second
-// copy, which is of the file as the first copy found it.
-TEST(FaultInjection, SpoolFileCutShortBetweenCopies) {
-  MemoryJob clean = TwoCopyJob(nullptr);
-  ASSERT_EQ(clean.Run(), 0);
-  const std::string message =
-      std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
-  for (std::size_t length = 0; length < kSpoolSize; ++length) {
-    SCOPED_TRACE("cut to " + std::to_string(length));
-    MemoryJob job = TwoCopyJob(nullptr);
-    // The first copy's last read, which finds the end of the file.
-    const int last_read = static_cast<int>(kSpoolSize + 1);
-    job.io.on_read = [&](int n) {
-      if (n == last_read)
-        job.io.files[MemoryJob::kSpoolPath].resize(length);
-    };
-    EXPECT_EQ(job.Run(), 0);
-    EXPECT_EQ(job.messages(), std::vector<std::string>{message});
-    EXPECT_TRUE(job.SpoolKept());
-    EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
   }
 }
 
