@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/current_cups_queue.h"
 #include "app/program_entry.h"
 #include "backends/console/console_notifier.h"
 #include "backends/console/headless_printer_dialog.h"
-#include "backends/gtk/gtk_module.h"
-#include "platform/executable_path.h"
+#include "modules/gtk_module.h"
+#include "printers/current_cups_queue.h"
+#include "system/executable_path.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
   const std::vector<std::string> command_line(argv, argv + argc);
-  const EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
+  const printers::EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);
     if (value == nullptr)
       return std::nullopt;
@@ -24,21 +24,20 @@ int main(int argc, char** argv) {
   // Message boxes and the printer setup dialog are GTK's where a display can be opened, and
   // their console forms where not. GTK is loaded and started by the first of them that is
   // shown.
-  platform::GtkModule gtk(
-      {platform::DirectoryOf(ExecutableOf(command_line)) + platform::kGtkModuleName,
-       LENTAR_GTK_MODULE});
-  platform::ConsoleNotifier console_notifier;
-  platform::ModuleNotifier notifier(gtk, console_notifier);
-  platform::HeadlessPrinterDialog headless_dialog;
+  modules::GtkModule gtk(modules::GtkModulePlaces(app::ExecutableOf(command_line)));
+  backends::console::ConsoleNotifier console_notifier;
+  modules::ModuleNotifier notifier(gtk, console_notifier);
+  backends::console::HeadlessPrinterDialog headless_dialog;
   // The dialog opens on the queue that the job would print on without it. A job without a
   // printer says where it went on the desktop too.
-  return RunProgram(
+  return app::RunProgram(
       command_line, lookup, notifier,
       [&]() -> std::unique_ptr<platform::PrinterDialog> {
-        return std::make_unique<platform::ModulePrinterDialog>(
-            gtk, headless_dialog, [&] { return CurrentCupsQueue(LoadPrinterSettings(lookup)); });
+        return std::make_unique<modules::ModulePrinterDialog>(gtk, headless_dialog, [&] {
+          return printers::CurrentCupsQueue(printers::LoadPrinterSettings(lookup));
+        });
       },
       [&](const std::string& pdf_file) {
-        platform::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);
+        modules::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);
       });
 }

@@ -27,17 +27,17 @@ int wmain(int argc, wchar_t** argv) {
 
   std::vector<std::string> command_line;
   for (int i = 0; i < argc; ++i)
-    command_line.push_back(platform::WideToUtf8(argv[i]));
-  const EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
-    const wchar_t* value = ::_wgetenv(platform::Utf8ToWide(name).c_str());
+    command_line.push_back(system::WideToUtf8(argv[i]));
+  const printers::EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
+    const wchar_t* value = ::_wgetenv(system::Utf8ToWide(name).c_str());
     if (value == nullptr)
       return std::nullopt;
-    return platform::WideToUtf8(value);
+    return system::WideToUtf8(value);
   };
-  platform::ConsoleNotifier console_notifier;
-  platform::MessageBoxNotifier notifier(console_notifier);
-  return RunProgram(command_line, lookup, notifier,
-                    []() -> std::unique_ptr<platform::PrinterDialog> {
-                      return std::make_unique<platform::Win32PrinterDialog>();
-                    });
+  backends::console::ConsoleNotifier console_notifier;
+  backends::win32::MessageBoxNotifier notifier(console_notifier);
+  return app::RunProgram(command_line, lookup, notifier,
+                         []() -> std::unique_ptr<platform::PrinterDialog> {
+                           return std::make_unique<backends::win32::Win32PrinterDialog>();
+                         });
 }

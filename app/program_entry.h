@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/print_job.h"
-#include "app/printer_choice.h"
+#include "job/print_job.h"
 #include "platform/notifier.h"
+#include "printers/printer_choice.h"
 
-namespace lentar {
+namespace lentar::app {
 
 // The full path of the running executable, or the program's name in `command_line` where
 // the system cannot tell.
@@ -19,8 +19,9 @@ std::string ExecutableOf(const std::vector<std::string>& command_line);
 // `command_line` is the program's name followed by its arguments; `lookup` reads the
 // environment; `announce_pdf_file` tells the user at a desktop where a job without a printer
 // went (PrinterSettings). Returns the process's exit code.
-int RunProgram(const std::vector<std::string>& command_line, const EnvironmentLookup& lookup,
-               platform::Notifier& notifier, PrinterDialogFactory make_printer_dialog,
+int RunProgram(const std::vector<std::string>& command_line,
+               const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
+               job::PrinterDialogFactory make_printer_dialog,
                std::function<void(const std::string&)> announce_pdf_file = {});
 
-}  // namespace lentar
+}  // namespace lentar::app

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "platform/paper.h"
+#include "paper/paper.h"
 
 namespace lentar::config {
 namespace {
@@ -55,7 +55,7 @@ std::string Fault(std::string_view key, std::string_view value) {
     return "unknown key " + Quoted(key);
   if (value.empty())
     return "no value for " + Quoted(key);
-  if (key == kPaper && !platform::SizeOfPaper(value))
+  if (key == kPaper && !paper::SizeOfPaper(value))
     return "unknown paper " + Quoted(value);
   if (key == kPdfMargins && !ParseMargins(value)) {
     return "invalid pdf-margins " + Quoted(value) +

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/selected_pages_printer.h"
 #include "config/configuration.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/paper.h"
+#include "paper/paper.h"
+#include "printers/selected_pages_printer.h"
 #include "tests/support/memory_file_io.h"
 
 namespace {
@@ -27,7 +27,7 @@ void CheckConfiguration(std::string_view bytes) {
   try {
     const config::Configuration configuration = config::Configuration::Read(io, {kMachine, kUser});
     if (const auto paper = configuration.Find(config::kPaper))
-      Require(lentar::platform::SizeOfPaper(paper->value).has_value(), "paper has a size");
+      Require(lentar::paper::SizeOfPaper(paper->value).has_value(), "paper has a size");
     if (const auto margins = configuration.Find(config::kPdfMargins)) {
       const auto inset = config::ParseMargins(margins->value);
       Require(inset.has_value(), "margins parse");
@@ -46,7 +46,7 @@ void CheckConfiguration(std::string_view bytes) {
 }
 
 void CheckPageRanges(std::string_view text) {
-  if (const auto ranges = lentar::ParsePageRanges(text)) {
+  if (const auto ranges = lentar::printers::ParsePageRanges(text)) {
     Require(!ranges->empty(), "some range");
     for (const auto& [first, last] : *ranges)
       Require(first >= 1 && (last == 0 || last >= first), "range in order");

@@ -17,6 +17,7 @@ namespace {
 
 using lentar::fuzz::Require;
 using namespace lentar::platform;
+using lentar::backends::pdf::PdfPrinter;
 
 class MemorySink final : public DocumentSink {
  public:

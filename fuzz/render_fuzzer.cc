@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.LeftMargin = static_cast<float>(data[1] >> 4) * 0.66f;
   constexpr int kDpis[] = {72, 150, 300, 600, 1200};
   const int dpi = kDpis[data[2] % 5];
-  const lentar::platform::TraceDevice device{
+  const lentar::backends::trace::TraceDevice device{
       .dpi = dpi, .width = dpi * 8, .height = dpi * (1 + data[2] / 5 % 12)};
   lentar::testing::TraceCapture capture(device);
   auto& printer = capture.printer();

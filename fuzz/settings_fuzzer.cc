@@ -28,8 +28,8 @@ void CheckSettingsFile(std::string_view bytes) {
 }
 
 void CheckNumbers(std::string_view text) {
-  Require(!std::isnan(lentar::settings::ParseFloat(text)), "ParseFloat is never NaN");
-  lentar::ParseInteger(text);
+  Require(!std::isnan(lentar::numbers::ParseFloat(text)), "ParseFloat is never NaN");
+  lentar::numbers::ParseInteger(text);
 
   if (text.size() < sizeof(double))
     return;
@@ -37,14 +37,15 @@ void CheckNumbers(std::string_view text) {
   std::int32_t integer;
   std::memcpy(&integer, text.data(), sizeof integer);
   auto end = std::to_chars(digits, digits + sizeof digits, integer).ptr;
-  Require(lentar::ParseInteger({digits, end}) == integer, "ParseInteger reads back to_chars");
+  Require(lentar::numbers::ParseInteger({digits, end}) == integer,
+          "ParseInteger reads back to_chars");
 
   double real;
   std::memcpy(&real, text.data(), sizeof real);
   if (!std::isfinite(real))
     return;
   end = std::to_chars(digits, digits + sizeof digits, real).ptr;
-  Require(lentar::settings::ParseFloat({digits, end}) == real, "ParseFloat reads back to_chars");
+  Require(lentar::numbers::ParseFloat({digits, end}) == real, "ParseFloat reads back to_chars");
 }
 
 }  // namespace

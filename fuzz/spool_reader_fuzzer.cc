@@ -52,22 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   io.files["/job.spl"] = bytes;
 
   lentar::spool::SpoolFile file(io);
-  lentar::spool::LineReader reader(file, [] { throw ReadError{}; });
+  lentar::spool::LineState line;
+  lentar::spool::LineReader reader(file, line, [] { throw ReadError{}; });
   Require(file.Open("/job.spl") == 0, "open");
   reader.Prime();
   std::vector<std::string> lines;
   for (;;) {
     reader.ReadSpoolLine();
-    if (reader.EndOfSpool)
+    if (line.EndOfSpool)
       break;
-    const auto line = reader.LineBuffer.bytes();
-    lines.emplace_back(line.begin(), line.end());
+    const auto bytes_read = line.LineBuffer.bytes();
+    lines.emplace_back(bytes_read.begin(), bytes_read.end());
   }
-  Require(reader.LineBuffer.empty(), "the end comes with an empty line");
+  Require(line.LineBuffer.empty(), "the end comes with an empty line");
   Require(lines == ExpectedLines(bytes), "the file's lines");
   Require(file.AtEnd(), "the end-of-file test agrees at the end");
   reader.ReadSpoolLine();
-  Require(reader.EndOfSpool && reader.LineBuffer.empty(), "the end is reported again");
+  Require(line.EndOfSpool && line.LineBuffer.empty(), "the end is reported again");
   Require(file.Close() == 0, "close");
   return 0;
 }

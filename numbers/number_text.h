@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace lentar {
+namespace lentar::numbers {
 
 // Moves `i` past the blanks (byte 32 only, not tabs) and the one optional sign at `i` in
 // `text`. True when the sign was a minus.
@@ -16,4 +16,4 @@ inline bool SkipBlanksAndSign(std::string_view text, std::size_t& i) {
   return false;
 }
 
-}  // namespace lentar
+}  // namespace lentar::numbers

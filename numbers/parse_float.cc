@@ -10,7 +10,7 @@
 
 #include "numbers/number_text.h"
 
-namespace lentar::settings {
+namespace lentar::numbers {
 namespace {
 
 bool IsDigit(char c) {
@@ -103,4 +103,4 @@ float ToSingle(double value) {
   return static_cast<float>(value);
 }
 
-}  // namespace lentar::settings
+}  // namespace lentar::numbers

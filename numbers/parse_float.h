@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace lentar::settings {
+namespace lentar::numbers {
 
 // Skips leading blanks (byte 32 only), takes one optional sign, then a decimal number with
 // the full stop as the only separator and an optional exponent. When the number runs to the
@@ -16,4 +16,4 @@ double ParseFloat(std::string_view text);
 // `value` rounded to single precision; values beyond its range become infinities.
 float ToSingle(double value);
 
-}  // namespace lentar::settings
+}  // namespace lentar::numbers

@@ -5,7 +5,7 @@
 
 #include "numbers/number_text.h"
 
-namespace lentar {
+namespace lentar::numbers {
 namespace {
 
 int DigitValue(char c, int base) {
@@ -48,4 +48,4 @@ std::int32_t ParseInteger(std::string_view text) {
   return static_cast<std::int32_t>(value > kMax ? kMax : value);
 }
 
-}  // namespace lentar
+}  // namespace lentar::numbers

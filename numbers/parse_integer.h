@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lentar {
+namespace lentar::numbers {
 
 // Skips leading blanks (byte 32 only), takes one optional sign, then decimal digits, or
 // hexadecimal ones after "$", "x", "X", "0x" or "0X". When the digits run to the end of the
@@ -15,4 +15,4 @@ namespace lentar {
 // stops reading like a stray character.
 std::int32_t ParseInteger(std::string_view text);
 
-}  // namespace lentar
+}  // namespace lentar::numbers

@@ -1,11 +1,10 @@
 // The file operations of the run-time library that the agent relies on, behind one seam so
-// that tests can make any of them fail. Every operation reports failure by returning the
-// system's error code (0 for success) instead of throwing.
+// that tests can make any of them fail; the system layer gives the real one. Every operation
+// reports failure by returning the system's error code (0 for success) instead of throwing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace lentar::platform {
@@ -43,12 +42,5 @@ class FileIo {
   // Removes the directory entry `path` (a symbolic link itself, never its target).
   virtual int Erase(const std::string& path) = 0;
 };
-
-// The real file system.
-FileIo& SystemFileIo();
-
-// Creates or truncates the file at `path` for writing bytes, with any name the system
-// allows (UTF-8); nullptr with errno set when it cannot.
-std::FILE* CreateOutputFile(const std::string& path);
 
 }  // namespace lentar::platform

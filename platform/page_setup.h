@@ -1,7 +1,7 @@
 // The paper and resolution of a printer that renders its documents itself.
 #pragma once
 
-#include "platform/paper.h"
+#include "paper/paper.h"
 
 namespace lentar::platform {
 
@@ -9,8 +9,8 @@ namespace lentar::platform {
 // and height, and its margins turn with the paper.
 struct PageSetup {
   int dpi = 600;  // printer pixels per inch, the same horizontally and vertically
-  double width_points = kA4.width_points;
-  double height_points = kA4.height_points;
+  double width_points = paper::kA4.width_points;
+  double height_points = paper::kA4.height_points;
   // The unprintable margins around the printable area, whose top-left corner is the origin
   // of the printer's coordinates.
   double left_points = 0;

@@ -52,7 +52,7 @@ bool TakeField(std::string_view& rest, std::string_view& field) {
 void TakeNumber(std::string_view& rest, float& value) {
   std::string_view field;
   if (TakeField(rest, field))
-    value = ToSingle(ParseFloat(field));
+    value = numbers::ToSingle(numbers::ParseFloat(field));
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ JobSettings LoadSettings(const std::string& path, platform::FileIo& io) {
 
   std::string_view field;
   if (TakeField(rest, field))
-    settings.HeavyPrint = ParseInteger(field) > 0;
-  settings.AskPrinter = ParseInteger(rest) > 0;
+    settings.HeavyPrint = numbers::ParseInteger(field) > 0;
+  settings.AskPrinter = numbers::ParseInteger(rest) > 0;
   return settings;
 }
 

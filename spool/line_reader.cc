@@ -8,12 +8,12 @@ constexpr std::uint8_t kCr = 13;
 }  // namespace
 
 void LineReader::ReadSpoolLine() {
-  LineBuffer.Clear();
+  line_.LineBuffer.Clear();
   Advance();
-  EndOfSpool = CurChar == kCtrlZ;
-  while (CurChar != kCr && CurChar != kCtrlZ) {
-    if (CurChar != kLf)
-      LineBuffer.Append(CurChar);
+  line_.EndOfSpool = current_ == kCtrlZ;
+  while (current_ != kCr && current_ != kCtrlZ) {
+    if (current_ != kLf)
+      line_.LineBuffer.Append(current_);
     Advance();
   }
   // A file cut short while it is read is a read error too. Found by the read after a
@@ -22,7 +22,7 @@ void LineReader::ReadSpoolLine() {
     on_read_error_();
   // The one LF that follows a CR belongs to the terminator. The read after it is checked by
   // the run-time library, not by the agent: its failure is an unreported input/output error.
-  if (NextChar == kLf) {
+  if (line_.NextChar == kLf) {
     Advance();
     if (const int error = file_.FetchError(); error != 0)
       throw IoError(ReadFailure(error));

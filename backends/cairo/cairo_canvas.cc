@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/blank_cells.h"
-#include "platform/document_state.h"
-#include "platform/hatch_tile.h"
+#include "backends/common/blank_cells.h"
+#include "backends/common/document_state.h"
+#include "backends/common/hatch_tile.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 namespace {
 
-void AddTileLines(cairo_t* cr, const HatchTile& tile) {
-  for (const TileLine& line : tile.lines) {
+void AddTileLines(cairo_t* cr, const common::HatchTile& tile) {
+  for (const common::TileLine& line : tile.lines) {
     cairo_move_to(cr, line.x1, line.y1);
     cairo_line_to(cr, line.x2, line.y2);
   }
@@ -49,7 +49,7 @@ void CairoCanvas::DiscardPage() {
 }
 
 void CairoCanvas::RequirePage() const {
-  RequirePrinting(cr_ != nullptr);
+  common::RequirePrinting(cr_ != nullptr);
 }
 
 void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
@@ -65,8 +65,9 @@ void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = baseline + font->underline_offset - font->underline_thickness / 2;
-    shapes().AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->Advance(code),
-                                         top + font->underline_thickness});
+    shapes().AddBox(
+        platform::BrushStyle::kSolid,
+        {static_cast<double>(x), top, x + font->Advance(code), top + font->underline_thickness});
   }
 }
 
@@ -76,7 +77,7 @@ void CairoCanvas::FillGap(std::int32_t x, double baseline) {
   if (glyphs_.empty() || glyphs_.back().y != baseline || blank == 0)
     return;  // not on the line of the run, or a face without a blank (0 draws a box)
   const double from = glyphs_.back().x;
-  const int blanks = BlankCellsBetween(from, x, run_font_->Advance(' '));
+  const int blanks = common::BlankCellsBetween(from, x, run_font_->Advance(' '));
   const double step = (x - from) / (blanks + 1);
   for (int cell = 1; cell <= blanks; ++cell)
     glyphs_.push_back({blank, from + cell * step, baseline});
@@ -95,7 +96,7 @@ void CairoCanvas::FlushText() {
 }
 
 void CairoCanvas::DrawSegments() {
-  const std::vector<Segment> merged = shapes().TakeSegments();
+  const std::vector<common::Segment> merged = shapes().TakeSegments();
   if (merged.empty())
     return;
   // Round ends and joins, as the host's printers draw wide pens; they also close the
@@ -104,7 +105,7 @@ void CairoCanvas::DrawSegments() {
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
   for (std::size_t i = 0; i < merged.size(); ++i) {
-    const Segment& s = merged[i];
+    const common::Segment& s = merged[i];
     cairo_move_to(cr_, s.x1, s.y1);
     cairo_line_to(cr_, s.x2, s.y2);
     if (i + 1 == merged.size() || merged[i + 1].width != s.width) {
@@ -114,10 +115,10 @@ void CairoCanvas::DrawSegments() {
   }
 }
 
-cairo_pattern_t* CairoCanvas::Hatch(BrushStyle style) {
+cairo_pattern_t* CairoCanvas::Hatch(platform::BrushStyle style) {
   cairo_pattern_t*& hatch = hatches_[static_cast<std::size_t>(style)];
   if (hatch == nullptr) {
-    const HatchTile tile = TileFor(style, dpi());
+    const common::HatchTile tile = common::TileFor(style, dpi());
     // The tile must be bounded: cairo repeats an unbounded recording as nothing.
     const cairo_rectangle_t extents{0, 0, tile.size, tile.size};
     cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
@@ -135,14 +136,14 @@ cairo_pattern_t* CairoCanvas::Hatch(BrushStyle style) {
 }
 
 void CairoCanvas::DrawFills() {
-  for (const BrushStyle style : PageShapes::kFilledStyles) {
+  for (const platform::BrushStyle style : common::PageShapes::kFilledStyles) {
     auto& boxes = shapes().Boxes(style);
     if (boxes.empty())
       continue;
-    for (const Box& box : boxes)
+    for (const common::Box& box : boxes)
       cairo_rectangle(cr_, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
     boxes.clear();
-    if (style == BrushStyle::kSolid)
+    if (style == platform::BrushStyle::kSolid)
       cairo_set_source_rgb(cr_, 0, 0, 0);
     else
       cairo_set_source(cr_, Hatch(style));
@@ -152,4 +153,4 @@ void CairoCanvas::DrawFills() {
   }
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

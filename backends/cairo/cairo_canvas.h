@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "backends/cairo/cairo_fonts.h"
-#include "platform/page_shapes.h"
+#include "backends/common/page_shapes.h"
+#include "backends/common/sheet_canvas.h"
 #include "platform/printer.h"
-#include "platform/sheet_canvas.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 // What is drawn on a page is gathered until the page ends and then handed to cairo in few
 // large operations, since cairo's cost grows with the number of operations on a page:
@@ -22,7 +22,7 @@ namespace lentar::platform {
 // moves from line to line within a run); the line pieces of one pen that touch on one
 // horizontal or vertical become one stroke; rectangles of one brush become one fill. The
 // ink is black throughout, so the order of drawing does not show.
-class CairoCanvas final : public SheetCanvas<CairoFonts> {
+class CairoCanvas final : public common::SheetCanvas<CairoFonts> {
  public:
   explicit CairoCanvas(int dpi);
   ~CairoCanvas() override;
@@ -44,7 +44,7 @@ class CairoCanvas final : public SheetCanvas<CairoFonts> {
   void FlushText();
   void DrawSegments();
   void DrawFills();
-  cairo_pattern_t* Hatch(BrushStyle style);
+  cairo_pattern_t* Hatch(platform::BrushStyle style);
 
   cairo_t* cr_ = nullptr;
 
@@ -55,4 +55,4 @@ class CairoCanvas final : public SheetCanvas<CairoFonts> {
   std::array<cairo_pattern_t*, 8> hatches_{};
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/cp1250_unicode.h"
+#include "backends/common/cp1250_unicode.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 double CairoFont::Advance(std::uint8_t code) const {
   double& advance = advances_[code];
@@ -41,7 +41,7 @@ CairoFonts::~CairoFonts() {
   cairo_font_options_destroy(options_);
 }
 
-cairo_font_face_t* CairoFonts::Face(const FaceRequest& key) {
+cairo_font_face_t* CairoFonts::Face(const common::FaceRequest& key) {
   const auto found = faces_.find(key);
   if (found != faces_.end())
     return found->second;
@@ -61,7 +61,7 @@ cairo_font_face_t* CairoFonts::Face(const FaceRequest& key) {
     // A bold request is never printed lighter than bold: a family without a bold face
     // gets its regular face emboldened.
     int matched_weight = 0;
-    if (weight >= kBoldWeight &&
+    if (weight >= common::kBoldWeight &&
         FcPatternGetInteger(match, FC_WEIGHT, 0, &matched_weight) == FcResultMatch &&
         matched_weight < FC_WEIGHT_BOLD) {
       FcPatternDel(match, FC_EMBOLDEN);
@@ -78,7 +78,7 @@ cairo_font_face_t* CairoFonts::Face(const FaceRequest& key) {
   return face;
 }
 
-const CairoFont* CairoFonts::Make(const FontRequest& key) {
+const CairoFont* CairoFonts::Make(const common::FontRequest& key) {
   const auto found = fonts_.find(key);
   if (found != fonts_.end())
     return found->second.get();
@@ -116,7 +116,7 @@ const CairoFont* CairoFonts::Make(const FontRequest& key) {
       font->underline_thickness = std::max(1.0, ft->underline_thickness * per_unit);
       for (int code = 0; code < 256; ++code) {
         font->glyphs[code] =
-            FT_Get_Char_Index(ft, UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
+            FT_Get_Char_Index(ft, common::UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
       }
       cairo_ft_scaled_font_unlock_face(scaled);
     } else {
@@ -126,12 +126,12 @@ const CairoFont* CairoFonts::Make(const FontRequest& key) {
   return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 
-const CairoFont* CairoFonts::FromLogFont(const LogFont& font) {
-  return Make(RequestOf(font));
+const CairoFont* CairoFonts::FromLogFont(const platform::LogFont& font) {
+  return Make(common::RequestOf(font));
 }
 
 const CairoFont* CairoFonts::FromPoints(std::string_view face, int points, int dpi) {
-  return Make(RequestOf(face, points, dpi));
+  return Make(common::RequestOf(face, points, dpi));
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

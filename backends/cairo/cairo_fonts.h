@@ -10,10 +10,10 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/font_request.h"
+#include "backends/common/font_request.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 // A font at its size, with what drawing one-byte characters in it needs, looked up once.
 struct CairoFont {
@@ -48,17 +48,17 @@ class CairoFonts {
 
   // The font of a logical font description: an em of -lfHeight pixels, stretched so that a
   // character advances -lfWidth pixels. Null when no face can be found for it.
-  const CairoFont* FromLogFont(const LogFont& font);
+  const CairoFont* FromLogFont(const platform::LogFont& font);
   // `face` at `points` points, at `dpi` pixels per inch. Null when no face can be found.
   const CairoFont* FromPoints(std::string_view face, int points, int dpi);
 
  private:
-  cairo_font_face_t* Face(const FaceRequest& key);
-  const CairoFont* Make(const FontRequest& key);
+  cairo_font_face_t* Face(const common::FaceRequest& key);
+  const CairoFont* Make(const common::FontRequest& key);
 
   cairo_font_options_t* options_;
-  std::map<FaceRequest, cairo_font_face_t*> faces_;
-  std::map<FontRequest, std::unique_ptr<CairoFont>> fonts_;
+  std::map<common::FaceRequest, cairo_font_face_t*> faces_;
+  std::map<common::FontRequest, std::unique_ptr<CairoFont>> fonts_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

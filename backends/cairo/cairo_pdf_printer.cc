@@ -5,10 +5,10 @@
 #include "backends/cairo/cairo_canvas.h"
 #include "backends/cairo/cairo_sink_stream.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 struct CairoPdfPrinter::Document {
-  explicit Document(DocumentSink& sink) : stream(sink) {}
+  explicit Document(platform::DocumentSink& sink) : stream(sink) {}
   ~Document() {
     if (cr != nullptr)
       cairo_destroy(cr);
@@ -21,8 +21,9 @@ struct CairoPdfPrinter::Document {
   cairo_t* cr = nullptr;
 };
 
-CairoPdfPrinter::CairoPdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink)
-    : SheetPrinter(setup),
+CairoPdfPrinter::CairoPdfPrinter(platform::PageSetup setup,
+                                 std::unique_ptr<platform::DocumentSink> sink)
+    : common::SheetPrinter(setup),
       sink_(std::move(sink)),
       canvas_(std::make_unique<CairoCanvas>(setup.dpi)) {}
 
@@ -31,14 +32,14 @@ CairoPdfPrinter::~CairoPdfPrinter() {
     Abandon();
 }
 
-Canvas& CairoPdfPrinter::GetCanvas() {
+platform::Canvas& CairoPdfPrinter::GetCanvas() {
   return *canvas_;
 }
 
 void CairoPdfPrinter::BeginDoc() {
   document().Begin([this] { sink_->BeginDocument(); });
   document_ = std::make_unique<Document>(*sink_);
-  const PaperLayout paper = Paper();
+  const common::PaperLayout paper = Paper();
   document_->surface = cairo_pdf_surface_create_for_stream(
       &CairoSinkStream::Write, &document_->stream, paper.width, paper.height);
   document_->cr = cairo_create(document_->surface);
@@ -47,8 +48,8 @@ void CairoPdfPrinter::BeginDoc() {
   // corner; nothing shows outside that area.
   cairo_translate(cr, paper.left, paper.top);
   cairo_scale(cr, 72.0 / setup().dpi, 72.0 / setup().dpi);
-  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup().dpi),
-                  PointsToPixels(paper.printable_height, setup().dpi));
+  cairo_rectangle(cr, 0, 0, common::PointsToPixels(paper.printable_width, setup().dpi),
+                  common::PointsToPixels(paper.printable_height, setup().dpi));
   cairo_clip(cr);
   Check();
   canvas_->BeginPage(cr);
@@ -72,7 +73,7 @@ void CairoPdfPrinter::EndDoc() {
   Check();
   document_.reset();
   document().End();
-  DeliverDocument(*sink_);
+  platform::DeliverDocument(*sink_);
 }
 
 void CairoPdfPrinter::Check() {
@@ -81,7 +82,7 @@ void CairoPdfPrinter::Check() {
     status = cairo_status(document_->cr);
   try {
     document_->stream.Check(status);
-  } catch (const PrinterError&) {
+  } catch (const platform::PrinterError&) {
     Abandon();
     throw;
   }
@@ -95,4 +96,4 @@ void CairoPdfPrinter::Abandon() noexcept {
   sink_->AbortDocument();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "backends/common/sheet_printer.h"
 #include "platform/document_sink.h"
 #include "platform/page_setup.h"
-#include "platform/sheet_printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 class CairoCanvas;
 
@@ -16,9 +16,9 @@ class CairoCanvas;
 // EndDocument at EndDoc. A failure of the sink or of the drawing is a PrinterError; the
 // document is then abandoned (AbortDocument) and the printer is no longer printing. A
 // document still open when the printer is destroyed is abandoned too.
-class CairoPdfPrinter final : public SheetPrinter {
+class CairoPdfPrinter final : public common::SheetPrinter {
  public:
-  CairoPdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink);
+  CairoPdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink);
   ~CairoPdfPrinter() override;
   CairoPdfPrinter(const CairoPdfPrinter&) = delete;
   CairoPdfPrinter& operator=(const CairoPdfPrinter&) = delete;
@@ -26,7 +26,7 @@ class CairoPdfPrinter final : public SheetPrinter {
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  Canvas& GetCanvas() override;
+  platform::Canvas& GetCanvas() override;
 
  private:
   struct Document;
@@ -35,9 +35,9 @@ class CairoPdfPrinter final : public SheetPrinter {
   void Check();
   void Abandon() noexcept;
 
-  std::unique_ptr<DocumentSink> sink_;
+  std::unique_ptr<platform::DocumentSink> sink_;
   std::unique_ptr<CairoCanvas> canvas_;
   std::unique_ptr<Document> document_;  // while printing
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

@@ -2,14 +2,14 @@
 
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 namespace {
 
 constexpr std::size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
-CairoSinkStream::CairoSinkStream(DocumentSink& sink) : sink_(sink) {
+CairoSinkStream::CairoSinkStream(platform::DocumentSink& sink) : sink_(sink) {
   buffer_.reserve(kBlockSize);
 }
 
@@ -37,7 +37,7 @@ void CairoSinkStream::Deliver(const unsigned char* data, std::size_t size) {
     return;
   try {
     sink_.Write(data, size);
-  } catch (const PrinterError& error) {
+  } catch (const platform::PrinterError& error) {
     failure_ = error.what();
   }
 }
@@ -49,9 +49,10 @@ void CairoSinkStream::Flush() {
 
 void CairoSinkStream::Check(cairo_status_t status) const {
   if (!failure_.empty())
-    throw PrinterError(failure_);
+    throw platform::PrinterError(failure_);
   if (status != CAIRO_STATUS_SUCCESS)
-    throw PrinterError(std::string("cannot draw the document: ") + cairo_status_to_string(status));
+    throw platform::PrinterError(std::string("cannot draw the document: ") +
+                                 cairo_status_to_string(status));
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

@@ -8,14 +8,14 @@
 
 #include "platform/document_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 // cairo hands over its output in many small pieces; they are gathered into large blocks
 // before they reach the sink. A failure of the sink cannot pass through cairo, so it is
 // kept and cairo is told that writing failed.
 class CairoSinkStream {
  public:
-  explicit CairoSinkStream(DocumentSink& sink);
+  explicit CairoSinkStream(platform::DocumentSink& sink);
 
   // The write function to give cairo, with `this` as its closure.
   static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
@@ -30,10 +30,10 @@ class CairoSinkStream {
  private:
   void Deliver(const unsigned char* data, std::size_t size);
 
-  DocumentSink& sink_;
+  platform::DocumentSink& sink_;
   std::vector<unsigned char> buffer_;
   std::string failure_;
   bool discarding_ = false;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

@@ -10,7 +10,7 @@
 #include "backends/cairo/cairo_sink_stream.h"
 #include "backends/files/file_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 struct PngPrinter::Page {
   ~Page() {
@@ -24,8 +24,8 @@ struct PngPrinter::Page {
   cairo_t* cr = nullptr;
 };
 
-PngPrinter::PngPrinter(PageSetup setup, std::string directory, std::string base_name)
-    : SheetPrinter(setup),
+PngPrinter::PngPrinter(platform::PageSetup setup, std::string directory, std::string base_name)
+    : common::SheetPrinter(setup),
       directory_(std::move(directory)),
       base_name_(std::move(base_name)),
       canvas_(std::make_unique<CairoCanvas>(setup.dpi)),
@@ -35,7 +35,7 @@ PngPrinter::~PngPrinter() {
   canvas_->DiscardPage();
 }
 
-Canvas& PngPrinter::GetCanvas() {
+platform::Canvas& PngPrinter::GetCanvas() {
   return *canvas_;
 }
 
@@ -54,7 +54,8 @@ void PngPrinter::BeginFirstPage() {
                     : S_ISDIR(directory.st_mode)                ? 0
                                                                 : ENOTDIR;
   if (error != 0)
-    throw PrinterError("cannot write a document into " + directory_ + ": " + std::strerror(error));
+    throw platform::PrinterError("cannot write a document into " + directory_ + ": " +
+                                 std::strerror(error));
   page_number_ = 0;
   StartPage();
 }
@@ -76,23 +77,23 @@ void PngPrinter::EndDoc() {
 }
 
 void PngPrinter::StartPage() {
-  const PaperLayout paper = Paper();
+  const common::PaperLayout paper = Paper();
   auto page = std::make_unique<Page>();
-  page->surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, PointsToPixels(paper.width, setup().dpi),
-                                 PointsToPixels(paper.height, setup().dpi));
+  page->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                             common::PointsToPixels(paper.width, setup().dpi),
+                                             common::PointsToPixels(paper.height, setup().dpi));
   page->cr = cairo_create(page->surface);
   cairo_t* cr = page->cr;
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_translate(cr, PointsToPixels(paper.left, setup().dpi),
-                  PointsToPixels(paper.top, setup().dpi));
-  cairo_rectangle(cr, 0, 0, PointsToPixels(paper.printable_width, setup().dpi),
-                  PointsToPixels(paper.printable_height, setup().dpi));
+  cairo_translate(cr, common::PointsToPixels(paper.left, setup().dpi),
+                  common::PointsToPixels(paper.top, setup().dpi));
+  cairo_rectangle(cr, 0, 0, common::PointsToPixels(paper.printable_width, setup().dpi),
+                  common::PointsToPixels(paper.printable_height, setup().dpi));
   cairo_clip(cr);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-    throw PrinterError(std::string("cannot draw the page: ") +
-                       cairo_status_to_string(cairo_status(cr)));
+    throw platform::PrinterError(std::string("cannot draw the page: ") +
+                                 cairo_status_to_string(cairo_status(cr)));
   }
   ++page_number_;
   page_ = std::move(page);
@@ -103,8 +104,8 @@ void PngPrinter::WritePage() {
   canvas_->EndPage();
   const std::unique_ptr<Page> page = std::move(page_);
   const std::string name = PageName(document_, page_number_);
-  FileSink later_page(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
-  FileSink& sink = page_number_ == 1 ? first_pages_ : later_page;
+  files::FileSink later_page(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
+  files::FileSink& sink = page_number_ == 1 ? first_pages_ : later_page;
   sink.BeginDocument();
   CairoSinkStream stream(sink);
   const cairo_status_t status =
@@ -116,4 +117,4 @@ void PngPrinter::WritePage() {
     document_ = first_pages_.LastNumber();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "backends/common/sheet_printer.h"
 #include "backends/files/file_sink.h"
 #include "platform/page_setup.h"
-#include "platform/sheet_printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cairo {
 
 class CairoCanvas;
 
@@ -20,9 +20,9 @@ class CairoCanvas;
 // image is ever replaced and jobs writing into one directory at once take numbers of their
 // own. A page that cannot be written is a PrinterError, after which the printer is no
 // longer printing.
-class PngPrinter final : public SheetPrinter {
+class PngPrinter final : public common::SheetPrinter {
  public:
-  PngPrinter(PageSetup setup, std::string directory, std::string base_name);
+  PngPrinter(platform::PageSetup setup, std::string directory, std::string base_name);
   ~PngPrinter() override;
   PngPrinter(const PngPrinter&) = delete;
   PngPrinter& operator=(const PngPrinter&) = delete;
@@ -30,7 +30,7 @@ class PngPrinter final : public SheetPrinter {
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  Canvas& GetCanvas() override;
+  platform::Canvas& GetCanvas() override;
 
  private:
   struct Page;
@@ -44,9 +44,9 @@ class PngPrinter final : public SheetPrinter {
   std::string base_name_;
   std::unique_ptr<CairoCanvas> canvas_;
   std::unique_ptr<Page> page_;
-  FileSink first_pages_;  // names the first page of every document, and so its number
+  files::FileSink first_pages_;  // names the first page of every document, and so its number
   int document_ = 0;
   int page_number_ = 0;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cairo

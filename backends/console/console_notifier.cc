@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::console {
 
 void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
   std::string line;
@@ -13,4 +13,4 @@ void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view tex
   std::fflush(stderr);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::console

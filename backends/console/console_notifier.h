@@ -4,11 +4,11 @@
 
 #include "platform/notifier.h"
 
-namespace lentar::platform {
+namespace lentar::backends::console {
 
-class ConsoleNotifier final : public Notifier {
+class ConsoleNotifier final : public platform::Notifier {
  public:
   void ShowMessage(std::string_view caption, std::string_view text) override;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::console

@@ -4,11 +4,11 @@
 
 #include "platform/printer_dialog.h"
 
-namespace lentar::platform {
+namespace lentar::backends::console {
 
-class HeadlessPrinterDialog final : public PrinterDialog {
+class HeadlessPrinterDialog final : public platform::PrinterDialog {
  public:
-  std::optional<PrinterSelection> Execute() override { return std::nullopt; }
+  std::optional<platform::PrinterSelection> Execute() override { return std::nullopt; }
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::console

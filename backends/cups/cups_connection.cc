@@ -11,7 +11,7 @@
 
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 namespace {
 
 // The waits of the exchange under way; the agent talks to one server, on one thread.
@@ -119,7 +119,7 @@ CupsConnection ConnectToCupsFor(std::string_view destination) {
   std::string why;
   CupsConnection http = ConnectToCups(why);
   if (!http)
-    throw PrinterError(CupsSubject(destination) + ": " + why);
+    throw platform::PrinterError(CupsSubject(destination) + ": " + why);
   return http;
 }
 
@@ -135,4 +135,4 @@ std::string LastCupsError() {
   return text != nullptr && *text != '\0' ? text : cups.ippErrorString(cups.cupsLastError());
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

@@ -8,7 +8,7 @@
 
 #include "backends/cups/cups_library.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 
 struct HttpCloser {
   void operator()(http_t* http) const { Cups().httpClose(http); }
@@ -45,4 +45,4 @@ std::string CupsSubject(std::string_view destination);
 // else the reason libcups gives.
 std::string LastCupsError();
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

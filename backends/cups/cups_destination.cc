@@ -1,10 +1,10 @@
 #include "backends/cups/cups_destination.h"
 
 #include "backends/cups/cups_connection.h"
-#include "platform/paper.h"
+#include "paper/paper.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 namespace {
 
 constexpr int kDrawingDpi = 600;
@@ -25,7 +25,7 @@ double Points(int hundredths_of_mm) {
 // knows it with its margins, else without margins; nullopt when no paper has that name.
 std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
                                       const std::string& paper) {
-  const std::string pwg_name = PwgMediaName(paper);
+  const std::string pwg_name = paper::PwgMediaName(paper);
   cups_size_t size{};
   if (info != nullptr &&
       Cups().cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &size) != 0) {
@@ -72,7 +72,7 @@ CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& pap
   if (!paper.empty()) {
     size = NamedPaper(http, dest, info.get(), paper);
     if (!size)
-      throw PrinterError(CupsSubject(dest->name) + ": unknown paper \"" + paper + "\"");
+      throw platform::PrinterError(CupsSubject(dest->name) + ": unknown paper \"" + paper + "\"");
   } else {
     size = DefaultPaper(http, dest, info.get());
   }
@@ -98,7 +98,7 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
   const std::unique_ptr<cups_dest_t, DestFree> dest(Cups().cupsGetNamedDest(
       http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
   if (!dest)
-    throw PrinterError(CupsSubject(name) + ": " + LastCupsError());
+    throw platform::PrinterError(CupsSubject(name) + ": " + LastCupsError());
   return Describe(http.get(), dest.get(), paper);
 }
 
@@ -115,4 +115,4 @@ std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why) {
   return Describe(http.get(), dest.get(), "");
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

@@ -6,7 +6,7 @@
 
 #include "platform/page_setup.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 
 struct CupsDestination {
   std::string queue;  // the queue that jobs are submitted to
@@ -17,7 +17,7 @@ struct CupsDestination {
   // media for the destination (lpoptions), else the printer's default media; A4 without
   // margins when the destination names none (a raw queue). Margins are those the
   // destination gives for that paper, none for a paper it does not list.
-  PageSetup setup;
+  platform::PageSetup setup;
 };
 
 // The destination `name` ("QUEUE" or "QUEUE/INSTANCE") with the paper `paper` ("a4",
@@ -30,4 +30,4 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
 // default). nullopt when no print server answers or none is set, with the reason in `why`.
 std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

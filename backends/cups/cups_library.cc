@@ -4,7 +4,7 @@
 
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 namespace {
 
 // The library by the major version of its interface, as the system's loader would find it.
@@ -52,8 +52,8 @@ const CupsFunctions* LoadCups(std::string& why) {
 const CupsFunctions& Cups() {
   const Loaded& loaded = Library();
   if (!loaded.why.empty())
-    throw PrinterError(loaded.why);
+    throw platform::PrinterError(loaded.why);
   return loaded.functions;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 
 // Every function of libcups the agent calls.
 #define LENTAR_CUPS_FUNCTIONS(F) \
@@ -67,4 +67,4 @@ const CupsFunctions* LoadCups(std::string& why);
 // The loaded library; only for code that runs on a connection, which LoadCups preceded.
 const CupsFunctions& Cups();
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

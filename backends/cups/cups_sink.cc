@@ -10,7 +10,7 @@
 #include "backends/cups/cups_connection.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 namespace {
 
 using namespace std::chrono_literals;
@@ -128,7 +128,7 @@ void CupsSink::BeginDocument() {
   job_id_ = cups.cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);
   cups.cupsFreeOptions(option_count, options);
   if (job_id_ == 0)
-    throw PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
+    throw platform::PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
   BeginExchange();
   if (cups.cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
                              /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
@@ -195,7 +195,7 @@ void CupsSink::WaitForOutcome() {
 
 void CupsSink::Fail(const std::string& reason) {
   AbortDocument();
-  throw PrinterError(CupsSubject(queue_) + ": " + reason);
+  throw platform::PrinterError(CupsSubject(queue_) + ": " + reason);
 }
 
 void CupsSink::AbortDocument() noexcept {
@@ -213,4 +213,4 @@ void CupsSink::AbortDocument() noexcept {
   }
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

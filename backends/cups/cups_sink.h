@@ -8,9 +8,9 @@
 
 #include "platform/document_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::cups {
 
-class CupsSink final : public DocumentSink {
+class CupsSink final : public platform::DocumentSink {
  public:
   using Options = std::vector<std::pair<std::string, std::string>>;
 
@@ -49,4 +49,4 @@ class CupsSink final : public DocumentSink {
   int job_id_ = 0;  // the job of the current document; 0 between documents
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::cups

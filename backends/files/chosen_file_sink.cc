@@ -1,6 +1,6 @@
 #include "backends/files/chosen_file_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 namespace {
 
 std::string DirectoryOf(const std::string& path) {
@@ -30,4 +30,4 @@ void ChosenFileSink::EndDocument() {
   }
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

@@ -6,12 +6,12 @@
 #include "backends/files/file_sink.h"
 #include "platform/document_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 
 // The first document replaces the file at the path (the dialog asked the user whether to),
 // and only once it is complete; every further document of the job goes beside it as
 // NAME-2.EXT, NAME-3.EXT... and replaces none. A failure is a PrinterError.
-class ChosenFileSink final : public DocumentSink {
+class ChosenFileSink final : public platform::DocumentSink {
  public:
   explicit ChosenFileSink(const std::string& path);
 
@@ -26,4 +26,4 @@ class ChosenFileSink final : public DocumentSink {
   FileSink files_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

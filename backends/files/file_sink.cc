@@ -14,7 +14,7 @@
 #include "backends/files/temporary_files.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 namespace {
 
 // The errors by which a file system without hard links (FAT, exFAT) refuses link().
@@ -54,7 +54,7 @@ FileSink::~FileSink() {
 void FileSink::Fail(const std::string& what, int error) {
   const std::string message = what + ": " + std::strerror(error);
   AbortDocument();
-  throw PrinterError(message);
+  throw platform::PrinterError(message);
 }
 
 void FileSink::BeginDocument() {
@@ -168,4 +168,4 @@ void FileSink::ForgetTemporaryFile() noexcept {
   temp_path_.clear();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

@@ -6,7 +6,7 @@
 
 #include "platform/document_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 
 // A document is written under a temporary name in the directory, written to disk, and
 // given its final name only when it is complete, so that no half-written file ever carries
@@ -14,7 +14,7 @@ namespace lentar::platform {
 // names that is free, from the one after the name the previous document took. A temporary
 // file is removed when the document is abandoned or the process ended by SIGTERM, SIGINT or
 // SIGHUP; one that a killed job left is removed by a later job after a day.
-class FileSink final : public DocumentSink {
+class FileSink final : public platform::DocumentSink {
  public:
   // The n-th candidate file name (n = 1, 2, ...); empty when there is no further candidate.
   using Namer = std::function<std::string(int n)>;
@@ -64,4 +64,4 @@ class FileSink final : public DocumentSink {
   std::string last_path_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

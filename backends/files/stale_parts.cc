@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 namespace {
 
 // Long past the longest job, so that only a killed job's files are old.
@@ -58,4 +58,4 @@ void RemoveStaleParts(const std::string& directory) {
   }
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 
 inline constexpr char kPartPrefix[] = ".lentar-";
 inline constexpr char kPartSuffix[] = ".part";
@@ -16,4 +16,4 @@ void LockAsInUse(int fd);
 // process, and without any report: what cannot be removed stays.
 void RemoveStaleParts(const std::string& directory);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

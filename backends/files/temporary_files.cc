@@ -13,7 +13,7 @@
 
 #include "system/posix/termination_signals.h"
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 namespace {
 
 // A job writes one document at a time; a few slots leave room for a printer that writes
@@ -38,14 +38,14 @@ void RemoveAndEnd(int signal_number) {
 }
 
 void InstallHandlers() {
-  for (const int signal_number : kTerminationSignals) {
+  for (const int signal_number : system::kTerminationSignals) {
     struct sigaction action {};
     // A signal ignored by whoever started the agent (nohup) stays ignored.
     if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
       continue;
     action.sa_handler = RemoveAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int other : kTerminationSignals)
+    for (const int other : system::kTerminationSignals)
       sigaddset(&action.sa_mask, other);
     action.sa_flags = SA_RESTART;
     ::sigaction(signal_number, &action, nullptr);
@@ -78,7 +78,7 @@ int CreateHeld(Create create, const std::string& path, int& slot) {
   int fd;
   int error;
   {
-    const TerminationSignalsHeld held;
+    const system::TerminationSignalsHeld held;
     fd = create();
     error = errno;
     slot = fd >= 0 ? HoldForRemoval(path) : -1;
@@ -101,7 +101,7 @@ int CreateHeldFile(const std::string& path, int& slot) {
 }
 
 int RenameAndForget(const std::string& from, const std::string& to, int slot) {
-  const TerminationSignalsHeld held;
+  const system::TerminationSignalsHeld held;
   if (::rename(from.c_str(), to.c_str()) != 0)
     return errno;
   Forget(slot);
@@ -113,4 +113,4 @@ void Forget(int slot) {
     slots[static_cast<std::size_t>(slot)].held.store(false);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

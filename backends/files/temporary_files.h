@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::files {
 
 // Creates a new file from the mkostemps() template `pattern` (which gets the file's name),
 // open for writing, and holds it for removal on those signals from the moment it exists
@@ -23,4 +23,4 @@ int CreateHeldFile(const std::string& path, int& slot);
 int RenameAndForget(const std::string& from, const std::string& to, int slot);
 void Forget(int slot);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::files

@@ -7,7 +7,7 @@
 #include "backends/gtk/gtk_display.h"
 #include "system/posix/termination_signals.h"
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 namespace {
 
 constexpr char kService[] = "org.freedesktop.Notifications";
@@ -79,7 +79,7 @@ class PrivateContext {
 void ShowNotification(const std::string& summary, const std::string& body) {
   // The threads GIO starts for the bus hold the job's signals back, which are handled on
   // the agent's main thread only; here they wait at most the notification's second.
-  const TerminationSignalsHeld held;
+  const system::TerminationSignalsHeld held;
   const std::unique_ptr<gchar, GFree> address(
       g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!address)
@@ -118,4 +118,4 @@ void ShowNotification(const std::string& summary, const std::string& body) {
   g_source_unref(timeout);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

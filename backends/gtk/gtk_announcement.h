@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
 // Asks the notification service to show `summary` and `body` (plain text), captioned with the
 // application title, and returns as soon as it has taken them: the user is not waited for.
@@ -13,4 +13,4 @@ namespace lentar::platform {
 // reported.
 void ShowNotification(const std::string& summary, const std::string& body);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

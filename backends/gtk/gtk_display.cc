@@ -9,7 +9,7 @@
 #include "backends/gtk/x_display_probe.h"
 #include "system/posix/termination_signals.h"
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 namespace {
 
 // Long enough for a display across a slow network; a display that has not answered by then
@@ -31,7 +31,7 @@ bool GtkDisplayAvailable() {
     g_set_prgname("lentar");
     // The threads GTK and GLib start here hold the job's signals back, which are handled on
     // the agent's main thread only.
-    const TerminationSignalsHeld held;
+    const system::TerminationSignalsHeld held;
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
   return available;
@@ -49,4 +49,4 @@ std::string ValidUtf8(std::string_view text) {
   return result;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
 // Whether GTK can show windows. The first call starts GTK on the display that DISPLAY names;
 // every later call gives the same answer. The process's locale stays as it was, apart from
@@ -21,4 +21,4 @@ void FlushGtkEvents();
 // character replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

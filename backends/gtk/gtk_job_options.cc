@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 namespace {
 
 constexpr std::string_view kCupsPrefix = "cups-";
@@ -110,4 +110,4 @@ JobOptions CupsJobOptionsOf(GtkPrintSettings* settings) {
   return options;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
 using JobOptions = std::vector<std::pair<std::string, std::string>>;
 
@@ -21,4 +21,4 @@ std::string PageRangesOf(GtkPrintSettings* settings);
 // the cover pages.
 JobOptions CupsJobOptionsOf(GtkPrintSettings* settings);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -6,7 +6,7 @@
 
 #include "backends/gtk/gtk_display.h"
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
 void GtkNotifier::ShowMessage(std::string_view caption, std::string_view text) {
   if (!GtkDisplayAvailable()) {
@@ -43,4 +43,4 @@ void GtkNotifier::ShowMessage(std::string_view caption, std::string_view text) {
   FlushGtkEvents();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -4,11 +4,11 @@
 
 #include "platform/notifier.h"
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
-class GtkNotifier final : public Notifier {
+class GtkNotifier final : public platform::Notifier {
  public:
-  explicit GtkNotifier(Notifier& without_display) : without_display_(without_display) {}
+  explicit GtkNotifier(platform::Notifier& without_display) : without_display_(without_display) {}
 
   // A modal GTK message dialog, centred on the screen, with `text`, no icon and the one
   // button "OK", titled `caption`. The button, Enter, Escape and the close box all confirm
@@ -16,7 +16,7 @@ class GtkNotifier final : public Notifier {
   void ShowMessage(std::string_view caption, std::string_view text) override;
 
  private:
-  Notifier& without_display_;
+  platform::Notifier& without_display_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -9,9 +9,9 @@
 
 #include "backends/gtk/gtk_display.h"
 #include "backends/gtk/gtk_job_options.h"
-#include "platform/paper.h"
+#include "paper/paper.h"
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 namespace {
 
 constexpr char kTitle[] = "Nastavení tisku";
@@ -59,12 +59,12 @@ std::string OutputFile(GtkPrintSettings* settings) {
   const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
   const GlibText file(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
   if (!file)
-    throw PrinterError("the output file chosen is not a local file");
+    throw platform::PrinterError("the output file chosen is not a local file");
   return file.get();
 }
 
-PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
-  PrinterSelection selection;
+platform::PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
+  platform::PrinterSelection selection;
   const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
   if (IsFilePrinter(printer)) {
     selection.output_file = OutputFile(settings.get());
@@ -79,19 +79,19 @@ PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
   GtkPageSetup* page = gtk_print_unix_dialog_get_page_setup(dialog);
   GtkPaperSize* paper = gtk_page_setup_get_paper_size(page);
   selection.paper =
-      PaperName(gtk_paper_size_get_name(paper), gtk_paper_size_get_width(paper, GTK_UNIT_MM),
-                gtk_paper_size_get_height(paper, GTK_UNIT_MM));
+      paper::PaperName(gtk_paper_size_get_name(paper), gtk_paper_size_get_width(paper, GTK_UNIT_MM),
+                       gtk_paper_size_get_height(paper, GTK_UNIT_MM));
   const GtkPageOrientation orientation = gtk_page_setup_get_orientation(page);
   selection.orientation = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE ||
                                   orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
-                              ? Orientation::kLandscape
-                              : Orientation::kPortrait;
+                              ? platform::Orientation::kLandscape
+                              : platform::Orientation::kPortrait;
   return selection;
 }
 
 }  // namespace
 
-std::optional<PrinterSelection> GtkPrinterDialog::Execute() {
+std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute() {
   if (!GtkDisplayAvailable())
     return without_display_.Execute();
   const Window window(gtk_print_unix_dialog_new(kTitle, nullptr));
@@ -117,4 +117,4 @@ std::optional<PrinterSelection> GtkPrinterDialog::Execute() {
   return SelectionOf(dialog, printer);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

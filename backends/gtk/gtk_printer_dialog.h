@@ -7,13 +7,13 @@
 
 #include "platform/printer_dialog.h"
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
-class GtkPrinterDialog final : public PrinterDialog {
+class GtkPrinterDialog final : public platform::PrinterDialog {
  public:
   // The dialog opens on the CUPS queue `current_printer`, or on the PDF printer when that
   // is empty.
-  GtkPrinterDialog(PrinterDialog& without_display, std::string current_printer)
+  GtkPrinterDialog(platform::PrinterDialog& without_display, std::string current_printer)
       : without_display_(without_display), current_printer_(std::move(current_printer)) {}
 
   // Opens modal and centred with the current printer chosen. On OK: "cups:QUEUE" for a
@@ -22,11 +22,11 @@ class GtkPrinterDialog final : public PrinterDialog {
   // orientation of the page set-up. Cancel, Escape and the close box give nullopt. Throws
   // PrinterError for an OK on a choice the agent cannot print to (an output file that is not
   // a local one).
-  std::optional<PrinterSelection> Execute() override;
+  std::optional<platform::PrinterSelection> Execute() override;
 
  private:
-  PrinterDialog& without_display_;
+  platform::PrinterDialog& without_display_;
   std::string current_printer_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -139,4 +139,4 @@ bool XDisplayAnswers(const std::string& name, std::chrono::milliseconds bound) {
   return TcpAnswers(host, kFirstTcpPort + std::stoi(std::string(number)), deadline);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::gtk {
 
 // False when the X display `name` (DISPLAY's value: [unix/|tcp/][HOST]:NUMBER[.SCREEN])
 // cannot be connected to or sends nothing back to a connection set-up request within
@@ -13,4 +13,4 @@ namespace lentar::platform {
 // which is left to the window system.
 bool XDisplayAnswers(const std::string& name, std::chrono::milliseconds bound);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::gtk

@@ -5,7 +5,7 @@
 #include "platform/printer.h"
 #include "system/posix/termination_signals.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 BackgroundDeflater::~BackgroundDeflater() {
   if (!thread_.joinable())
@@ -31,12 +31,13 @@ void BackgroundDeflater::Submit(std::string& data) {
   if (!thread_.joinable()) {
     try {
       // The job's signals are handled on its own thread only.
-      const TerminationSignalsHeld held;
+      const system::TerminationSignalsHeld held;
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error& error) {
       const std::lock_guard lock(mutex_);
       state_ = State::kIdle;
-      throw PrinterError(std::string("cannot start compressing the pages: ") + error.what());
+      throw platform::PrinterError(std::string("cannot start compressing the pages: ") +
+                                   error.what());
     }
   }
   changed_.notify_all();
@@ -55,9 +56,9 @@ void BackgroundDeflater::ThrowFailure() const {
   try {
     std::rethrow_exception(failure_);
   } catch (const std::exception& error) {
-    throw PrinterError(std::string("cannot compress the page: ") + error.what());
+    throw platform::PrinterError(std::string("cannot compress the page: ") + error.what());
   } catch (...) {
-    throw PrinterError("cannot compress the page");
+    throw platform::PrinterError("cannot compress the page");
   }
 }
 
@@ -86,4 +87,4 @@ void BackgroundDeflater::Run() {
   }
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -11,7 +11,7 @@
 
 #include "backends/pdf/pdf_deflate.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 // One piece at a time: Submit hands a piece over, Take waits for it compressed. The thread
 // and its compressor start with the first piece and end with the object.
@@ -46,4 +46,4 @@ class BackgroundDeflater {
   std::exception_ptr failure_;  // what ended the thread, which then takes no more pieces
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 struct FaceLocation {
   std::string file;
@@ -17,4 +17,4 @@ struct FaceLocation {
   friend auto operator<=>(const FaceLocation&, const FaceLocation&) = default;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

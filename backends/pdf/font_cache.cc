@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string_view>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 constexpr char kMagic[] = "lentar font cache 1";
@@ -121,7 +121,7 @@ FaceLocations FontCache::Load() const {
       if (TimeOf(std::string(f[2])) != f[1])
         return {};
     } else if (f[0] == "face" && f.size() == 8) {
-      FaceRequest request{std::string(f[1]), 0, false};
+      common::FaceRequest request{std::string(f[1]), 0, false};
       FaceLocation location{std::string(f[7]), 0, false, 0};
       int italic = 0;
       int embolden = 0;
@@ -191,4 +191,4 @@ void FontCache::Save(const FaceLocations& faces, const std::vector<std::string>&
     std::remove(temp.c_str());
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/font_request.h"
 #include "backends/pdf/face_location.h"
-#include "platform/font_request.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
-using FaceLocations = std::map<FaceRequest, FaceLocation>;
+using FaceLocations = std::map<common::FaceRequest, FaceLocation>;
 
 // The file holds the faces with what fontconfig's answers depend on: the environment
 // variables it reads and the modification times of its configuration files and font
@@ -32,4 +32,4 @@ class FontCache {
   std::string path_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

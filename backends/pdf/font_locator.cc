@@ -7,7 +7,7 @@
 
 #include "backends/pdf/fontconfig_library.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 void AppendAll(const FontconfigFunctions& fc, FcStrList* list, std::vector<std::string>& paths) {
@@ -51,7 +51,7 @@ FaceLocations& FontLocator::Faces() {
   return faces_;
 }
 
-std::optional<FaceLocation> FontLocator::Locate(const FaceRequest& request) {
+std::optional<FaceLocation> FontLocator::Locate(const common::FaceRequest& request) {
   const auto found = Faces().find(request);
   // A face whose file went away is matched again.
   if (found != faces_.end() && ::access(found->second.file.c_str(), R_OK) == 0)
@@ -59,7 +59,7 @@ std::optional<FaceLocation> FontLocator::Locate(const FaceRequest& request) {
   return Rematch(request);
 }
 
-std::optional<FaceLocation> FontLocator::Rematch(const FaceRequest& request) {
+std::optional<FaceLocation> FontLocator::Rematch(const common::FaceRequest& request) {
   std::optional<FaceLocation> location = Match(request);
   if (location) {
     Faces()[request] = *location;
@@ -68,7 +68,7 @@ std::optional<FaceLocation> FontLocator::Rematch(const FaceRequest& request) {
   return location;
 }
 
-std::optional<FaceLocation> FontLocator::Match(const FaceRequest& request) const {
+std::optional<FaceLocation> FontLocator::Match(const common::FaceRequest& request) const {
   const FontconfigFunctions* library = Fontconfig();
   if (library == nullptr)
     return std::nullopt;
@@ -96,7 +96,7 @@ std::optional<FaceLocation> FontLocator::Match(const FaceRequest& request) const
     fc.FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
     int weight = 0;
     location->embolden = embolden == FcTrue ||
-                         (request.weight >= kBoldWeight &&
+                         (request.weight >= common::kBoldWeight &&
                           fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
                           weight < FC_WEIGHT_BOLD);
     FcMatrix* matrix = nullptr;
@@ -107,4 +107,4 @@ std::optional<FaceLocation> FontLocator::Match(const FaceRequest& request) const
   return location;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "backends/common/font_request.h"
 #include "backends/pdf/face_location.h"
 #include "backends/pdf/font_cache.h"
-#include "platform/font_request.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 class FontLocator {
  public:
@@ -20,19 +20,19 @@ class FontLocator {
   // when there is none. A bold request never prints lighter than bold, and an italic one
   // never upright: a family without such a face has its regular face emboldened or
   // slanted, as fontconfig says.
-  std::optional<FaceLocation> Locate(const FaceRequest& request);
+  std::optional<FaceLocation> Locate(const common::FaceRequest& request);
   // The face that fontconfig matches for `request` now, whatever the cache says, which
   // then keeps that answer: for a cached face whose file turned out to be no face.
-  std::optional<FaceLocation> Rematch(const FaceRequest& request);
+  std::optional<FaceLocation> Rematch(const common::FaceRequest& request);
 
  private:
   // The faces of the cache, read when first needed, with the answers since.
   FaceLocations& Faces();
-  std::optional<FaceLocation> Match(const FaceRequest& request) const;
+  std::optional<FaceLocation> Match(const common::FaceRequest& request) const;
 
   FontCache cache_;
   bool loaded_ = false;
   FaceLocations faces_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -3,7 +3,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 template <typename T, void (*Destroy)(T*)>
@@ -62,4 +62,4 @@ std::string SubsetFace(const FaceLocation& location, const std::vector<std::uint
   return std::string(bytes, length);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -7,7 +7,7 @@
 
 #include "backends/pdf/face_location.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 // The TrueType font of the face at `location` with only `glyphs` (and the missing glyph),
 // each keeping its number, without hinting or layout tables; `characters` are the Unicode
@@ -15,4 +15,4 @@ namespace lentar::platform {
 std::string SubsetFace(const FaceLocation& location, const std::vector<std::uint16_t>& glyphs,
                        const std::vector<char32_t>& characters);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

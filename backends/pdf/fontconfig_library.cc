@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 // The library by the major version of its interface, as the system's loader would find it.
@@ -30,4 +30,4 @@ const FontconfigFunctions* Fontconfig() {
   return loaded ? &functions : nullptr;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

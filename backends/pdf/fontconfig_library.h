@@ -5,7 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 // Every function of fontconfig the PDF printer calls.
 #define LENTAR_FONTCONFIG_FUNCTIONS(F) \
@@ -39,4 +39,4 @@ struct FontconfigFunctions {
 // cannot be loaded or lacks one of the functions, and then no face can be found.
 const FontconfigFunctions* Fontconfig();
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backends/common/blank_cells.h"
+#include "backends/common/document_state.h"
+#include "backends/common/hatch_tile.h"
 #include "backends/pdf/pdf_number.h"
-#include "platform/blank_cells.h"
-#include "platform/document_state.h"
-#include "platform/hatch_tile.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -84,7 +84,7 @@ void PdfCanvas::Abandon() {
 }
 
 void PdfCanvas::RequirePage() const {
-  RequirePrinting(page_);
+  common::RequirePrinting(page_);
 }
 
 void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
@@ -106,7 +106,7 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font == run_font_ && on_line) {
     const std::uint8_t blank = ' ';
     if (font->face->Glyph(blank) != 0) {
-      const int blanks = BlankCellsBetween(last_x_, x, font->Advance(blank));
+      const int blanks = common::BlankCellsBetween(last_x_, x, font->Advance(blank));
       const double step = (x - last_x_) / (blanks + 1);
       for (int cell = 1; cell <= blanks; ++cell)
         AddGlyph(*font, blank, last_x_ + cell * step);
@@ -123,8 +123,9 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (font->underline) {
     // Under the whole cell, joined to the underline of the cell before.
     const double top = exact_baseline + font->underline_offset - font->underline_thickness / 2;
-    shapes().AddBox(BrushStyle::kSolid, {static_cast<double>(x), top, x + font->Advance(code),
-                                         top + font->underline_thickness});
+    shapes().AddBox(
+        platform::BrushStyle::kSolid,
+        {static_cast<double>(x), top, x + font->Advance(code), top + font->underline_thickness});
   }
 }
 
@@ -220,19 +221,19 @@ void PdfCanvas::CloseRun() {
 }
 
 void PdfCanvas::WriteFills() {
-  for (const BrushStyle style : PageShapes::kFilledStyles) {
+  for (const platform::BrushStyle style : common::PageShapes::kFilledStyles) {
     auto& boxes = shapes().Boxes(style);
     if (boxes.empty())
       continue;
     const auto index = static_cast<std::size_t>(style);
-    if (style != BrushStyle::kSolid) {
+    if (style != platform::BrushStyle::kSolid) {
       if (patterns_[index] == 0)
         patterns_[index] = file_->Reserve();
       content_ += "/Pattern cs/P";
       AppendInteger(content_, static_cast<int>(index));
       content_ += " scn\n";
     }
-    for (const Box& box : boxes) {
+    for (const common::Box& box : boxes) {
       AppendSpaced(content_, box.x1, kPositionDecimals);
       AppendSpaced(content_, box.y1, kPositionDecimals);
       AppendSpaced(content_, box.x2 - box.x1, kPositionDecimals);
@@ -246,14 +247,14 @@ void PdfCanvas::WriteFills() {
 }
 
 void PdfCanvas::WriteSegments() {
-  const std::vector<Segment> merged = shapes().TakeSegments();
+  const std::vector<common::Segment> merged = shapes().TakeSegments();
   if (merged.empty())
     return;
   // Round ends and joins, as the host's printers draw wide pens; they also close the
   // corners where a rule turns.
   content_ += "1 J 1 j\n";
   for (std::size_t i = 0; i < merged.size(); ++i) {
-    const Segment& s = merged[i];
+    const common::Segment& s = merged[i];
     if (i == 0 || merged[i - 1].width != s.width) {
       AppendInteger(content_, s.width);
       content_ += " w\n";
@@ -276,7 +277,7 @@ std::string PdfCanvas::WritePatterns() {
   for (std::size_t index = 0; index < patterns_.size(); ++index) {
     if (patterns_[index] == 0)
       continue;
-    const HatchTile tile = TileFor(static_cast<BrushStyle>(index), dpi());
+    const common::HatchTile tile = common::TileFor(static_cast<platform::BrushStyle>(index), dpi());
     std::string dictionary = "/Type/Pattern/PatternType 1/PaintType 1/TilingType 1/BBox[0 0 ";
     AppendSpaced(dictionary, tile.size, 3);
     AppendNumber(dictionary, tile.size, 3);
@@ -288,7 +289,7 @@ std::string PdfCanvas::WritePatterns() {
     std::string tile_content;
     AppendSpaced(tile_content, tile.width, 3);
     tile_content += "w\n";
-    for (const TileLine& line : tile.lines) {
+    for (const common::TileLine& line : tile.lines) {
       AppendSpaced(tile_content, line.x1, 3);
       AppendSpaced(tile_content, line.y1, 3);
       tile_content += "m ";
@@ -307,4 +308,4 @@ std::string PdfCanvas::WritePatterns() {
   return resources.empty() ? "" : "/Pattern<<" + resources + ">>";
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

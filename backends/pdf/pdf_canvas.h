@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "backends/common/sheet_canvas.h"
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_fonts.h"
 #include "platform/printer.h"
-#include "platform/sheet_canvas.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 // Text is written as it comes, as glyph runs: consecutive characters of one font on one
 // line are one TJ string of glyph numbers, the blank cells inside it blank glyphs and any
@@ -19,7 +19,7 @@ namespace lentar::platform {
 // one pen that touch on one horizontal or vertical become one stroke, the rectangles of one
 // brush one fill, both written when the page ends. The ink is black throughout, so the
 // order of drawing does not show. The hatches are tiling patterns of the document.
-class PdfCanvas final : public SheetCanvas<PdfFonts> {
+class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
  public:
   // Fonts are found as PdfFonts finds them.
   PdfCanvas(int dpi, std::string font_cache_path);
@@ -80,4 +80,4 @@ class PdfCanvas final : public SheetCanvas<PdfFonts> {
   double baseline_ = 0;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -4,7 +4,7 @@
 
 #include <new>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 Deflater::Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {
   if (compressor_ == nullptr)
@@ -23,4 +23,4 @@ std::string_view Deflater::Compress(std::string_view data) {
   return std::string_view(output_.data(), size);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

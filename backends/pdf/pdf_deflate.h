@@ -6,7 +6,7 @@
 
 struct libdeflate_compressor;
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 class Deflater {
  public:
@@ -24,4 +24,4 @@ class Deflater {
   std::string output_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -8,9 +8,9 @@
 
 #include <string_view>
 
-#include "platform/cp1250_unicode.h"
+#include "backends/common/cp1250_unicode.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 struct Library {
@@ -75,7 +75,8 @@ std::unique_ptr<PdfFace> PdfFace::Load(const FaceLocation& location) {
     result->italic_angle_ = post->italicAngle / 65536.0;
   const double per_unit = 1000.0 / ft->units_per_EM;
   for (int code = 0; code < 256; ++code) {
-    const FT_UInt glyph = FT_Get_Char_Index(ft, UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
+    const FT_UInt glyph =
+        FT_Get_Char_Index(ft, common::UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
     FT_Fixed advance = 0;
     if (glyph > 0xFFFF || FT_Get_Advance(ft, glyph, FT_LOAD_NO_SCALE, &advance) != 0)
       continue;
@@ -85,4 +86,4 @@ std::unique_ptr<PdfFace> PdfFace::Load(const FaceLocation& location) {
   return result;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

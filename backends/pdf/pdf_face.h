@@ -10,7 +10,7 @@
 
 #include "backends/pdf/face_location.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 class PdfFace {
  public:
@@ -75,4 +75,4 @@ class PdfFace {
   std::string resource_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -4,7 +4,7 @@
 
 #include "backends/pdf/pdf_number.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 // What is gathered before the sink gets it: large blocks keep its calls few.
@@ -12,7 +12,8 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
-PdfFile::PdfFile(DocumentSink& sink, Deflater& deflater) : sink_(sink), deflater_(deflater) {
+PdfFile::PdfFile(platform::DocumentSink& sink, Deflater& deflater)
+    : sink_(sink), deflater_(deflater) {
   buffer_.reserve(kBlockSize + 64 * 1024);
   // The second line's bytes above 127 tell tools that the file is binary.
   buffer_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
@@ -99,4 +100,4 @@ void PdfFile::Flush() {
   buffer_.clear();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -10,14 +10,14 @@
 #include "backends/pdf/pdf_deflate.h"
 #include "platform/document_sink.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 // What the file keeps of its objects is their offsets, 8 bytes each. The sink's failures
 // (PrinterError) pass through every call that writes.
 class PdfFile {
  public:
   // Writes the header.
-  PdfFile(DocumentSink& sink, Deflater& deflater);
+  PdfFile(platform::DocumentSink& sink, Deflater& deflater);
 
   // A number for an object that is written later.
   int Reserve();
@@ -37,11 +37,11 @@ class PdfFile {
   void StartObject(int number);
   void Flush();
 
-  DocumentSink& sink_;
+  platform::DocumentSink& sink_;
   Deflater& deflater_;
   std::string buffer_;
   std::uint64_t flushed_ = 0;           // bytes handed to the sink
   std::vector<std::uint64_t> offsets_;  // of object n at n - 1
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

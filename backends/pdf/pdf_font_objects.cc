@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/common/cp1250_unicode.h"
 #include "backends/pdf/font_subset.h"
 #include "backends/pdf/pdf_number.h"
-#include "platform/cp1250_unicode.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -89,7 +89,7 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
       continue;
     const std::uint16_t glyph = face.Glyph(byte);
     widths.emplace(glyph, face.PdfWidth(byte));
-    const char32_t character = UnicodeOfCp1250(byte);
+    const char32_t character = common::UnicodeOfCp1250(byte);
     if (glyph != 0 && character != 0xFFFD) {
       glyphs.emplace(glyph, character);
       characters.push_back(character);
@@ -105,8 +105,8 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
   if (!subset && face.location().index == 0)
     font_file = WholeFile(face.location());
   if (font_file.empty()) {
-    throw PrinterError("cannot embed the font " + face.postscript_name() + " of " +
-                       face.location().file);
+    throw platform::PrinterError("cannot embed the font " + face.postscript_name() + " of " +
+                                 face.location().file);
   }
 
   const std::string name =
@@ -183,4 +183,4 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
   file.WriteStream(to_unicode, "", ToUnicodeMap(glyphs));
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -5,7 +5,7 @@
 #include "backends/pdf/pdf_font_objects.h"
 #include "backends/pdf/pdf_number.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 // Decimals of the horizontal scaling: a line of 250 cells is then off by less than a
@@ -16,7 +16,7 @@ constexpr int kScalingDecimals = 4;
 
 PdfFonts::PdfFonts(std::string cache_path) : locator_(std::move(cache_path)) {}
 
-PdfFace* PdfFonts::Face(const FaceRequest& request) {
+PdfFace* PdfFonts::Face(const common::FaceRequest& request) {
   const auto found = requested_.find(request);
   if (found != requested_.end())
     return found->second;
@@ -37,7 +37,7 @@ PdfFace* PdfFonts::Face(const FaceRequest& request) {
   return face;
 }
 
-const PdfFont* PdfFonts::Make(const FontRequest& request) {
+const PdfFont* PdfFonts::Make(const common::FontRequest& request) {
   const auto found = fonts_.find(request);
   if (found != fonts_.end())
     return found->second.get();
@@ -98,4 +98,4 @@ std::string PdfFonts::WriteUsed(PdfFile& file) {
   return resources;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

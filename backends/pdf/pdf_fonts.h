@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/common/font_request.h"
 #include "backends/pdf/font_locator.h"
 #include "backends/pdf/pdf_face.h"
 #include "backends/pdf/pdf_file.h"
-#include "platform/font_request.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 // A face at a size, in printer pixels: the font size and the horizontal scaling that make
 // its characters advance as asked.
@@ -44,9 +44,11 @@ class PdfFonts {
   explicit PdfFonts(std::string cache_path);
 
   // As CairoFonts does: null when no face can be found or the size is 0.
-  const PdfFont* FromLogFont(const LogFont& font) { return Make(RequestOf(font)); }
+  const PdfFont* FromLogFont(const platform::LogFont& font) {
+    return Make(common::RequestOf(font));
+  }
   const PdfFont* FromPoints(std::string_view face, int points, int dpi) {
-    return Make(RequestOf(face, points, dpi));
+    return Make(common::RequestOf(face, points, dpi));
   }
 
   // A document begins, printing nothing yet.
@@ -58,14 +60,14 @@ class PdfFonts {
   std::string WriteUsed(PdfFile& file);
 
  private:
-  const PdfFont* Make(const FontRequest& request);
-  PdfFace* Face(const FaceRequest& request);
+  const PdfFont* Make(const common::FontRequest& request);
+  PdfFace* Face(const common::FaceRequest& request);
 
   FontLocator locator_;
-  std::map<FaceRequest, PdfFace*> requested_;               // null: none found
+  std::map<common::FaceRequest, PdfFace*> requested_;       // null: none found
   std::map<FaceLocation, std::unique_ptr<PdfFace>> faces_;  // each file's face once
-  std::map<FontRequest, std::unique_ptr<PdfFont>> fonts_;
+  std::map<common::FontRequest, std::unique_ptr<PdfFont>> fonts_;
   std::vector<PdfFace*> used_;  // by the document, in the order of their resource names
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

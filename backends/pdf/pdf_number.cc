@@ -6,7 +6,7 @@
 
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 constexpr std::array<double, 7> kScales = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
@@ -32,7 +32,8 @@ void AppendNumber(std::string& out, double value, int decimals) {
   // As a whole number of units of the last place, so that no binary fraction shows.
   const double scale = kScales[static_cast<std::size_t>(decimals)];
   if (!std::isfinite(value) || std::abs(value) > kMaxMagnitude)
-    throw PrinterError("cannot write the number " + std::to_string(value) + " into a PDF");
+    throw platform::PrinterError("cannot write the number " + std::to_string(value) +
+                                 " into a PDF");
   std::int64_t units = static_cast<std::int64_t>(std::nearbyint(value * scale));
   if (units < 0) {
     out += '-';
@@ -57,4 +58,4 @@ void AppendNumber(std::string& out, double value, int decimals) {
   out.append(digits, static_cast<std::size_t>(places));
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 void AppendInteger(std::string& out, std::int64_t value);
 // `value` rounded to `decimals` places (at most 6), trailing zeros dropped. Throws
@@ -14,4 +14,4 @@ void AppendNumber(std::string& out, double value, int decimals);
 // `value` rounded as AppendNumber writes it.
 double RoundedNumber(double value, int decimals);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -2,7 +2,7 @@
 
 #include "backends/pdf/pdf_number.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 int PdfPageTree::AddPage(int page) {
   AddKid(0, page, 1);
@@ -63,4 +63,4 @@ void PdfPageTree::Write(const Node& node, int parent, std::string_view attribute
   file_.WriteObject(node.number, body);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

@@ -9,7 +9,7 @@
 
 #include "backends/pdf/pdf_file.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 class PdfPageTree {
  public:
@@ -41,4 +41,4 @@ class PdfPageTree {
   std::vector<Node> open_;  // the open node of every level, leaves first
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

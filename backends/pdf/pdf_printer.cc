@@ -10,7 +10,7 @@
 #include "backends/pdf/pdf_page_tree.h"
 #include "backends/pdf/pdf_text_string.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 // libdeflate's level: the pages' content compresses within 5 % of its size at level 6, and
@@ -30,7 +30,7 @@ std::string PdfDate() {
 }  // namespace
 
 struct PdfPrinter::Document {
-  Document(DocumentSink& sink, Deflater& deflater) : file(sink, deflater), tree(file) {}
+  Document(platform::DocumentSink& sink, Deflater& deflater) : file(sink, deflater), tree(file) {}
 
   PdfFile file;
   PdfPageTree tree;
@@ -48,9 +48,9 @@ struct PdfPrinter::Document {
   std::string held;
 };
 
-PdfPrinter::PdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink,
+PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
                        PdfInformation information, std::string font_cache_path)
-    : SheetPrinter(setup),
+    : common::SheetPrinter(setup),
       sink_(std::move(sink)),
       information_(std::move(information)),
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path))),
@@ -62,7 +62,7 @@ PdfPrinter::~PdfPrinter() {
     Abandon();
 }
 
-Canvas& PdfPrinter::GetCanvas() {
+platform::Canvas& PdfPrinter::GetCanvas() {
   return *canvas_;
 }
 
@@ -80,7 +80,7 @@ void PdfPrinter::BeginDoc() {
   document().Begin([this] { sink_->BeginDocument(); });
   Guarded([this] {
     document_ = std::make_unique<Document>(*sink_, *deflater_);
-    const PaperLayout paper = Paper();
+    const common::PaperLayout paper = Paper();
     // Printer pixels, y downwards from the printable area's top-left corner, to points
     // from the sheet's bottom-left corner.
     std::string matrix;
@@ -95,9 +95,9 @@ void PdfPrinter::BeginDoc() {
     // Nothing shows outside the printable area.
     std::string& prologue = document_->prologue;
     prologue = "q " + matrix + " cm 0 0 ";
-    AppendInteger(prologue, PointsToPixels(paper.printable_width, setup().dpi));
+    AppendInteger(prologue, common::PointsToPixels(paper.printable_width, setup().dpi));
     prologue += ' ';
-    AppendInteger(prologue, PointsToPixels(paper.printable_height, setup().dpi));
+    AppendInteger(prologue, common::PointsToPixels(paper.printable_height, setup().dpi));
     prologue += " re W n\n";
     document_->media_box = "/MediaBox[0 0 ";
     AppendNumber(document_->media_box, paper.width, 4);
@@ -171,7 +171,7 @@ void PdfPrinter::EndDoc() {
   });
   document_.reset();
   document().End();
-  DeliverDocument(*sink_);
+  platform::DeliverDocument(*sink_);
 }
 
 void PdfPrinter::Abandon() noexcept {
@@ -181,4 +181,4 @@ void PdfPrinter::Abandon() noexcept {
   sink_->AbortDocument();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

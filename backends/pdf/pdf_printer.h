@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "backends/common/sheet_printer.h"
 #include "platform/document_sink.h"
 #include "platform/page_setup.h"
-#include "platform/sheet_printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 
 class BackgroundDeflater;
 class Deflater;
@@ -27,10 +27,10 @@ struct PdfInformation {
 // longer printing. A document still open when the printer is destroyed is abandoned too.
 // Fonts are found through fontconfig, with its answers kept in `font_cache_path` (none
 // when empty).
-class PdfPrinter final : public SheetPrinter {
+class PdfPrinter final : public common::SheetPrinter {
  public:
-  PdfPrinter(PageSetup setup, std::unique_ptr<DocumentSink> sink, PdfInformation information,
-             std::string font_cache_path);
+  PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
+             PdfInformation information, std::string font_cache_path);
   ~PdfPrinter() override;
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
@@ -38,7 +38,7 @@ class PdfPrinter final : public SheetPrinter {
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  Canvas& GetCanvas() override;
+  platform::Canvas& GetCanvas() override;
 
  private:
   struct Document;
@@ -53,7 +53,7 @@ class PdfPrinter final : public SheetPrinter {
   void Guarded(Step&& step);
   void Abandon() noexcept;
 
-  std::unique_ptr<DocumentSink> sink_;
+  std::unique_ptr<platform::DocumentSink> sink_;
   PdfInformation information_;
   std::unique_ptr<PdfCanvas> canvas_;
   // Compress the documents' streams: the pages' on a thread of their own, the others here.
@@ -62,4 +62,4 @@ class PdfPrinter final : public SheetPrinter {
   std::unique_ptr<Document> document_;  // while printing
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

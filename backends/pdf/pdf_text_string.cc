@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lentar::platform {
+namespace lentar::backends::pdf {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -74,4 +74,4 @@ std::string PdfTextString(std::string_view text) {
   return out;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::pdf

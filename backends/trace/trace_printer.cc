@@ -5,26 +5,26 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/file_io.h"
+#include "system/system_file_io.h"
 
-namespace lentar::platform {
+namespace lentar::backends::trace {
 namespace {
 
-const char* ColourName(Colour colour) {
-  return colour == Colour::kBlack ? "black" : "none";
+const char* ColourName(platform::Colour colour) {
+  return colour == platform::Colour::kBlack ? "black" : "none";
 }
 
-const char* BrushStyleName(BrushStyle style) {
+const char* BrushStyleName(platform::BrushStyle style) {
   switch (style) {
-    case BrushStyle::kSolid:
+    case platform::BrushStyle::kSolid:
       return "solid";
-    case BrushStyle::kClear:
+    case platform::BrushStyle::kClear:
       return "clear";
-    case BrushStyle::kBDiagonal:
+    case platform::BrushStyle::kBDiagonal:
       return "bdiagonal";
-    case BrushStyle::kCross:
+    case platform::BrushStyle::kCross:
       return "cross";
-    case BrushStyle::kDiagCross:
+    case platform::BrushStyle::kDiagCross:
       return "diagcross";
   }
   return "clear";
@@ -56,9 +56,10 @@ TracePrinter::TracePrinter(const std::string& path, TraceDevice device)
     out_ = stdout;
     path_ = "standard output";
   } else {
-    out_ = CreateOutputFile(path);
+    out_ = system::CreateOutputFile(path);
     if (out_ == nullptr) {
-      throw PrinterError("cannot write the trace file " + path + ": " + std::strerror(errno));
+      throw platform::PrinterError("cannot write the trace file " + path + ": " +
+                                   std::strerror(errno));
     }
     owns_out_ = true;
   }
@@ -84,7 +85,7 @@ void TracePrinter::Write() {
 
 void TracePrinter::Flush() {
   if (std::fflush(out_) != 0 || std::ferror(out_)) {
-    throw PrinterError("cannot write the trace to " + path_);
+    throw platform::PrinterError("cannot write the trace to " + path_);
   }
 }
 
@@ -121,7 +122,7 @@ void TracePrinter::SetPointFont(std::string_view /*face*/, int points) {
   measuring_points_ = points;
 }
 
-void TracePrinter::SetFont(const LogFont& font) {
+void TracePrinter::SetFont(const platform::LogFont& font) {
   font_state_ = FontState::kMade;
   font_ = font;
 }
@@ -174,4 +175,4 @@ void TracePrinter::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
   Write();
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::trace

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/canvas_state.h"
-#include "platform/document_state.h"
+#include "backends/common/canvas_state.h"
+#include "backends/common/document_state.h"
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::trace {
 
 struct TraceDevice {
   int dpi = 600;
@@ -18,7 +18,7 @@ struct TraceDevice {
   std::int32_t height = 7016;  // portrait page height in pixels
 };
 
-class TracePrinter final : public Printer, private StatefulCanvas {
+class TracePrinter final : public platform::Printer, private common::StatefulCanvas {
  public:
   // Writes to the file at `path`, created or truncated now; "-" writes to standard output.
   // Throws PrinterError when the file cannot be created.
@@ -33,15 +33,17 @@ class TracePrinter final : public Printer, private StatefulCanvas {
   void EndDoc() override;
   void NewPage() override;
   bool Printing() const override { return document_.printing(); }
-  void SetOrientation(Orientation orientation) override { document_.SetOrientation(orientation); }
+  void SetOrientation(platform::Orientation orientation) override {
+    document_.SetOrientation(orientation);
+  }
   std::int32_t PageHeight() const override;
-  Canvas& GetCanvas() override { return *this; }
+  platform::Canvas& GetCanvas() override { return *this; }
 
  private:
   enum class FontState { kNone, kMeasuring, kMade };
 
   void SetPointFont(std::string_view face, int points) override;
-  void SetFont(const LogFont& font) override;
+  void SetFont(const platform::LogFont& font) override;
   void ReleaseFont() override { font_state_ = FontState::kNone; }
   int FontPixelsPerInch() const override { return device_.dpi; }
   int TextWidth(std::string_view text) const override;
@@ -58,10 +60,10 @@ class TracePrinter final : public Printer, private StatefulCanvas {
   bool owns_out_ = false;
   std::string path_;
   std::string line_;
-  DocumentState document_;
+  common::DocumentState document_;
   FontState font_state_ = FontState::kNone;
-  LogFont font_;
+  platform::LogFont font_;
   int measuring_points_ = 12;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::trace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 namespace {
 
 // A line from (x1, y1) to (x2, y2).
@@ -19,12 +19,12 @@ int FirstAtOrAbove(int value, int step, int phase) {
 
 }  // namespace
 
-void FillHatch(HDC dc, const RECT& area, BrushStyle style, int dpi) {
+void FillHatch(HDC dc, const RECT& area, platform::BrushStyle style, int dpi) {
   const int size = static_cast<int>(std::max(4.0, std::round(32.0 * dpi / 600)));
   double width = size / 8.0;
-  if (style == BrushStyle::kCross)
+  if (style == platform::BrushStyle::kCross)
     width = size * 5 / 32.0;
-  else if (style == BrushStyle::kDiagCross)
+  else if (style == platform::BrushStyle::kDiagCross)
     width = size / 4.0;
   // Halves round down: a wider pen than the tile's would leave slivers of its lines along
   // the edges of the area, which read as outlines.
@@ -40,7 +40,7 @@ void FillHatch(HDC dc, const RECT& area, BrushStyle style, int dpi) {
   ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   const HPEN pen = ::CreatePen(PS_SOLID, pen_width, RGB(0, 0, 0));
   ::SelectObject(dc, pen);
-  if (style == BrushStyle::kCross) {
+  if (style == platform::BrushStyle::kCross) {
     const int half = size / 2;
     for (int y = FirstAtOrAbove(top, size, half); y <= bottom; y += size)
       Line(dc, left, y, right, y);
@@ -48,12 +48,12 @@ void FillHatch(HDC dc, const RECT& area, BrushStyle style, int dpi) {
       Line(dc, x, top, x, bottom);
   }
   // Rising to the right: x + y is a multiple of the tile.
-  if (style == BrushStyle::kBDiagonal || style == BrushStyle::kDiagCross) {
+  if (style == platform::BrushStyle::kBDiagonal || style == platform::BrushStyle::kDiagCross) {
     for (int c = FirstAtOrAbove(left + top, size, 0); c <= right + bottom; c += size)
       Line(dc, c - top, top, c - bottom, bottom);
   }
   // Falling to the right: x - y is a multiple of the tile.
-  if (style == BrushStyle::kDiagCross) {
+  if (style == platform::BrushStyle::kDiagCross) {
     for (int c = FirstAtOrAbove(left - bottom, size, 0); c <= right - top; c += size)
       Line(dc, c + top, top, c + bottom, bottom);
   }
@@ -61,4 +61,4 @@ void FillHatch(HDC dc, const RECT& area, BrushStyle style, int dpi) {
   ::DeleteObject(pen);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

@@ -6,7 +6,7 @@
 
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 
 // Fills `area` (device pixels, right and bottom edges excluded) of `dc` with the hatch of
 // `style` (kBDiagonal, kCross or kDiagCross) in black: the tiles of the PDF printers, 32
@@ -14,6 +14,6 @@ namespace lentar::platform {
 // cross) of a tile wide, laid from the device's origin so that neighbouring areas join
 // seamlessly. `dpi` is the device's resolution. Leaves the pen, the brush and the clipping
 // of `dc` as they were.
-void FillHatch(HDC dc, const RECT& area, BrushStyle style, int dpi);
+void FillHatch(HDC dc, const RECT& area, platform::BrushStyle style, int dpi);
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

@@ -12,23 +12,23 @@
 #include <cstring>
 #include <utility>
 
+#include "backends/common/canvas_state.h"
+#include "backends/common/document_state.h"
 #include "backends/win32/gdi_hatch.h"
-#include "platform/canvas_state.h"
-#include "platform/document_state.h"
 #include "system/win32/text_win32.h"
 #include "system/win32/wine_win32.h"
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 namespace {
 
 // The failure `what` of `printer` (when named), with the system's reason for the last
 // error, which is read before anything else can change it.
-PrinterError Failure(const char* what, const std::wstring& printer = {}) {
+platform::PrinterError Failure(const char* what, const std::wstring& printer = {}) {
   const DWORD error = ::GetLastError();
   std::string text = what;
   if (!printer.empty())
-    text.append(" ").append(WideToUtf8(printer));
-  return PrinterError(text.append(": ").append(SystemErrorText(error)));
+    text.append(" ").append(system::WideToUtf8(printer));
+  return platform::PrinterError(text.append(": ").append(system::SystemErrorText(error)));
 }
 
 // The printer's own default device mode, with the driver's private part.
@@ -92,12 +92,12 @@ struct CanvasObject {
   }
 };
 
-bool IsHatch(BrushStyle style) {
-  return style == BrushStyle::kBDiagonal || style == BrushStyle::kCross ||
-         style == BrushStyle::kDiagCross;
+bool IsHatch(platform::BrushStyle style) {
+  return style == platform::BrushStyle::kBDiagonal || style == platform::BrushStyle::kCross ||
+         style == platform::BrushStyle::kDiagCross;
 }
 
-class GdiPrinter final : public Printer, private StatefulCanvas {
+class GdiPrinter final : public platform::Printer, private common::StatefulCanvas {
  public:
   // With `draw_for_wine`, the canvas draws what Wine's PostScript driver gets wrong in forms
   // that it renders right: it ignores a font's width, so text is stretched to its cells by
@@ -153,12 +153,12 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   bool Printing() const override { return state_.printing(); }
 
-  void SetOrientation(Orientation orientation) override {
+  void SetOrientation(platform::Orientation orientation) override {
     state_.SetOrientation(orientation);
     DEVMODEW& mode = DeviceMode();
     mode.dmFields |= DM_ORIENTATION;
     mode.dmOrientation =
-        orientation == Orientation::kLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        orientation == platform::Orientation::kLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     // The next document starts on a context made with the new orientation.
     if (context_ != nullptr) {
       ::DeleteDC(context_);
@@ -168,11 +168,11 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   std::int32_t PageHeight() const override { return ::GetDeviceCaps(Context(), VERTRES); }
 
-  Canvas& GetCanvas() override { return *this; }
+  platform::Canvas& GetCanvas() override { return *this; }
 
  private:
   void SetPointFont(std::string_view face, int points) override {
-    LogFont font;
+    platform::LogFont font;
     font.lfHeight = -::MulDiv(points, FontPixelsPerInch(), 72);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
@@ -181,11 +181,11 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     SetFont(font);
   }
 
-  void SetFont(const LogFont& font) override {
+  void SetFont(const platform::LogFont& font) override {
     // The description is the system's own single-byte record, byte for byte.
-    static_assert(sizeof(LogFont) == sizeof(LOGFONTA));
-    static_assert(offsetof(LogFont, lfItalic) == offsetof(LOGFONTA, lfItalic));
-    static_assert(offsetof(LogFont, lfFaceName) == offsetof(LOGFONTA, lfFaceName));
+    static_assert(sizeof(platform::LogFont) == sizeof(LOGFONTA));
+    static_assert(offsetof(platform::LogFont, lfItalic) == offsetof(LOGFONTA, lfItalic));
+    static_assert(offsetof(platform::LogFont, lfFaceName) == offsetof(LOGFONTA, lfFaceName));
     LOGFONTA record;
     std::memcpy(&record, &font, sizeof record);
     record.lfFaceName[LF_FACESIZE - 1] = '\0';
@@ -273,13 +273,14 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
     DrawStretchedRun();
-    if (!draw_for_wine_ || state().brush_colour == Colour::kNone || !IsHatch(state().brush_style)) {
+    if (!draw_for_wine_ || state().brush_colour == platform::Colour::kNone ||
+        !IsHatch(state().brush_style)) {
       ::Rectangle(context_, x1, y1, x2, y2);
       return;
     }
     const RECT area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     FillHatch(context_, area, state().brush_style, ::GetDeviceCaps(context_, LOGPIXELSX));
-    if (state().pen_colour == Colour::kNone)
+    if (state().pen_colour == platform::Colour::kNone)
       return;
     ::SelectObject(context_, ::GetStockObject(NULL_BRUSH));
     ::Rectangle(context_, x1, y1, x2, y2);
@@ -332,22 +333,23 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   }
 
   CanvasObject MakePen() const {
-    if (state().pen_colour == Colour::kNone)
+    if (state().pen_colour == platform::Colour::kNone)
       return CanvasObject::Stock(NULL_PEN);
     return CanvasObject::Made(::CreatePen(PS_SOLID, state().pen_width, kBlack));
   }
 
   CanvasObject MakeBrush() const {
-    switch (state().brush_colour == Colour::kNone ? BrushStyle::kClear : state().brush_style) {
-      case BrushStyle::kClear:
+    switch (state().brush_colour == platform::Colour::kNone ? platform::BrushStyle::kClear
+                                                            : state().brush_style) {
+      case platform::BrushStyle::kClear:
         return CanvasObject::Stock(NULL_BRUSH);
-      case BrushStyle::kSolid:
+      case platform::BrushStyle::kSolid:
         return CanvasObject::Made(::CreateSolidBrush(kBlack));
-      case BrushStyle::kBDiagonal:
+      case platform::BrushStyle::kBDiagonal:
         return CanvasObject::Made(::CreateHatchBrush(HS_BDIAGONAL, kBlack));
-      case BrushStyle::kCross:
+      case platform::BrushStyle::kCross:
         return CanvasObject::Made(::CreateHatchBrush(HS_CROSS, kBlack));
-      case BrushStyle::kDiagCross:
+      case platform::BrushStyle::kDiagCross:
         return CanvasObject::Made(::CreateHatchBrush(HS_DIAGCROSS, kBlack));
     }
     return CanvasObject::Stock(NULL_BRUSH);
@@ -368,7 +370,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     std::wstring text;
   } stretched_run_;
   mutable HDC context_ = nullptr;
-  DocumentState state_;
+  common::DocumentState state_;
   CanvasObject font_;
   CanvasObject pen_;
   CanvasObject brush_;
@@ -386,13 +388,13 @@ std::wstring DefaultPrinterName() {
   return name;
 }
 
-std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
-                                        std::vector<std::uint8_t> device_mode) {
-  std::wstring wide_name = name.empty() ? DefaultPrinterName() : Utf8ToWide(name);
+std::unique_ptr<platform::Printer> MakeGdiPrinter(const std::string& name,
+                                                  std::vector<std::uint8_t> device_mode) {
+  std::wstring wide_name = name.empty() ? DefaultPrinterName() : system::Utf8ToWide(name);
   if (device_mode.size() < sizeof(DEVMODEW))
     device_mode = DefaultDeviceMode(wide_name);
   return std::make_unique<GdiPrinter>(std::move(wide_name), std::move(device_mode),
-                                      RunningUnderWine());
+                                      system::RunningUnderWine());
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

@@ -8,7 +8,7 @@
 
 #include "platform/printer.h"
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 
 // The printer called `name` (UTF-8), the system's default printer when `name` is empty,
 // with the driver settings `device_mode` (a device mode of that printer, as the printer
@@ -16,11 +16,11 @@ namespace lentar::platform {
 // print job of its own, with an empty document name. Throws PrinterError when there is no
 // such printer, or no default printer. Under Wine, text of a given width and the hatches
 // are drawn in forms that its PostScript driver renders right (docs/wine.md).
-std::unique_ptr<Printer> MakeGdiPrinter(const std::string& name,
-                                        std::vector<std::uint8_t> device_mode);
+std::unique_ptr<platform::Printer> MakeGdiPrinter(const std::string& name,
+                                                  std::vector<std::uint8_t> device_mode);
 
 // The name of the system's default printer. Throws PrinterError when there is none (no
 // printer is installed, or none is the default).
 std::wstring DefaultPrinterName();
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

@@ -3,18 +3,19 @@
 
 #include "platform/notifier.h"
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 
-class MessageBoxNotifier final : public Notifier {
+class MessageBoxNotifier final : public platform::Notifier {
  public:
   // `without_display` shows the message when the system cannot show a box (no desktop to show it
   // on), so that no message is lost.
-  explicit MessageBoxNotifier(Notifier& without_display) : without_display_(without_display) {}
+  explicit MessageBoxNotifier(platform::Notifier& without_display)
+      : without_display_(without_display) {}
 
   void ShowMessage(std::string_view caption, std::string_view text) override;
 
  private:
-  Notifier& without_display_;
+  platform::Notifier& without_display_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

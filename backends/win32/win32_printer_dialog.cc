@@ -9,7 +9,7 @@
 #include "backends/win32/gdi_printer.h"
 #include "system/win32/text_win32.h"
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 namespace {
 
 // A memory block that the dialog allocated: locked for reading while this lives, then
@@ -39,7 +39,7 @@ class DialogBlock {
 
 }  // namespace
 
-std::optional<PrinterSelection> Win32PrinterDialog::Execute() {
+std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute() {
   // The dialog opens with the default printer: without one there is nothing to set up, which
   // is the printer's failure, not the user's choice.
   DefaultPrinterName();
@@ -54,15 +54,16 @@ std::optional<PrinterSelection> Win32PrinterDialog::Execute() {
   if (!confirmed || names.get() == nullptr || mode.get() == nullptr)
     return std::nullopt;
 
-  PrinterSelection selection;
+  platform::PrinterSelection selection;
   const auto* strings = reinterpret_cast<const wchar_t*>(names.get());
-  selection.printer = "gdi:" + WideToUtf8(strings + names->wDeviceOffset);
+  selection.printer = "gdi:" + system::WideToUtf8(strings + names->wDeviceOffset);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(mode.get());
   selection.device_mode.assign(bytes, bytes + mode->dmSize + mode->dmDriverExtra);
   const bool landscape =
       (mode->dmFields & DM_ORIENTATION) != 0 && mode->dmOrientation == DMORIENT_LANDSCAPE;
-  selection.orientation = landscape ? Orientation::kLandscape : Orientation::kPortrait;
+  selection.orientation =
+      landscape ? platform::Orientation::kLandscape : platform::Orientation::kPortrait;
   return selection;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

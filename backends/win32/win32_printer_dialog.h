@@ -3,14 +3,14 @@
 
 #include "platform/printer_dialog.h"
 
-namespace lentar::platform {
+namespace lentar::backends::win32 {
 
 // Opens with the system's default printer and its settings; the choice names the printer
 // "gdi:NAME" and carries the driver's settings as the dialog left them. Throws PrinterError
 // when there is no default printer.
-class Win32PrinterDialog final : public PrinterDialog {
+class Win32PrinterDialog final : public platform::PrinterDialog {
  public:
-  std::optional<PrinterSelection> Execute() override;
+  std::optional<platform::PrinterSelection> Execute() override;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::backends::win32

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/executable_path.h"
+#include "system/executable_path.h"
 
-namespace lentar::platform {
+namespace lentar::system {
 
 std::string ExecutablePath() {
   std::vector<char> buffer(4096);
@@ -23,4 +23,4 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -4,16 +4,16 @@
 
 #include <cerrno>
 
-#include "platform/file_io.h"
+#include "system/system_file_io.h"
 
-namespace lentar::platform {
+namespace lentar::system {
 namespace {
 
-FileIdentity IdentityOf(const struct stat& info) {
+platform::FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-class PosixFileIo final : public FileIo {
+class PosixFileIo final : public platform::FileIo {
  public:
   // Only regular files are opened. A FIFO, a device or a directory is refused: the first
   // would block the agent until a writer came, a device could be read without end and would
@@ -51,7 +51,7 @@ class PosixFileIo final : public FileIo {
 
   int Close(Handle handle) override { return ::close(handle) == 0 ? 0 : errno; }
 
-  int Status(Handle handle, FileStatus& status) override {
+  int Status(Handle handle, platform::FileStatus& status) override {
     struct stat info {};
     if (::fstat(handle, &info) != 0)
       return errno;
@@ -59,7 +59,7 @@ class PosixFileIo final : public FileIo {
     return 0;
   }
 
-  int Identify(const std::string& path, FileIdentity& identity) override {
+  int Identify(const std::string& path, platform::FileIdentity& identity) override {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
       return errno;
@@ -72,7 +72,7 @@ class PosixFileIo final : public FileIo {
 
 }  // namespace
 
-FileIo& SystemFileIo() {
+platform::FileIo& SystemFileIo() {
   static PosixFileIo io;
   return io;
 }
@@ -81,4 +81,4 @@ std::FILE* CreateOutputFile(const std::string& path) {
   return std::fopen(path.c_str(), "wb");
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

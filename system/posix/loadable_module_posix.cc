@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/loadable_module.h"
+#include "system/loadable_module.h"
 
-namespace lentar::platform {
+namespace lentar::system {
 namespace {
 
 // The dynamic loader's reason for its last failure.
@@ -38,4 +38,4 @@ void* LoadableModule::Function(const char* name) {
   return function;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -5,7 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-namespace lentar::platform {
+namespace lentar::system {
 
 inline constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -30,4 +30,4 @@ class TerminationSignalsHeld {
   sigset_t previous_;
 };
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/executable_path.h"
+#include "system/executable_path.h"
 #include "system/win32/text_win32.h"
 
-namespace lentar::platform {
+namespace lentar::system {
 
 std::string ExecutablePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -26,4 +26,4 @@ std::string DirectoryOf(const std::string& path) {
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

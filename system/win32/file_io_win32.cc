@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/file_io.h"
+#include "system/system_file_io.h"
 #include "system/win32/text_win32.h"
 
-namespace lentar::platform {
+namespace lentar::system {
 namespace {
 
 // The run-time library's error code for the system's error `error`.
@@ -28,7 +28,7 @@ int ErrnoOf(DWORD error) {
 }
 
 // The volume's serial number and the file index of the open file `file`, and its size.
-int Describe(HANDLE file, FileStatus& status) {
+int Describe(HANDLE file, platform::FileStatus& status) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(file, &info))
     return ErrnoOf(::GetLastError());
@@ -40,7 +40,7 @@ int Describe(HANDLE file, FileStatus& status) {
 
 // The run-time library's descriptors over UTF-16 paths, so that every file name the host
 // can pass is reachable, whatever the system's ANSI code page.
-class Win32FileIo final : public FileIo {
+class Win32FileIo final : public platform::FileIo {
  public:
   int Open(const std::string& path, Handle& handle) override {
     const int fd = ::_wopen(Utf8ToWide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
@@ -64,12 +64,12 @@ class Win32FileIo final : public FileIo {
 
   int Close(Handle handle) override { return ::_close(handle) == 0 ? 0 : errno; }
 
-  int Status(Handle handle, FileStatus& status) override {
+  int Status(Handle handle, platform::FileStatus& status) override {
     const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(handle));
     return file == INVALID_HANDLE_VALUE ? EBADF : Describe(file, status);
   }
 
-  int Identify(const std::string& path, FileIdentity& identity) override {
+  int Identify(const std::string& path, platform::FileIdentity& identity) override {
     // Opened for no access at all, which any sharing mode allows, and so that a directory
     // can be opened too.
     const HANDLE file = ::CreateFileW(Utf8ToWide(path).c_str(), 0,
@@ -77,7 +77,7 @@ class Win32FileIo final : public FileIo {
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return ErrnoOf(::GetLastError());
-    FileStatus status;
+    platform::FileStatus status;
     const int error = Describe(file, status);
     ::CloseHandle(file);
     identity = status.identity;
@@ -91,7 +91,7 @@ class Win32FileIo final : public FileIo {
 
 }  // namespace
 
-FileIo& SystemFileIo() {
+platform::FileIo& SystemFileIo() {
   static Win32FileIo io;
   return io;
 }
@@ -100,4 +100,4 @@ std::FILE* CreateOutputFile(const std::string& path) {
   return ::_wfopen(Utf8ToWide(path).c_str(), L"wb");
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-namespace lentar::platform {
+namespace lentar::system {
 
 std::wstring Utf8ToWide(std::string_view text) {
   if (text.empty())
@@ -45,4 +45,4 @@ std::string SystemErrorText(unsigned long error) {
   return result;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lentar::platform {
+namespace lentar::system {
 
 // Ill-formed input becomes U+FFFD, in either direction.
 std::wstring Utf8ToWide(std::string_view text);
@@ -14,4 +14,4 @@ std::string WideToUtf8(std::wstring_view text);
 // without a trailing line end; the number when the system has none.
 std::string SystemErrorText(unsigned long error);
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-namespace lentar::platform {
+namespace lentar::system {
 
 bool RunningUnderWine() {
   const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

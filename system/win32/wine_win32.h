@@ -2,10 +2,10 @@
 // POSIX systems, whose printer drivers draw some things unlike those of Windows.
 #pragma once
 
-namespace lentar::platform {
+namespace lentar::system {
 
 // True when the system's ntdll is Wine's: it exports wine_get_version, which that of Windows
 // never has.
 bool RunningUnderWine();
 
-}  // namespace lentar::platform
+}  // namespace lentar::system

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/application.h"
 #include "backends/console/headless_printer_dialog.h"
+#include "job/application.h"
 #include "platform/notifier.h"
 #include "tests/support/trace_capture.h"
 
@@ -32,15 +32,16 @@ int MemoryJob::Run(const std::vector<std::string>& arguments) {
   messages_.clear();
   TraceCapture capture(device);
   RecordingNotifier notifier(messages_);
-  JobEnvironment environment{
+  job::JobEnvironment environment{
       .arguments = arguments,
       .settings_directory = kDirectory,
       .io = io,
-      .make_printer_dialog = [] { return std::make_unique<platform::HeadlessPrinterDialog>(); },
+      .make_printer_dialog =
+          [] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
       .make_printer = [&](const std::string&,
                           const platform::PrinterSelection*) { return capture.NewPrinter(); },
   };
-  const int exit_code = RunAgent(environment, notifier, "lentar");
+  const int exit_code = job::RunAgent(environment, notifier, "lentar");
   trace_ = capture.Text();
   return exit_code;
 }

@@ -18,7 +18,7 @@ class MemoryJob {
   static constexpr char kSettingsPath[] = "/lentar/LENTAR98.INI";
 
   MemoryFileIo io;
-  platform::TraceDevice device;
+  backends::trace::TraceDevice device;
 
   // Runs "lentar $ <kSpoolPath>" (or `arguments`) and returns the exit code.
   int Run();

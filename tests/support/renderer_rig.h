@@ -14,7 +14,7 @@ namespace lentar::testing {
 class RendererRig {
  public:
   explicit RendererRig(const settings::JobSettings& settings = {},
-                       platform::TraceDevice device = {}, std::int32_t page_offset = 0)
+                       backends::trace::TraceDevice device = {}, std::int32_t page_offset = 0)
       : settings_(settings),
         capture_(device),
         renderer_(settings_, state_, capture_.printer(), [] { return false; }) {

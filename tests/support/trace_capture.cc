@@ -4,11 +4,11 @@
 
 namespace lentar::testing {
 
-TraceCapture::TraceCapture(platform::TraceDevice device) : device_(device) {
+TraceCapture::TraceCapture(backends::trace::TraceDevice device) : device_(device) {
   stream_ = ::open_memstream(&buffer_, &size_);
   if (stream_ == nullptr)
     throw std::runtime_error("open_memstream failed");
-  printer_ = std::make_unique<platform::TracePrinter>(stream_, device);
+  printer_ = std::make_unique<backends::trace::TracePrinter>(stream_, device);
 }
 
 TraceCapture::~TraceCapture() {

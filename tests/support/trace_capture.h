@@ -13,16 +13,16 @@ namespace lentar::testing {
 
 class TraceCapture {
  public:
-  explicit TraceCapture(platform::TraceDevice device = {});
+  explicit TraceCapture(backends::trace::TraceDevice device = {});
   ~TraceCapture();
   TraceCapture(const TraceCapture&) = delete;
   TraceCapture& operator=(const TraceCapture&) = delete;
 
-  platform::TracePrinter& printer() { return *printer_; }
+  backends::trace::TracePrinter& printer() { return *printer_; }
   // Another printer writing into the same memory, for a job that owns its printer. The
   // capture must outlive it.
-  std::unique_ptr<platform::TracePrinter> NewPrinter() const {
-    return std::make_unique<platform::TracePrinter>(stream_, device_);
+  std::unique_ptr<backends::trace::TracePrinter> NewPrinter() const {
+    return std::make_unique<backends::trace::TracePrinter>(stream_, device_);
   }
   // The trace written so far; Take() also forgets it.
   std::string Text();
@@ -32,9 +32,9 @@ class TraceCapture {
   char* buffer_ = nullptr;
   std::size_t size_ = 0;
   std::FILE* stream_ = nullptr;
-  platform::TraceDevice device_;
+  backends::trace::TraceDevice device_;
   std::size_t taken_ = 0;
-  std::unique_ptr<platform::TracePrinter> printer_;
+  std::unique_ptr<backends::trace::TracePrinter> printer_;
 };
 
 // The documents a trace began and ended: its "begin" and "end" lines.

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/fatal.h"
+#include "job/fatal.h"
 #include "tests/support/agent_run.h"
 #include "tests/support/desktop.h"
 
@@ -99,8 +99,9 @@ TEST_F(GtkNotifierTest, ALongPathIsBrokenIntoLinesWithinTheScreen) {
   const WindowGeometry box = desktop_->Geometry(window);
   EXPECT_GE(box.x, 0);
   EXPECT_LE(box.x + box.width, Desktop::kScreenWidth);
-  EXPECT_EQ(Answer("Lentar04", "Return"),
-            MessageBox("Lentar04", CutToCharacters("Chyba: Nemohu otevřít soubor " + path, 255)));
+  EXPECT_EQ(
+      Answer("Lentar04", "Return"),
+      MessageBox("Lentar04", job::CutToCharacters("Chyba: Nemohu otevřít soubor " + path, 255)));
   EXPECT_EQ(agent.Wait().exit_code, 0);
 }
 

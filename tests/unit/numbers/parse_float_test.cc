@@ -78,7 +78,7 @@ TEST(ParseFloat, FollowsTheHostsLenientRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE("text \"" + std::string(c.text.substr(0, 12)) + "\" of " +
                  std::to_string(c.text.size()) + " bytes");
-    EXPECT_EQ(ParseFloat(c.text), c.expected);
+    EXPECT_EQ(numbers::ParseFloat(c.text), c.expected);
   }
 }
 
@@ -102,11 +102,11 @@ TEST(ToSingle, RoundsToTheNearestFloat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(ToSingle(c.value), c.expected);
+    EXPECT_EQ(numbers::ToSingle(c.value), c.expected);
   }
   // The stored values that decide the range tests of the settings.
-  EXPECT_GT(ToSingle(150.00001), 150.0f);
-  EXPECT_LT(ToSingle(9.9), 9.9);
+  EXPECT_GT(numbers::ToSingle(150.00001), 150.0f);
+  EXPECT_LT(numbers::ToSingle(9.9), 9.9);
 }
 
 }  // namespace

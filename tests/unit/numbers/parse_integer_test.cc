@@ -62,7 +62,7 @@ TEST(ParseInteger, ReadsTheHostsLenientNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\"");
-    EXPECT_EQ(ParseInteger(c.text), c.value);
+    EXPECT_EQ(numbers::ParseInteger(c.text), c.value);
   }
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
 #include "backends/console/headless_printer_dialog.h"
 #include "backends/trace/trace_printer.h"
+#include "job/application.h"
 #include "tests/support/memory_file_io.h"
 
 namespace lentar {
@@ -35,19 +35,21 @@ TEST(DocumentSwitch, AReadFailureInItsEndOfFileTestIsAnUnreportedError) {
   io.chunk_size = 5;        // the first line and the look-ahead byte B fill the first read,
   io.fail_read_number = 2;  // so the end-of-file test of the code 24 needs the second one
   const std::string trace_path = ::testing::TempDir() + "document_switch_read_failure.trace";
-  JobEnvironment environment{
+  job::JobEnvironment environment{
       .arguments = {"$", "job.spl"},
       .settings_directory = "",
       .io = io,
-      .make_printer_dialog = [] { return std::make_unique<platform::HeadlessPrinterDialog>(); },
+      .make_printer_dialog =
+          [] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
       .make_printer =
           [&](const std::string&, const platform::PrinterSelection*) {
-            return std::make_unique<platform::TracePrinter>(trace_path, platform::TraceDevice{});
+            return std::make_unique<backends::trace::TracePrinter>(trace_path,
+                                                                   backends::trace::TraceDevice{});
           },
   };
   RecordingNotifier notifier;
 
-  EXPECT_EQ(RunAgent(environment, notifier, "Lentar"), 1);
+  EXPECT_EQ(job::RunAgent(environment, notifier, "Lentar"), 1);
   EXPECT_THAT(notifier.shown,
               ::testing::StartsWith("Application Error: read error in the spool file"));
   EXPECT_EQ(ReadWhole(trace_path),

@@ -22,7 +22,7 @@ std::string Line(const std::string& text) {
 // Lines as "[AB]", bytes outside 33..126 as "<n>", the end as "$". Reading stops at the end
 // (after checking that one more call reports it again), at a reported read failure ("!read")
 // or at an unchecked input/output error ("!io").
-std::string Dump(LineReader& reader) {
+std::string Dump(LineReader& reader, const LineState& line) {
   std::string dump;
   for (int calls = 0; calls < 400; ++calls) {
     try {
@@ -32,14 +32,14 @@ std::string Dump(LineReader& reader) {
     } catch (const IoError&) {
       return dump + "!io";
     }
-    if (reader.EndOfSpool) {
-      EXPECT_TRUE(reader.LineBuffer.empty());
+    if (line.EndOfSpool) {
+      EXPECT_TRUE(line.LineBuffer.empty());
       reader.ReadSpoolLine();
-      EXPECT_TRUE(reader.EndOfSpool && reader.LineBuffer.empty()) << "a second call after the end";
+      EXPECT_TRUE(line.EndOfSpool && line.LineBuffer.empty()) << "a second call after the end";
       return dump + "$";
     }
     dump += '[';
-    for (const std::uint8_t byte : reader.LineBuffer.bytes()) {
+    for (const std::uint8_t byte : line.LineBuffer.bytes()) {
       if (byte > 32 && byte < 127)
         dump += static_cast<char>(byte);
       else
@@ -60,12 +60,14 @@ class Reading {
     reader_.Prime();
   }
   LineReader& reader() { return reader_; }
+  const LineState& line() const { return line_; }
   SpoolFile& file() { return file_; }
 
  private:
   MemoryFileIo io_;
   SpoolFile file_{io_};
-  LineReader reader_{file_, [] { throw ReadFailed{}; }};
+  LineState line_;
+  LineReader reader_{file_, line_, [] { throw ReadFailed{}; }};
 };
 
 const std::string kLong = "A" + std::string(299, 'x');
@@ -106,7 +108,7 @@ TEST(LineReader, SplitsTheFileIntoLines) {
     for (const std::size_t chunk : {1, 2, 3, 7, 4096}) {
       SCOPED_TRACE(::testing::Message() << "bytes \"" << c.bytes << "\" chunk " << chunk);
       Reading reading(c.bytes, chunk);
-      EXPECT_EQ(Dump(reading.reader()), c.lines);
+      EXPECT_EQ(Dump(reading.reader(), reading.line()), c.lines);
     }
   }
 }
@@ -139,7 +141,7 @@ TEST(LineReader, ReportsReadFailures) {
     SCOPED_TRACE(::testing::Message()
                  << "bytes \"" << c.bytes << "\" failing read " << c.fail_read_number);
     Reading reading(c.bytes, 1, c.fail_read_number);
-    EXPECT_EQ(Dump(reading.reader()), c.lines);
+    EXPECT_EQ(Dump(reading.reader(), reading.line()), c.lines);
   }
 }
 
@@ -174,7 +176,7 @@ TEST(LineReader, EndOfFileTestLooksPastTheLookAhead) {
         reading.reader().ReadSpoolLine();
       EXPECT_EQ(reading.file().AtEnd(), c.at_end);
       EXPECT_EQ(reading.file().AtEnd(), c.at_end) << "asked twice";
-      EXPECT_EQ(Dump(reading.reader()), c.rest) << "the test consumed nothing";
+      EXPECT_EQ(Dump(reading.reader(), reading.line()), c.rest) << "the test consumed nothing";
     }
   }
 }

@@ -10,8 +10,10 @@ namespace lentar::platform {
 namespace {
 
 struct CairoPdf {
-  static std::unique_ptr<CairoPdfPrinter> Make(SinkRecord& record, PageSetup setup = {}) {
-    return std::make_unique<CairoPdfPrinter>(setup, std::make_unique<RecordingSink>(record));
+  static std::unique_ptr<backends::cairo::CairoPdfPrinter> Make(SinkRecord& record,
+                                                                PageSetup setup = {}) {
+    return std::make_unique<backends::cairo::CairoPdfPrinter>(
+        setup, std::make_unique<RecordingSink>(record));
   }
 };
 INSTANTIATE_TYPED_TEST_SUITE_P(Cairo, PdfPrinterContract, CairoPdf);

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Short bounds, so that the tests of a server that does not answer take a second or two.
-constexpr platform::CupsTimeouts kShort{2000, 0.5, 2};
+constexpr backends::cups::CupsTimeouts kShort{2000, 0.5, 2};
 
 // A loopback port that takes connections (the kernel completes them) and never answers;
 // closed, it refuses them.
@@ -67,9 +67,9 @@ std::string ReasonFor(const std::string& server) {
     ::close(pipe_fds[0]);
     ::setenv("CUPS_SERVER", server.c_str(), 1);
     ::setenv("CUPS_SERVERROOT", std::filesystem::temp_directory_path().c_str(), 1);
-    platform::CupsTimeoutsInUse() = kShort;
+    backends::cups::CupsTimeoutsInUse() = kShort;
     std::string why;
-    const bool connected = platform::ConnectToCups(why) != nullptr;
+    const bool connected = backends::cups::ConnectToCups(why) != nullptr;
     const std::string answer = connected ? "connected" : why;
     static_cast<void>(::write(pipe_fds[1], answer.data(), answer.size()));
     ::_exit(0);
@@ -111,21 +111,21 @@ class FrozenCupsdTest : public SharedCupsdTest {
  protected:
   void SetUp() override {
     SharedCupsdTest::SetUp();
-    saved_ = platform::CupsTimeoutsInUse();
-    platform::CupsTimeoutsInUse() = kShort;
+    saved_ = backends::cups::CupsTimeoutsInUse();
+    backends::cups::CupsTimeoutsInUse() = kShort;
   }
   void TearDown() override {
     cupsd.Thaw();
-    platform::CupsTimeoutsInUse() = saved_;
+    backends::cups::CupsTimeoutsInUse() = saved_;
   }
 
-  platform::CupsTimeouts saved_;
+  backends::cups::CupsTimeouts saved_;
 };
 
 // The server frozen in the middle of a document: the writes stop making progress, and the
 // job fails within the bound, saying that the server does not answer.
 TEST_F(FrozenCupsdTest, AServerFrozenInTheMiddleOfADocumentFailsItWithinTheBound) {
-  platform::CupsSink sink("cap", "", "");
+  backends::cups::CupsSink sink("cap", "", "");
   sink.BeginDocument();
   cupsd.Freeze();
   const std::string chunk(1 << 20, 'x');

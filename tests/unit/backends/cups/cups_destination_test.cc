@@ -11,7 +11,7 @@
 namespace lentar::testing {
 namespace {
 
-using platform::CupsDestination;
+using backends::cups::CupsDestination;
 
 class CupsDestinationTest : public SharedCupsdTest {};
 
@@ -37,7 +37,7 @@ TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " paper=" + c.paper);
-    const CupsDestination destination = platform::FindCupsDestination(c.name, c.paper);
+    const CupsDestination destination = backends::cups::FindCupsDestination(c.name, c.paper);
     EXPECT_EQ(destination.queue, c.name);
     EXPECT_EQ(destination.media, c.media);
     EXPECT_EQ(destination.setup.dpi, c.setup.dpi);
@@ -60,7 +60,7 @@ TEST_F(CupsDestinationTest, AnUnknownQueueOrPaperIsAnErrorNamingIt) {
                         Case{"cap", "no-such-paper", "\"no-such-paper\""}}) {
     SCOPED_TRACE(c.named);
     try {
-      platform::FindCupsDestination(c.name, c.paper);
+      backends::cups::FindCupsDestination(c.name, c.paper);
       ADD_FAILURE() << "no error";
     } catch (const platform::PrinterError& error) {
       EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
@@ -74,7 +74,7 @@ TEST_F(CupsDestinationTest, TheDefaultIsTheOneLibcupsResolves) {
   ::unsetenv("LPDEST");
   ::setenv("PRINTER", "a5q", 1);
   std::string why;
-  const auto destination = platform::FindDefaultCupsDestination(why);
+  const auto destination = backends::cups::FindDefaultCupsDestination(why);
   ::unsetenv("PRINTER");
   ASSERT_TRUE(destination.has_value()) << why;
   EXPECT_EQ(destination->queue, "a5q");

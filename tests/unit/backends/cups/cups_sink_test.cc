@@ -11,7 +11,7 @@
 namespace lentar::testing {
 namespace {
 
-using platform::CupsSink;
+using backends::cups::CupsSink;
 
 // What the private server's queue still holds, in lpstat's words; empty when nothing waits.
 std::string ActiveJobs(const PrivateCupsd& cupsd, const std::string& queue) {

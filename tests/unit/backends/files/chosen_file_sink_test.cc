@@ -28,7 +28,7 @@ TEST(ChosenFileSink, TheFirstDocumentReplacesTheChosenFileAndTheOthersGoBesideIt
   fs::create_directory(sandbox.PathOf("out"));
   sandbox.WriteFile("out/report.pdf", "old");
   sandbox.WriteFile("out/report-3.pdf", "kept");
-  ChosenFileSink sink(sandbox.PathOf("out/report.pdf"));
+  backends::files::ChosenFileSink sink(sandbox.PathOf("out/report.pdf"));
   Deliver(sink, "one");
   Deliver(sink, "two");
   Deliver(sink, "three");
@@ -45,10 +45,10 @@ TEST(ChosenFileSink, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
   testing::Sandbox sandbox;
   fs::create_directory(sandbox.PathOf("out"));
   fs::create_directory(sandbox.PathOf("out/report.pdf"));  // cannot be replaced by a file
-  ChosenFileSink sink(sandbox.PathOf("out/report.pdf"));
+  backends::files::ChosenFileSink sink(sandbox.PathOf("out/report.pdf"));
   EXPECT_THROW(Deliver(sink, "one"), PrinterError);
   EXPECT_EQ(testing::Listing(sandbox.PathOf("out")), std::vector<std::string>{"report.pdf"});
-  ChosenFileSink missing(sandbox.PathOf("missing/report.pdf"));
+  backends::files::ChosenFileSink missing(sandbox.PathOf("missing/report.pdf"));
   EXPECT_THROW(Deliver(missing, "one"), PrinterError);
 }
 

@@ -19,7 +19,7 @@ namespace lentar::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FileSink;
+using backends::files::FileSink;
 
 void Deliver(FileSink& sink, const std::string& bytes) {
   sink.BeginDocument();

@@ -31,16 +31,16 @@ TEST(TemporaryFiles, AReservedNameIsRemovedOnASignalUntilTheDocumentTakesIt) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       int slot = -1;
-      const int fd = CreateHeldFile(reserved, slot);
+      const int fd = backends::files::CreateHeldFile(reserved, slot);
       if (fd < 0 || slot < 0)
         ::_exit(2);
       ::close(fd);
       if (c.renamed) {
         int document_slot = -1;
         std::string temporary = directory + "/.lentar-XXXXXX.part";
-        const int document_fd = CreateTemporaryFile(temporary, 5, document_slot);
+        const int document_fd = backends::files::CreateTemporaryFile(temporary, 5, document_slot);
         if (document_fd < 0 || ::write(document_fd, "%PDF", 4) != 4 ||
-            RenameAndForget(temporary, reserved, slot) != 0)
+            backends::files::RenameAndForget(temporary, reserved, slot) != 0)
           ::_exit(3);
       }
       ::raise(SIGTERM);

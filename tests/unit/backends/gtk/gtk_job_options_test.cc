@@ -22,7 +22,7 @@ TEST(CupsJobOptionsOf, PassesEverySettingOfTheDialogButThePaper) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> settings;
-    JobOptions options;
+    backends::gtk::JobOptions options;
   };
   const std::vector<Case> cases = {
       {"defaults",
@@ -63,9 +63,9 @@ TEST(CupsJobOptionsOf, PassesEverySettingOfTheDialogButThePaper) {
     const std::unique_ptr<GtkPrintSettings, Unref> settings(gtk_print_settings_new());
     for (const auto& [key, value] : c.settings)
       gtk_print_settings_set(settings.get(), key, value);
-    JobOptions options = CupsJobOptionsOf(settings.get());
+    backends::gtk::JobOptions options = backends::gtk::CupsJobOptionsOf(settings.get());
     std::sort(options.begin(), options.end());
-    JobOptions expected = c.options;
+    backends::gtk::JobOptions expected = c.options;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(options, expected);
   }
@@ -88,9 +88,10 @@ TEST(CupsJobOptionsOf, ATimeToPrintIsGivenInUtc) {
   gmtime_r(&then, &utc);
   char expected[16];
   std::snprintf(expected, sizeof expected, "%02d:%02d:00", utc.tm_hour, utc.tm_min);
-  EXPECT_EQ(CupsJobOptionsOf(settings.get()), (JobOptions{{"job-hold-until", expected}}));
+  EXPECT_EQ(backends::gtk::CupsJobOptionsOf(settings.get()),
+            (backends::gtk::JobOptions{{"job-hold-until", expected}}));
   gtk_print_settings_set(settings.get(), "print-at-time", "25:00");
-  EXPECT_EQ(CupsJobOptionsOf(settings.get()), JobOptions{});
+  EXPECT_EQ(backends::gtk::CupsJobOptionsOf(settings.get()), backends::gtk::JobOptions{});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::uint64_t BlockedSignals(const std::string& id) {
 // the temporary files, runs on the thread that registers them; the caller's mask is kept.
 TEST(BackgroundDeflater, ItsThreadHoldsTheJobsSignalsBack) {
   const std::set<std::string> before = Threads();
-  BackgroundDeflater deflater(1);
+  backends::pdf::BackgroundDeflater deflater(1);
   std::string data(1000, 'a');
   deflater.Submit(data);
   EXPECT_FALSE(deflater.Take().empty());

@@ -31,14 +31,14 @@ class FontCacheTest : public ::testing::Test {
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string path_ = dir_ + "/cache/lentar/fonts";
   const std::string watched_ = dir_ + "/fonts.conf";
-  const FaceLocations faces_ = {
+  const backends::pdf::FaceLocations faces_ = {
       {{"Courier New", 400, false}, {"/fonts/mono.ttf", 0, false, 0}},
       {{"Courier New", 700, true}, {"/fonts/mono bold.ttf", 2, true, 0.2}},
   };
 };
 
 TEST_F(FontCacheTest, KeepsTheFacesWhileWhatTheyDependOnStaysAsItWas) {
-  const FontCache cache(path_);
+  const backends::pdf::FontCache cache(path_);
   cache.Save(faces_, {watched_, dir_ + "/missing.conf"});
   EXPECT_EQ(cache.Load(), faces_);
 
@@ -87,29 +87,31 @@ TEST_F(FontCacheTest, KeepsTheFacesWhileWhatTheyDependOnStaysAsItWas) {
 
 TEST_F(FontCacheTest, ACacheThatCannotBeWrittenIsNoFailure) {
   std::ofstream(dir_ + "/file") << "";
-  const FontCache cache(dir_ + "/file/lentar/fonts");
+  const backends::pdf::FontCache cache(dir_ + "/file/lentar/fonts");
   cache.Save(faces_, {watched_});
   EXPECT_TRUE(cache.Load().empty());
-  FontLocator locator(dir_ + "/file/lentar/fonts");
+  backends::pdf::FontLocator locator(dir_ + "/file/lentar/fonts");
   EXPECT_TRUE(locator.Locate({"Courier New", 400, false}).has_value());
 }
 
 TEST_F(FontCacheTest, TheLocatorTakesTheCachedFaceAndMatchesOnlyWhatIsMissing) {
   // A cached face of a family whose file exists, and a request the cache lacks.
-  FontLocator first(path_);
-  const std::optional<FaceLocation> regular = first.Locate({"Courier New", 400, false});
+  backends::pdf::FontLocator first(path_);
+  const std::optional<backends::pdf::FaceLocation> regular =
+      first.Locate({"Courier New", 400, false});
   ASSERT_TRUE(regular.has_value());
-  FaceLocations faces = FontCache(path_).Load();
+  backends::pdf::FaceLocations faces = backends::pdf::FontCache(path_).Load();
   ASSERT_EQ(faces.size(), 1u);
   // The cached answer counts, even where fontconfig would say otherwise.
   faces[{"Courier New", 400, false}].index = 7;
-  FontCache(path_).Save(faces, {watched_});
-  FontLocator second(path_);
+  backends::pdf::FontCache(path_).Save(faces, {watched_});
+  backends::pdf::FontLocator second(path_);
   EXPECT_EQ(second.Locate({"Courier New", 400, false})->index, 7);
-  const std::optional<FaceLocation> bold = second.Locate({"Courier New", 700, false});
+  const std::optional<backends::pdf::FaceLocation> bold =
+      second.Locate({"Courier New", 700, false});
   ASSERT_TRUE(bold.has_value());
   EXPECT_NE(bold->file, regular->file);
-  EXPECT_EQ(FontCache(path_).Load().size(), 2u);
+  EXPECT_EQ(backends::pdf::FontCache(path_).Load().size(), 2u);
 }
 
 // A cached face whose file is no face (replaced since) is asked of fontconfig again, and the
@@ -117,10 +119,12 @@ TEST_F(FontCacheTest, TheLocatorTakesTheCachedFaceAndMatchesOnlyWhatIsMissing) {
 TEST_F(FontCacheTest, AFileThatIsNoFaceIsMatchedAgain) {
   const std::string not_a_font = dir_ + "/not-a-font.ttf";
   std::ofstream(not_a_font) << "no font";
-  FontCache(path_).Save({{{"Courier New", 400, false}, {not_a_font, 0, false, 0}}}, {watched_});
-  PdfFonts fonts(path_);
+  backends::pdf::FontCache(path_).Save({{{"Courier New", 400, false}, {not_a_font, 0, false, 0}}},
+                                       {watched_});
+  backends::pdf::PdfFonts fonts(path_);
   ASSERT_NE(fonts.FromPoints("Courier New", 12, 600), nullptr);
-  EXPECT_NE(FontCache(path_).Load().at({"Courier New", 400, false}).file, not_a_font);
+  EXPECT_NE(backends::pdf::FontCache(path_).Load().at({"Courier New", 400, false}).file,
+            not_a_font);
 }
 
 }  // namespace

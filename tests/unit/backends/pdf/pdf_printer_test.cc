@@ -27,9 +27,10 @@ std::string CachePath() {
 }
 
 struct OwnPdf {
-  static std::unique_ptr<PdfPrinter> Make(SinkRecord& record, PageSetup setup = {}) {
-    return std::make_unique<PdfPrinter>(setup, std::make_unique<RecordingSink>(record),
-                                        PdfInformation{"Výkaz 2026", "lentar test"}, CachePath());
+  static std::unique_ptr<backends::pdf::PdfPrinter> Make(SinkRecord& record, PageSetup setup = {}) {
+    return std::make_unique<backends::pdf::PdfPrinter>(
+        setup, std::make_unique<RecordingSink>(record),
+        backends::pdf::PdfInformation{"Výkaz 2026", "lentar test"}, CachePath());
   }
 };
 INSTANTIATE_TYPED_TEST_SUITE_P(Own, PdfPrinterContract, OwnPdf);
@@ -163,19 +164,21 @@ TEST_F(PdfPrinterTest, ASubsetIsSmallAndHoldsOnlyWhatTheDocumentUsed) {
 // regular face for both, to be emboldened and slanted.
 TEST_F(PdfPrinterTest, AFaceItLacksIsTheRegularFaceEmboldenedOrSlanted) {
   const std::string cache = ::testing::TempDir() + "lentar-synthetic-faces/fonts";
-  FontLocator locator(CachePath());
-  const std::optional<FaceLocation> regular = locator.Locate({"Courier New", 400, false});
+  backends::pdf::FontLocator locator(CachePath());
+  const std::optional<backends::pdf::FaceLocation> regular =
+      locator.Locate({"Courier New", 400, false});
   ASSERT_TRUE(regular.has_value());
-  FaceLocation bold = *regular;
+  backends::pdf::FaceLocation bold = *regular;
   bold.embolden = true;
-  FaceLocation italic = *regular;
+  backends::pdf::FaceLocation italic = *regular;
   italic.slant = 0.2;
-  FontCache(cache).Save({{{"Courier New", 400, false}, *regular},
-                         {{"Courier New", 700, false}, bold},
-                         {{"Courier New", 400, true}, italic}},
-                        {});
-  auto printer = std::make_unique<PdfPrinter>(PageSetup{}, std::make_unique<RecordingSink>(record_),
-                                              PdfInformation{"t", "p"}, cache);
+  backends::pdf::FontCache(cache).Save({{{"Courier New", 400, false}, *regular},
+                                        {{"Courier New", 700, false}, bold},
+                                        {{"Courier New", 400, true}, italic}},
+                                       {});
+  auto printer = std::make_unique<backends::pdf::PdfPrinter>(
+      PageSetup{}, std::make_unique<RecordingSink>(record_),
+      backends::pdf::PdfInformation{"t", "p"}, cache);
   printer->BeginDoc();
   Canvas& canvas = printer->GetCanvas();
   canvas.SetFont(Font(400, false));

@@ -21,7 +21,7 @@ TEST(PdfTextString, IsPlainAsciiOrUtf16WithItsByteOrderMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(PdfTextString(c.text), c.pdf);
+    EXPECT_EQ(backends::pdf::PdfTextString(c.text), c.pdf);
   }
 }
 

@@ -1,0 +1,23 @@
+# The outside libraries that the layers link, with the headers that are theirs: a layer
+# includes a library's headers only when it declares the library (cmake/check_layers.cmake).
+lentar_library(posix SYSTEMS posix
+  HEADERS "^(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits)\\.h$|^sys/")
+lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "^dlfcn\\.h$")
+lentar_library(threads SYSTEMS posix FIND Threads)
+lentar_library(windows SYSTEMS win32 HEADERS "^(windows|commdlg|winspool|io|fcntl)\\.h$"
+  DEFINES UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+lentar_library(gdi SYSTEMS win32 LINK comdlg32 gdi32 winspool)
+# cairo-ft leaves fontconfig and FreeType to be linked by its users.
+lentar_library(cairo SYSTEMS posix PKG cairo cairo-pdf cairo-png cairo-ft fontconfig freetype2
+  HEADERS "^cairo")
+# The agent opens fontconfig itself when a face is not in its font cache; cairo links it.
+lentar_library(fontconfig SYSTEMS posix PKG fontconfig LOADED HEADERS "^fontconfig/")
+lentar_library(freetype SYSTEMS posix PKG freetype2
+  HEADERS "^(ft2build\\.h|freetype/|FT_[A-Z0-9_]+_H)$")
+lentar_library(harfbuzz SYSTEMS posix PKG harfbuzz harfbuzz-subset HEADERS "^(hb\\.h|hb-|harfbuzz/)")
+lentar_library(libdeflate SYSTEMS posix PKG libdeflate HEADERS "^libdeflate\\.h$")
+# Debian's libcups2-dev has no pkg-config file; CMake's own module finds it. The agent opens
+# libcups itself when it first talks to a print server.
+lentar_library(cups SYSTEMS posix FIND Cups LOADED HEADERS "^cups/")
+lentar_library(gtk SYSTEMS posix PKG gtk+-3.0 gtk+-unix-print-3.0
+  HEADERS "^(gtk/|gdk/|glib|gio/|gobject/|atk/|pango)")

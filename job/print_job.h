@@ -1,0 +1,82 @@
+// One print job, from the command line to the erased spool file: the settings, the printer
+// choice, the copies, the spool file's header and the page-break rule.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "job/printer_selection_window.h"
+#include "platform/file_io.h"
+#include "platform/printer.h"
+#include "platform/printer_dialog.h"
+#include "render/renderer.h"
+#include "settings/settings.h"
+#include "spool/line_reader.h"
+#include "spool/spool_file.h"
+
+namespace lentar::job {
+
+inline constexpr char kApplicationTitle[] = "Lentar04";
+
+// Makes the printer setup dialog that the printer selection window owns.
+using PrinterDialogFactory = std::function<std::unique_ptr<platform::PrinterDialog>()>;
+
+// What the job takes from the platform.
+struct JobEnvironment {
+  std::vector<std::string> arguments;  // the command-line arguments after the program's name
+  std::string settings_directory;      // the executable's directory, with its separator
+  platform::FileIo& io;
+  PrinterDialogFactory make_printer_dialog;
+  // Makes the printer object the job prints on: the one the user chose in the printer setup
+  // dialog, or the default one when `chosen` is null. Throws platform::PrinterError.
+  std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path,
+                                                   const platform::PrinterSelection* chosen)>
+      make_printer;
+};
+
+// The job's state under the names by which the host's behaviour describes it.
+struct JobState {
+  std::string SpoolFileName;  // the full path; only messages are cut
+  settings::JobSettings JobSettings;
+  std::int32_t CopiesLeft = 0;
+  // The hidden printer selection window, from the printer choice until the job ends or the
+  // choice is confirmed.
+  std::optional<TfrmDialog> frmDialog;
+  // The spool line being printed, which the line reader reads.
+  spool::LineState Line;
+  // The page being printed and the font description, which the renderer works on.
+  render::RenderState Render;
+};
+
+class PrintJob {
+ public:
+  // `title` is the application title, the caption of every message box.
+  PrintJob(JobEnvironment& environment, std::string& title);
+
+  // Prints every copy and erases the spool file. Stops with FatalStop on a failure that the
+  // agent reports itself, with any other exception on one it does not.
+  void RunPrintJob();
+  // Ends the document left open by a stopped job, so that its pages are kept.
+  void EndOpenDocument();
+
+ private:
+  void LoadSettings();
+  void SelectPrinter();
+  void PrintCopy();
+  void ReadHeader();
+  void ApplyPageBreakRule();
+
+  JobEnvironment& environment_;
+  std::string& title_;
+  JobState job_;
+  spool::SpoolFile spool_file_;
+  spool::LineReader reader_;
+  std::unique_ptr<platform::Printer> printer_;
+  std::optional<render::Renderer> renderer_;
+};
+
+}  // namespace lentar::job

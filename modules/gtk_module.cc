@@ -1,0 +1,59 @@
+#include "modules/gtk_module.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "system/executable_path.h"
+
+namespace lentar::modules {
+
+namespace {
+
+bool HasSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0')
+    return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat info;
+  return runtime != nullptr && *runtime == '/' &&
+         ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> GtkModulePlaces(const std::string& executable) {
+  return {system::DirectoryOf(executable) + kGtkModuleName, LENTAR_GTK_MODULE};
+}
+
+void Announce(GtkModule& module, const std::string& summary, const std::string& body) {
+  if (!HasSessionBus())
+    return;
+  if (const auto announce = reinterpret_cast<AnnounceFunction>(module.Function(kAnnounceSymbol)))
+    announce(summary, body);
+}
+
+void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
+  if (!notifier_) {
+    const auto make = reinterpret_cast<MakeNotifierFunction>(module_.Function(kMakeNotifierSymbol));
+    if (make == nullptr) {
+      without_display_.ShowMessage(caption, text);
+      return;
+    }
+    notifier_.reset(make(&without_display_));
+  }
+  notifier_->ShowMessage(caption, text);
+}
+
+std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute() {
+  if (!dialog_) {
+    const auto make =
+        reinterpret_cast<MakePrinterDialogFunction>(module_.Function(kMakePrinterDialogSymbol));
+    if (make == nullptr)
+      return without_display_.Execute();
+    dialog_.reset(make(&without_display_, current_printer_()));
+  }
+  return dialog_->Execute();
+}
+
+}  // namespace lentar::modules

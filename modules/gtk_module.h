@@ -1,0 +1,77 @@
+// The desktop back ends (backends/gtk: message boxes, the print dialog) live in a module
+// of their own, linked with GTK and loaded when a window is first to be shown: a job that
+// shows none never loads GTK's libraries. Where the module cannot be loaded, the back ends
+// given for a missing display are used.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/notifier.h"
+#include "platform/printer_dialog.h"
+#include "system/loadable_module.h"
+
+namespace lentar::modules {
+
+// The module's file name, and the names of the functions it exports. Each makes a back end
+// with `new` that uses `without_display` where GTK cannot open a display; the printer setup
+// dialog opens on the CUPS queue `current_printer`, or on the PDF printer when it is empty.
+inline constexpr char kGtkModuleName[] = "lentar_gtk.so";
+inline constexpr char kMakeNotifierSymbol[] = "LentarMakeGtkNotifier";
+inline constexpr char kMakePrinterDialogSymbol[] = "LentarMakeGtkPrinterDialog";
+inline constexpr char kAnnounceSymbol[] = "LentarAnnounce";
+using MakeNotifierFunction = platform::Notifier* (*)(platform::Notifier* without_display);
+using MakePrinterDialogFunction =
+    platform::PrinterDialog* (*)(platform::PrinterDialog* without_display,
+                                 const std::string& current_printer);
+// Shows a desktop notification with `summary` and `body` (plain text), without waiting for
+// the user; nothing where no notification service answers.
+using AnnounceFunction = void (*)(const std::string& summary, const std::string& body);
+
+// The GTK module, looked for at GtkModulePlaces.
+using GtkModule = system::LoadableModule;
+
+// Where the GTK module is looked for: beside the executable `executable`, then where the build
+// made it (or where an installed build puts it).
+std::vector<std::string> GtkModulePlaces(const std::string& executable);
+
+// The module's message boxes, made on the first message.
+class ModuleNotifier final : public platform::Notifier {
+ public:
+  ModuleNotifier(GtkModule& module, platform::Notifier& without_display)
+      : module_(module), without_display_(without_display) {}
+  void ShowMessage(std::string_view caption, std::string_view text) override;
+
+ private:
+  GtkModule& module_;
+  platform::Notifier& without_display_;
+  std::unique_ptr<platform::Notifier> notifier_;
+};
+
+// Tells the user at a desktop, through the module, without waiting for them. Nothing, and
+// the module is not loaded, where there is no session bus to reach a notification service
+// through (neither DBUS_SESSION_BUS_ADDRESS nor the bus of XDG_RUNTIME_DIR).
+void Announce(GtkModule& module, const std::string& summary, const std::string& body);
+
+// The module's printer setup dialog, made when it is run, on the printer that
+// `current_printer` names then: the CUPS queue that the job would print on without the
+// dialog, empty when that is none.
+class ModulePrinterDialog final : public platform::PrinterDialog {
+ public:
+  ModulePrinterDialog(GtkModule& module, platform::PrinterDialog& without_display,
+                      std::function<std::string()> current_printer)
+      : module_(module),
+        without_display_(without_display),
+        current_printer_(std::move(current_printer)) {}
+  std::optional<platform::PrinterSelection> Execute() override;
+
+ private:
+  GtkModule& module_;
+  platform::PrinterDialog& without_display_;
+  std::function<std::string()> current_printer_;
+  std::unique_ptr<platform::PrinterDialog> dialog_;
+};
+
+}  // namespace lentar::modules

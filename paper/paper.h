@@ -1,0 +1,32 @@
+// The papers that the agent's printers are asked for, by the names that the printer
+// selection (PrinterSelection::paper), LENTAR_PAPER and the print queues use.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lentar::paper {
+
+// "a4" and "letter" for those two; any other paper as its self-describing PWG media name:
+// `name`, a PWG name without the size ("iso_a5", "na_legal"), followed by the size in the
+// unit of its class, inches for the North American and other imperial ones
+// ("iso_a5_148x210mm", "na_legal_8.5x14in"). A name that already ends in its size is kept.
+std::string PaperName(std::string_view name, double width_mm, double height_mm);
+
+// The PWG media name of a paper named as PaperName names it: "iso_a4_210x297mm" for "a4",
+// "na_letter_8.5x11in" for "letter", any other name as it is.
+std::string PwgMediaName(std::string_view paper);
+
+struct PaperSize {
+  double width_points = 0;  // portrait
+  double height_points = 0;
+};
+
+inline constexpr PaperSize kA4{595.2756, 841.8898};
+
+// The size of a paper named as PaperName names it: A4, Letter, or the size that a
+// self-describing PWG media name ends in (sides of up to 10 m); nullopt for any other text.
+std::optional<PaperSize> SizeOfPaper(std::string_view paper);
+
+}  // namespace lentar::paper

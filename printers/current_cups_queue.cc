@@ -1,0 +1,19 @@
+#include "printers/current_cups_queue.h"
+
+#include "backends/cups/cups_destination.h"
+#include "printers/printer_kinds.h"
+
+namespace lentar::printers {
+
+std::string CurrentCupsQueue(const PrinterSettings& settings) {
+  if (const auto named = settings.Find("LENTAR_PRINTER", config::kPrinter)) {
+    const PrinterName name = ParsePrinterName(named->value);
+    const bool queue = name.kind != nullptr && name.kind->target == PrinterKind::Target::kQueue;
+    return queue ? name.target : "";
+  }
+  std::string why;
+  const auto destination = backends::cups::FindDefaultCupsDestination(why);
+  return destination ? destination->queue : "";
+}
+
+}  // namespace lentar::printers

@@ -1,0 +1,23 @@
+// Makes the printer object that the job prints on, from the LENTAR_* environment variables
+// and the configuration files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/printer.h"
+#include "platform/printer_dialog.h"
+#include "printers/printer_settings.h"
+
+namespace lentar::printers {
+
+// The printer `chosen` in the printer setup dialog, or when that is null the one that
+// LENTAR_PRINTER, else the configuration's printer, names as KIND:TARGET, KIND one of the
+// system's PrinterKinds (printers/printer_kinds.h); unset means the system's default printer.
+// A target that a configuration file names as a path is absolute or begins with "~/". Throws
+// platform::PrinterError for a value it does not know or cannot use.
+std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings,
+                                                 const std::string& spool_path,
+                                                 const platform::PrinterSelection* chosen);
+
+}  // namespace lentar::printers

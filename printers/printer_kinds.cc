@@ -1,0 +1,28 @@
+#include "printers/printer_kinds.h"
+
+#include "backends/trace/trace_printer.h"
+#include "printers/printer_options.h"
+
+namespace lentar::printers {
+
+std::unique_ptr<platform::Printer> MakeTracePrinter(const std::string& target,
+                                                    const PrinterRequest& request) {
+  return std::make_unique<backends::trace::TracePrinter>(target,
+                                                         TraceDeviceFrom(request.settings.lookup));
+}
+
+PrinterName ParsePrinterName(std::string_view name) {
+  const auto colon = name.find(':');
+  const std::string_view kind_name = name.substr(0, colon);
+  PrinterName parsed;
+  if (colon != std::string_view::npos)
+    parsed.target = name.substr(colon + 1);
+  for (const PrinterKind& kind : PrinterKinds()) {
+    if (kind.name == kind_name &&
+        (!parsed.target.empty() || kind.target == PrinterKind::Target::kOptionalName))
+      parsed.kind = &kind;
+  }
+  return parsed;
+}
+
+}  // namespace lentar::printers

@@ -1,0 +1,62 @@
+// The kinds of printer that a printer's name gives, KIND:TARGET ("pdf:/srv/reports",
+// "cups:office"), in one table for each system the agent is built for.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/printer.h"
+#include "platform/printer_dialog.h"
+#include "printers/printer_settings.h"
+
+namespace lentar::printers {
+
+// What a printer is made for.
+struct PrinterRequest {
+  const PrinterSettings& settings;
+  const std::string& spool_path;
+  const platform::PrinterSelection* chosen;  // null when no dialog was shown
+};
+
+struct PrinterKind {
+  // What follows the kind's name and a colon.
+  enum class Target {
+    kPath,                  // a file or a directory
+    kPathOrStandardOutput,  // a file, or "-" for standard output
+    kQueue,                 // a print queue, which the printer dialog opens on
+    kOptionalName,          // a printer's name, or nothing for the system's default printer
+  };
+  using Maker = std::unique_ptr<platform::Printer> (*)(const std::string& target,
+                                                       const PrinterRequest& request);
+
+  std::string_view name;
+  Target target;
+  // Makes the printer of `target`. Throws platform::PrinterError when it cannot be used.
+  Maker make;
+};
+
+// The kinds of the system the agent is built for (printer_kinds_posix.cc,
+// printer_kinds_win32.cc).
+std::span<const PrinterKind> PrinterKinds();
+
+// The system's default printer, for a job that names none. Throws platform::PrinterError when
+// there is none.
+std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request);
+
+// The trace printer, every system's: TARGET the file the trace is written into, "-" standard
+// output; at LENTAR_DPI on the page of LENTAR_PAGE.
+std::unique_ptr<platform::Printer> MakeTracePrinter(const std::string& target,
+                                                    const PrinterRequest& request);
+inline constexpr PrinterKind kTraceKind{"trace", PrinterKind::Target::kPathOrStandardOutput,
+                                        MakeTracePrinter};
+
+// A printer's name taken apart: its kind among PrinterKinds and what follows the colon.
+struct PrinterName {
+  const PrinterKind* kind = nullptr;  // null for a name of no kind, or without the target it needs
+  std::string target;
+};
+PrinterName ParsePrinterName(std::string_view name);
+
+}  // namespace lentar::printers

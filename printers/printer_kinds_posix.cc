@@ -1,0 +1,148 @@
+// The printers of Linux and other POSIX systems: CUPS queues, PDF files and PNG previews.
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "backends/cups/cups_destination.h"
+#include "backends/cups/cups_sink.h"
+#include "backends/files/chosen_file_sink.h"
+#include "backends/files/file_sink.h"
+#include "backends/pdf/pdf_printer.h"
+#include "modules/cairo_module.h"
+#include "printers/announced_pdf_files.h"
+#include "printers/printer_archive.h"
+#include "printers/printer_kinds.h"
+#include "printers/printer_options.h"
+#include "printers/selected_pages_printer.h"
+
+namespace lentar::printers {
+namespace {
+
+// Print documents are started with the empty name; CUPS jobs carry it as theirs.
+constexpr char kDocumentName[] = "";
+
+// The spool file's name without its directory and extension: the name of what is printed.
+std::string BaseNameOf(const std::string& spool_path) {
+  std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name.empty() ? "document" : name;
+}
+
+// The configuration's pdf-directory, else ~/PDF; made when it is missing.
+std::string DefaultPdfDirectory(const PrinterRequest& request) {
+  const std::string directory =
+      request.settings.PathOf(request.settings.configuration.Find(config::kPdfDirectory)
+                                  .value_or(config::Setting{"~/PDF", ""}));
+  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
+    throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
+  return directory;
+}
+
+// Where the PDF printer keeps the faces fontconfig found: $XDG_CACHE_HOME/lentar/fonts, else
+// ~/.cache/lentar/fonts; nowhere without either.
+std::string FontCachePath(const EnvironmentLookup& lookup) {
+  if (const auto cache = lookup("XDG_CACHE_HOME"); cache && cache->starts_with('/'))
+    return *cache + "/lentar/fonts";
+  if (const auto home = lookup("HOME"); home && home->starts_with('/'))
+    return *home + "/.cache/lentar/fonts";
+  return "";
+}
+
+// The PDF printer of the agent's own, writing into `sink`.
+std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
+                                                 platform::PageSetup setup,
+                                                 std::unique_ptr<platform::DocumentSink> sink) {
+  return std::make_unique<backends::pdf::PdfPrinter>(
+      setup, std::move(sink),
+      backends::pdf::PdfInformation{BaseNameOf(request.spool_path), "lentar " LENTAR_VERSION},
+      FontCachePath(request.settings.lookup));
+}
+
+std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
+                                               const backends::cups::CupsDestination& destination) {
+  return OwnPdfPrinter(request, destination.setup,
+                       Archived(request.settings, BaseNameOf(request.spool_path),
+                                std::make_unique<backends::cups::CupsSink>(
+                                    destination.queue, destination.media, kDocumentName,
+                                    request.chosen ? request.chosen->job_options
+                                                   : backends::cups::CupsSink::Options())));
+}
+
+std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,
+                                                   const std::string& directory,
+                                                   std::string announce_reason) {
+  std::unique_ptr<platform::DocumentSink> sink;
+  if (request.chosen != nullptr && !request.chosen->output_file.empty()) {
+    sink = std::make_unique<backends::files::ChosenFileSink>(request.chosen->output_file);
+  } else {
+    auto files =
+        std::make_unique<backends::files::FileSink>(directory, BaseNameOf(request.spool_path));
+    if (announce_reason.empty())
+      sink = std::move(files);
+    else
+      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason),
+                                                 request.settings.announce_pdf_file);
+  }
+  return WithChosenPages(
+      request.chosen,
+      OwnPdfPrinter(request, PageSetupFrom(request.settings, request.chosen, 600),
+                    Archived(request.settings, BaseNameOf(request.spool_path), std::move(sink))));
+}
+
+std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
+                                                   const PrinterRequest& request) {
+  return CupsPrinter(request, backends::cups::FindCupsDestination(
+                                  queue, request.chosen ? request.chosen->paper : ""));
+}
+
+std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
+                                                  const PrinterRequest& request) {
+  return PdfFilesPrinter(request, directory, "");
+}
+
+std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
+                                                  const PrinterRequest& request) {
+  const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
+  return Archived(request.settings, BaseNameOf(request.spool_path),
+                  modules::MakePngPrinter(setup, directory, BaseNameOf(request.spool_path)),
+                  [&](std::unique_ptr<platform::DocumentSink> sink) {
+                    return OwnPdfPrinter(request, setup, std::move(sink));
+                  });
+}
+
+// cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
+std::unique_ptr<platform::Printer> MakeCairoPdfPrinter(const std::string& directory,
+                                                       const PrinterRequest& request) {
+  return modules::MakeCairoPdfPrinter(
+      PageSetupFrom(request.settings, request.chosen, 600),
+      std::make_unique<backends::files::FileSink>(directory, BaseNameOf(request.spool_path)));
+}
+
+constexpr std::array kKinds{
+    kTraceKind,
+    PrinterKind{"pdf", PrinterKind::Target::kPath, MakePdfPrinter},
+    PrinterKind{"png", PrinterKind::Target::kPath, MakePngPrinter},
+    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter},
+    PrinterKind{"cairo-pdf", PrinterKind::Target::kPath, MakeCairoPdfPrinter},
+};
+
+}  // namespace
+
+std::span<const PrinterKind> PrinterKinds() {
+  return kKinds;
+}
+
+std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
+  std::string no_cups;  // why the CUPS default destination is not used
+  if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
+    return CupsPrinter(request, *destination);
+  if (no_cups.empty())
+    no_cups = "no default destination";  // the PDF files are announced with a reason
+  return PdfFilesPrinter(request, DefaultPdfDirectory(request), no_cups);
+}
+
+}  // namespace lentar::printers

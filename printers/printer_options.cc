@@ -1,0 +1,106 @@
+#include "printers/printer_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "paper/paper.h"
+
+namespace lentar::printers {
+namespace {
+
+constexpr int kMaxDpi = 100000;
+// The printable area of a typical office printer begins a quarter of an inch inside each
+// edge of the sheet, and so does that of the PDF and PNG printers by default: a PDF that is
+// printed later loses no text at the edges.
+constexpr double kDefaultMarginPoints = 18;
+constexpr std::int32_t kMaxPagePixels = 100000000;
+
+// The whole of `text` as a number from 1 to `max`, or nullopt.
+std::optional<std::int64_t> ParsePositive(std::string_view text, std::int64_t max) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+double MillimetresToPoints(double millimetres) {
+  return millimetres / 25.4 * 72;
+}
+
+std::int32_t MillimetresToPixels(double millimetres, int dpi) {
+  return static_cast<std::int32_t>(std::nearbyint(millimetres / 25.4 * dpi));
+}
+
+}  // namespace
+
+int DpiFrom(const EnvironmentLookup& lookup, int default_dpi) {
+  const auto dpi = lookup("LENTAR_DPI");
+  if (!dpi)
+    return default_dpi;
+  const auto value = ParsePositive(*dpi, kMaxDpi);
+  if (!value)
+    throw platform::PrinterError("invalid LENTAR_DPI \"" + *dpi + "\"");
+  return static_cast<int>(*value);
+}
+
+backends::trace::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
+  backends::trace::TraceDevice device;
+  device.dpi = DpiFrom(lookup, device.dpi);
+  device.width = MillimetresToPixels(210, device.dpi);
+  device.height = MillimetresToPixels(297, device.dpi);
+  if (const auto page = lookup("LENTAR_PAGE")) {
+    const std::string_view text = *page;
+    const auto x = text.find('x');
+    const auto width = ParsePositive(text.substr(0, x), kMaxPagePixels);
+    const auto height = x == std::string_view::npos
+                            ? std::nullopt
+                            : ParsePositive(text.substr(x + 1), kMaxPagePixels);
+    if (!width || !height)
+      throw platform::PrinterError("invalid LENTAR_PAGE \"" + *page + "\"");
+    device.width = static_cast<std::int32_t>(*width);
+    device.height = static_cast<std::int32_t>(*height);
+  }
+  return device;
+}
+
+platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
+                                  const platform::PrinterSelection* chosen, int default_dpi) {
+  platform::PageSetup setup;
+  setup.dpi = DpiFrom(settings.lookup, default_dpi);
+  const config::Setting paper =
+      chosen != nullptr && !chosen->paper.empty()
+          ? config::Setting{chosen->paper, ""}
+          : settings.Find("LENTAR_PAPER", config::kPaper).value_or(config::Setting{"a4", ""});
+  const auto size = paper::SizeOfPaper(paper.value);
+  if (!size)
+    throw platform::PrinterError(paper.Described("unknown paper \"" + paper.value + "\""));
+  setup.width_points = size->width_points;
+  setup.height_points = size->height_points;
+  setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
+      kDefaultMarginPoints;
+  const auto margins = settings.configuration.Find(config::kPdfMargins);
+  if (margins) {
+    // The configuration's values were checked when it was read.
+    const config::Margins inset = config::ParseMargins(margins->value).value();
+    setup.top_points = MillimetresToPoints(inset.top);
+    setup.right_points = MillimetresToPoints(inset.right);
+    setup.bottom_points = MillimetresToPoints(inset.bottom);
+    setup.left_points = MillimetresToPoints(inset.left);
+  }
+  // A paper that the margins cover whole would print nothing and count as printed.
+  if (setup.left_points + setup.right_points >= setup.width_points ||
+      setup.top_points + setup.bottom_points >= setup.height_points) {
+    const std::string problem = "leave nothing of the paper \"" + paper.value + "\" printable";
+    throw platform::PrinterError(margins ? margins->Described("the pdf-margins " + problem)
+                                         : paper.Described("the default margins " + problem));
+  }
+  return setup;
+}
+
+}  // namespace lentar::printers

@@ -1,0 +1,33 @@
+#include "printers/printer_settings.h"
+
+#include <utility>
+
+#include "platform/printer.h"
+#include "printers/configuration_files.h"
+#include "system/system_file_io.h"
+
+namespace lentar::printers {
+
+std::optional<config::Setting> PrinterSettings::Find(const char* variable,
+                                                     std::string_view key) const {
+  if (auto value = lookup(variable))
+    return config::Setting{std::move(*value), ""};
+  return configuration.Find(key);
+}
+
+std::string PrinterSettings::PathOf(const config::Setting& setting) const {
+  if (!setting.value.starts_with("~/"))
+    return setting.value;
+  const auto home = lookup("HOME");
+  if (!home || home->empty())
+    throw platform::PrinterError(
+        setting.Described("no home directory (HOME) for " + setting.value));
+  return home->substr(0, home->find_last_not_of('/') + 1) + setting.value.substr(1);
+}
+
+PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup) {
+  return {
+      lookup, config::Configuration::Read(system::SystemFileIo(), ConfigurationFiles(lookup)), {}};
+}
+
+}  // namespace lentar::printers

@@ -1,0 +1,91 @@
+// The pages of each document that the user chose to print, for a printer that prints every
+// page it is given (the PDF printer; a CUPS queue selects pages itself).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "backends/common/document_state.h"
+#include "platform/printer.h"
+#include "platform/printer_dialog.h"
+
+namespace lentar::printers {
+
+// Pages from 1 on, each range from its first to its last page; a last page of 0 runs to the
+// end of the document.
+using PageRanges = std::vector<std::pair<int, int>>;
+
+// CUPS's page-ranges form, "1-3,5,7-"; nullopt for any other text.
+std::optional<PageRanges> ParsePageRanges(std::string_view text);
+
+// `printer`, printing only the pages of each document that `chosen` (the dialog's choice, or
+// null) has as its "page-ranges" job option. Throws platform::PrinterError for ranges that
+// are none.
+std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelection* chosen,
+                                                   std::unique_ptr<platform::Printer> printer);
+
+// Forwards everything to `printer` but the drawing on the pages outside `pages`: the
+// printer's documents hold only the chosen pages, and a document without any of them is not
+// begun. The canvas's font, pen, brush and position follow every page, shown or not.
+class SelectedPagesPrinter final : public platform::Printer {
+ public:
+  SelectedPagesPrinter(std::unique_ptr<platform::Printer> printer, PageRanges pages);
+
+  void BeginDoc() override;
+  void EndDoc() override;
+  void NewPage() override;
+  bool Printing() const override { return document_.printing(); }
+  void SetOrientation(platform::Orientation orientation) override;
+  std::int32_t PageHeight() const override { return printer_->PageHeight(); }
+  platform::Canvas& GetCanvas() override { return canvas_; }
+
+ private:
+  // The printer's canvas, drawn on only on a page that is shown.
+  class Canvas final : public platform::Canvas {
+   public:
+    Canvas(const SelectedPagesPrinter& owner, platform::Canvas& canvas)
+        : owner_(owner), canvas_(canvas) {}
+
+    void SetPointFont(std::string_view face, int points) override {
+      canvas_.SetPointFont(face, points);
+    }
+    void SetFont(const platform::LogFont& font) override { canvas_.SetFont(font); }
+    void ReleaseFont() override { canvas_.ReleaseFont(); }
+    int FontPixelsPerInch() const override { return canvas_.FontPixelsPerInch(); }
+    int TextWidth(std::string_view text) const override { return canvas_.TextWidth(text); }
+    void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override { canvas_.MoveTo(x, y); }
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void SetPenColour(platform::Colour colour) override { canvas_.SetPenColour(colour); }
+    void SetPenWidth(std::int32_t width) override { canvas_.SetPenWidth(width); }
+    void SetBrushColour(platform::Colour colour) override { canvas_.SetBrushColour(colour); }
+    void SetBrushStyle(platform::BrushStyle style) override { canvas_.SetBrushStyle(style); }
+
+   private:
+    // False on a page that is not shown, where drawing is left out; outside a document the
+    // printer's canvas refuses it itself.
+    bool Shows() const { return !owner_.document_.printing() || owner_.shown_; }
+
+    const SelectedPagesPrinter& owner_;
+    platform::Canvas& canvas_;
+  };
+
+  // The page `page_` begins: on the printer when it is one of the chosen. After a failure of
+  // the printer no document is open.
+  void EnterPage();
+
+  std::unique_ptr<platform::Printer> printer_;
+  PageRanges pages_;
+  Canvas canvas_;
+  backends::common::DocumentState document_;
+  int page_ = 0;        // of the current document, from 1
+  bool shown_ = false;  // the current page is printed
+  bool begun_ = false;  // the printer's document of the current one is begun
+};
+
+}  // namespace lentar::printers

@@ -1,0 +1,1 @@
+#include "core/../back/ok/allowed.h"

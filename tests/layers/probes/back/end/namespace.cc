@@ -1,0 +1,2 @@
+namespace lentar::core {
+}  // namespace lentar::core

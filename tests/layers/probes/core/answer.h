@@ -1,0 +1,4 @@
+#pragma once
+namespace lentar::core {
+int Answer();
+}  // namespace lentar::core

@@ -1,0 +1,3 @@
+#include <lib/lib.h>
+#include "back/end/x.h"
+#include "back/missing.h"

@@ -1,0 +1,17 @@
+# Two layers and a library, as cmake/layers.cmake would write them, for the probes of the
+# layer check: `end` uses `core` and links `lib`; `ok` uses `core` and holds what is allowed.
+set(layers core end ok)
+set(library_lib_headers [==[^lib/]==])
+set(library_other_headers [==[^other\.h$|^OTHER_[A-Z]+_H$]==])
+set(layer_core_folder core)
+set(layer_core_namespace lentar::core)
+set(layer_core_closure core)
+set(layer_core_libraries )
+set(layer_end_folder back/end)
+set(layer_end_namespace lentar::back::end)
+set(layer_end_closure end core)
+set(layer_end_libraries lib)
+set(layer_ok_folder back/ok)
+set(layer_ok_namespace lentar::back::ok)
+set(layer_ok_closure ok core)
+set(layer_ok_libraries lib other)
