@@ -9,7 +9,7 @@ set(LENTAR_INSTALL_DIR lib/lentar)
 set(lentar_settings_dir ${CMAKE_INSTALL_FULL_SYSCONFDIR}/lentar)
 
 install(TARGETS lentar RUNTIME DESTINATION ${LENTAR_INSTALL_DIR})
-install(TARGETS lentar_gtk lentar_cairo_module LIBRARY DESTINATION ${LENTAR_INSTALL_DIR})
+install(TARGETS lentar_gtk_module lentar_cairo_module LIBRARY DESTINATION ${LENTAR_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/lentar.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # bin/lentar -> ../lib/lentar/lentar, relative, so that the tree can be moved (and packaged)
