@@ -8,18 +8,10 @@
 #include <vector>
 
 #include "tests/support/agent_run.h"
+#include "tests/support/trace_lines.h"
 
 namespace lentar::testing {
 namespace {
-
-constexpr char kA4[] = "begin portrait 4961x7016 dpi=600\n";
-constexpr char kA4Landscape[] = "begin landscape 7016x4961 dpi=600\n";
-constexpr char kPlain[] = "-100,-58,400,0,0";
-
-std::string Text(int x, int y, char c, const char* font = kPlain) {
-  return "text " + std::to_string(x) + " " + std::to_string(y) + " " +
-         std::to_string(static_cast<unsigned char>(c)) + " font=" + font + "\n";
-}
 
 std::string Times(int count, const std::string& text) {
   std::string result;
@@ -81,7 +73,8 @@ TEST(PrintJob, PrintsAsManyCopiesAsTheHeaderAsks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("header \"" + c.header + "\"");
-    ExpectPrinted(c.header + "A\r\n", Times(c.copies, kA4 + Text(0, 0, 'A') + "end\n"));
+    ExpectPrinted(c.header + "A\r\n",
+                  Times(c.copies, kA4Portrait + TraceText(0, 0, 'A') + "end\n"));
   }
 }
 
@@ -92,30 +85,32 @@ TEST(PrintJob, ReadsTheHeaderAndTheLandscapeMarker) {
     std::string trace;
   };
   const Case cases[] = {
-      {"an empty spool file", "", kA4 + std::string("end\n")},
-      {"header lines only", ".ti 2\r\n.po 3\r\n", Times(2, kA4 + std::string("end\n"))},
+      {"an empty spool file", "", kA4Portrait + std::string("end\n")},
+      {"header lines only", ".ti 2\r\n.po 3\r\n", Times(2, kA4Portrait + std::string("end\n"))},
       {"the last of two .po lines, on every copy", ".ti 2\r\n.po 5\r\n.po 2\r\nA\r\n",
-       Times(2, kA4 + Text(116, 0, 'A') + "end\n")},
-      {"an empty first line is printed", "\r\nA\r\n", kA4 + Text(0, 100, 'A') + "end\n"},
+       Times(2, kA4Portrait + TraceText(116, 0, 'A') + "end\n")},
+      {"an empty first line is printed", "\r\nA\r\n",
+       kA4Portrait + TraceText(0, 100, 'A') + "end\n"},
       {"a header line after the first line is text", "A\r\n.ti 3\r\n",
-       kA4 + Text(0, 0, 'A') + Text(0, 100, '.') + Text(58, 100, 't') + Text(116, 100, 'i') +
-           Text(232, 100, '3') + "end\n"},
+       kA4Portrait + TraceText(0, 0, 'A') + TraceText(0, 100, '.') + TraceText(58, 100, 't') +
+           TraceText(116, 100, 'i') + TraceText(232, 100, '3') + "end\n"},
       {"the marker line starts a landscape document", "\x18XYZ\r\nA\r\n",
-       kA4Landscape + Text(0, 0, 'A') + "end\n"},
+       kA4Landscape + TraceText(0, 0, 'A') + "end\n"},
       {"header lines after the marker are text", "\x18\r\n.ti 3\r\n",
-       kA4Landscape + Text(0, 0, '.') + Text(58, 0, 't') + Text(116, 0, 'i') + Text(232, 0, '3') +
-           "end\n"},
+       kA4Landscape + TraceText(0, 0, '.') + TraceText(58, 0, 't') + TraceText(116, 0, 'i') +
+           TraceText(232, 0, '3') + "end\n"},
       {"the marker after the header, on every copy", ".ti 2\r\n\x18\r\nA",
-       Times(2, kA4Landscape + Text(0, 0, 'A') + "end\n")},
+       Times(2, kA4Landscape + TraceText(0, 0, 'A') + "end\n")},
       // Code 24 in the body switches to landscape; the second copy starts there.
       {"the orientation carries over to the next copy",
        ".ti 2\r\nA\r\n\x18"
        "B\r\nC\r\n",
-       kA4 + Text(0, 0, 'A') + "end\n" + kA4Landscape + Text(0, 100, 'B') + Text(0, 200, 'C') +
-           "end\n" + kA4Landscape + Text(0, 0, 'A') + "end\n" + kA4Landscape + Text(0, 100, 'B') +
-           Text(0, 200, 'C') + "end\n"},
+       kA4Portrait + TraceText(0, 0, 'A') + "end\n" + kA4Landscape + TraceText(0, 100, 'B') +
+           TraceText(0, 200, 'C') + "end\n" + kA4Landscape + TraceText(0, 0, 'A') + "end\n" +
+           kA4Landscape + TraceText(0, 100, 'B') + TraceText(0, 200, 'C') + "end\n"},
       {"every copy starts plain", ".ti 2\r\nA\x02\x11\r\nB\r\n",
-       Times(2, kA4 + Text(0, 0, 'A') + Text(0, 100, 'B', "-100,-116,700,0,0") + "end\n")},
+       Times(2, kA4Portrait + TraceText(0, 0, 'A') + TraceText(0, 100, 'B', "-100,-116,700,0,0") +
+                    "end\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,13 +126,13 @@ TEST(PrintJob, StartsANewPageWhenTheNextLineWouldNotFit) {
     std::string spool;
     std::string trace;
   };
-  const std::string abc = Text(0, 0, 'A') + Text(0, 100, 'B') + Text(0, 200, 'C');
+  const std::string abc = TraceText(0, 0, 'A') + TraceText(0, 100, 'B') + TraceText(0, 200, 'C');
   const Case cases[] = {
       {"a line that ends on the page's edge fits", "1000x300", "A\r\nB\r\nC\r\n", abc},
       {"one pixel lower it goes on the next page", "1000x299", "A\r\nB\r\nC\r\n",
-       Text(0, 0, 'A') + Text(0, 100, 'B') + "page\n" + Text(0, 0, 'C')},
+       TraceText(0, 0, 'A') + TraceText(0, 100, 'B') + "page\n" + TraceText(0, 0, 'C')},
       {"a full page and a further line", "1000x300", "A\r\nB\r\nC\r\nD\r\n",
-       abc + "page\n" + Text(0, 0, 'D')},
+       abc + "page\n" + TraceText(0, 0, 'D')},
       {"no empty page after a last CR LF and 26", "1000x300", "A\r\nB\r\nC\r\n\x1a", abc},
       {"no empty page before a last CR", "1000x300", "A\r\nB\r\nC\r\n\r", abc},
       {"a last form feed starts the page itself", "1000x300", "A\r\nB\r\nC\r\n\x0c",
@@ -145,21 +140,21 @@ TEST(PrintJob, StartsANewPageWhenTheNextLineWouldNotFit) {
       {"a last control byte gets no page", "1000x300", "A\r\nB\r\nC\r\n\x03", abc},
       // A last single printable byte would otherwise be printed below the page.
       {"a last printable byte gets its page", "1000x300", "A\r\nB\r\nC\r\nD",
-       abc + "page\n" + Text(0, 0, 'D')},
+       abc + "page\n" + TraceText(0, 0, 'D')},
       {"a last printable byte before a 26", "1000x300",
        "A\r\nB\r\nC\r\nD\x1a"
        "EF",
-       abc + "page\n" + Text(0, 0, 'D')},
+       abc + "page\n" + TraceText(0, 0, 'D')},
       {"the next page starts at the margins", "1000x300", ".po 5\r\nA\r\nB\r\nC\r\nD\r\n",
-       Text(291, 0, 'A') + Text(291, 100, 'B') + Text(291, 200, 'C') + "page\n" +
-           Text(291, 0, 'D')},
+       TraceText(291, 0, 'A') + TraceText(291, 100, 'B') + TraceText(291, 200, 'C') + "page\n" +
+           TraceText(291, 0, 'D')},
       // Code 20 shortens the lines to 75 pixels from the end of the first line on.
       {"the line height after the line counts", "1000x300", "A\x14\r\nB\r\nC\r\nD\r\nE\r\n",
-       Text(0, 0, 'A') + Text(0, 75, 'B', "-75,-58,400,0,0") +
-           Text(0, 150, 'C', "-75,-58,400,0,0") + Text(0, 225, 'D', "-75,-58,400,0,0") + "page\n" +
-           Text(0, 0, 'E', "-75,-58,400,0,0")},
+       TraceText(0, 0, 'A') + TraceText(0, 75, 'B', "-75,-58,400,0,0") +
+           TraceText(0, 150, 'C', "-75,-58,400,0,0") + TraceText(0, 225, 'D', "-75,-58,400,0,0") +
+           "page\n" + TraceText(0, 0, 'E', "-75,-58,400,0,0")},
       {"a last line of two bytes", "1000x300", "A\r\nB\r\nC\r\nDE",
-       abc + "page\n" + Text(0, 0, 'D') + Text(58, 0, 'E')},
+       abc + "page\n" + TraceText(0, 0, 'D') + TraceText(58, 0, 'E')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,7 +176,7 @@ TEST(PrintJob, OpensAndErasesALongPathWhole) {
   sandbox.WriteFile(cut, "S\r\n");
   const AgentResult result =
       sandbox.Run({"$", sandbox.PathOf(name)}, {{"LENTAR_PRINTER", "trace:-"}});
-  EXPECT_EQ(result.out, kA4 + Text(0, 0, 'L') + "end\n");
+  EXPECT_EQ(result.out, kA4Portrait + TraceText(0, 0, 'L') + "end\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_FALSE(sandbox.Exists(name));
@@ -226,11 +221,11 @@ TEST(PrintJob, PrintsOnTheTracePrinterThatTheEnvironmentDescribes) {
     std::string trace;
   };
   const Case cases[] = {
-      {{}, kA4 + Text(0, 0, 'A') + "end\n"},
+      {{}, kA4Portrait + TraceText(0, 0, 'A') + "end\n"},
       {{{"LENTAR_DPI", "300"}},
-       "begin portrait 2480x3508 dpi=300\n" + Text(0, 0, 'A', "-50,-29,400,0,0") + "end\n"},
+       "begin portrait 2480x3508 dpi=300\n" + TraceText(0, 0, 'A', "-50,-29,400,0,0") + "end\n"},
       {{{"LENTAR_DPI", "203"}, {"LENTAR_PAGE", "1000x2000"}},
-       "begin portrait 1000x2000 dpi=203\n" + Text(0, 0, 'A', "-34,-19,400,0,0") + "end\n"},
+       "begin portrait 1000x2000 dpi=203\n" + TraceText(0, 0, 'A', "-34,-19,400,0,0") + "end\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trace);
@@ -242,7 +237,7 @@ TEST(PrintJob, PrintsOnTheTracePrinterThatTheEnvironmentDescribes) {
       sandbox.Print("A\r\n", {{"LENTAR_PRINTER", "trace:" + sandbox.PathOf("trace.txt")}});
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(sandbox.ReadFile("trace.txt"), kA4 + Text(0, 0, 'A') + "end\n");
+  EXPECT_EQ(sandbox.ReadFile("trace.txt"), kA4Portrait + TraceText(0, 0, 'A') + "end\n");
 }
 
 TEST(PrintJob, EndsOnPrinterErrorsWithTheGenericReport) {

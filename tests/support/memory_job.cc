@@ -1,37 +1,20 @@
 #include "tests/support/memory_job.h"
 
 #include <memory>
-#include <string_view>
 
 #include "backends/console/headless_printer_dialog.h"
 #include "job/application.h"
-#include "platform/notifier.h"
 #include "tests/support/trace_capture.h"
 
 namespace lentar::testing {
-namespace {
-
-class RecordingNotifier final : public platform::Notifier {
- public:
-  explicit RecordingNotifier(std::vector<std::string>& messages) : messages_(messages) {}
-  void ShowMessage(std::string_view caption, std::string_view text) override {
-    messages_.push_back(std::string(caption) + ": " + std::string(text));
-  }
-
- private:
-  std::vector<std::string>& messages_;
-};
-
-}  // namespace
 
 int MemoryJob::Run() {
   return Run({"$", kSpoolPath});
 }
 
 int MemoryJob::Run(const std::vector<std::string>& arguments) {
-  messages_.clear();
+  notifier_.messages.clear();
   TraceCapture capture(device);
-  RecordingNotifier notifier(messages_);
   job::JobEnvironment environment{
       .arguments = arguments,
       .settings_directory = kDirectory,
@@ -41,7 +24,7 @@ int MemoryJob::Run(const std::vector<std::string>& arguments) {
       .make_printer = [&](const std::string&,
                           const platform::PrinterSelection*) { return capture.NewPrinter(); },
   };
-  const int exit_code = job::RunAgent(environment, notifier, "lentar");
+  const int exit_code = job::RunAgent(environment, notifier_, "lentar");
   trace_ = capture.Text();
   return exit_code;
 }

@@ -8,6 +8,7 @@
 
 #include "backends/trace/trace_printer.h"
 #include "tests/support/memory_file_io.h"
+#include "tests/support/recording_notifier.h"
 
 namespace lentar::testing {
 
@@ -26,12 +27,12 @@ class MemoryJob {
 
   // What the last run printed, and its message boxes as "<caption>: <text>".
   const std::string& trace() const { return trace_; }
-  const std::vector<std::string>& messages() const { return messages_; }
+  const std::vector<std::string>& messages() const { return notifier_.messages; }
   bool SpoolKept() const { return io.files.count(kSpoolPath) == 1; }
 
  private:
   std::string trace_;
-  std::vector<std::string> messages_;
+  RecordingNotifier notifier_;
 };
 
 }  // namespace lentar::testing

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "backends/console/headless_printer_dialog.h"
-#include "tests/support/memory_file_io.h"
-#include "tests/support/trace_capture.h"
+#include "tests/support/memory_job.h"
+#include "tests/support/trace_lines.h"
 
 namespace lentar {
 namespace {
 
-using testing::MemoryFileIo;
-using testing::TraceCapture;
+using testing::MemoryJob;
+using testing::TraceText;
 
 TEST(DefaultTitle, IsTheFileNameUpToItsFirstFullStopInNameCase) {
   struct Case {
@@ -36,51 +35,23 @@ TEST(DefaultTitle, IsTheFileNameUpToItsFirstFullStopInNameCase) {
   }
 }
 
-class RecordingNotifier final : public platform::Notifier {
- public:
-  void ShowMessage(std::string_view caption, std::string_view text) override {
-    shown += std::string(caption) + ": " + std::string(text) + "\n";
-  }
-  std::string shown;
-};
-
-// Runs "lentar $ job.spl" over files in memory, printing onto a trace in memory.
-struct Job {
-  explicit Job(const std::string& spool) { io.files["job.spl"] = spool; }
-
-  int Run() {
-    job::JobEnvironment environment{
-        .arguments = {"$", "job.spl"},
-        .settings_directory = "",
-        .io = io,
-        .make_printer_dialog =
-            [] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
-        .make_printer = [this](const std::string&, const platform::PrinterSelection*)
-            -> std::unique_ptr<platform::Printer> { return capture.NewPrinter(); },
-    };
-    return job::RunAgent(environment, notifier, "lentar");
-  }
-  bool SpoolKept() const { return io.files.count("job.spl") == 1; }
-
-  MemoryFileIo io;
-  RecordingNotifier notifier;
-  TraceCapture capture{backends::trace::TraceDevice{.dpi = 600, .width = 1000, .height = 300}};
-};
+// A job of the spool file `spool` on a page of 1000 by 300 pixels: three lines fill it.
+MemoryJob JobOf(const std::string& spool) {
+  MemoryJob job;
+  job.io.files[MemoryJob::kSpoolPath] = spool;
+  job.device = {.dpi = 600, .width = 1000, .height = 300};
+  return job;
+}
 
 constexpr char kBegin[] = "begin portrait 1000x300 dpi=600\n";
-constexpr char kFont[] = " font=-100,-58,400,0,0\n";
-
-std::string Text(int x, int y, char c) {
-  return "text " + std::to_string(x) + " " + std::to_string(y) + " " +
-         std::to_string(static_cast<int>(c)) + kFont;
-}
 
 TEST(RunAgent, ReportsTheFailuresOfTheSpoolFile) {
   // Three copies of two lines, read in chunks of 7 bytes: ".ti 3\r\n", "AB\r\nCD\r", "\n",
   // then the read that finds the end; each copy makes four reads.
   const std::string spool = ".ti 3\r\nAB\r\nCD\r\n";
-  const std::string copy = kBegin + Text(0, 0, 'A') + Text(58, 0, 'B') + Text(0, 100, 'C') +
-                           Text(58, 100, 'D') + "end\n";
+  const std::string copy = kBegin + TraceText(0, 0, 'A') + TraceText(58, 0, 'B') +
+                           TraceText(0, 100, 'C') + TraceText(58, 100, 'D') + "end\n";
+  const std::string prefix = "Lentar04: Chyba: ";
   struct Case {
     const char* name;
     int fail_read_number;
@@ -88,30 +59,33 @@ TEST(RunAgent, ReportsTheFailuresOfTheSpoolFile) {
     int close_error;
     int erase_error;
     std::string trace;
-    std::string shown;
+    std::string message;
   };
   const Case cases[] = {
-      {"cannot open", 0, ENOENT, 0, 0, "", "Lentar04: Chyba: Nemohu otevřít soubor job.spl\n"},
-      {"first read fails", 1, 0, 0, 0, "", "Lentar04: Chyba: Nemohu otevřít soubor job.spl\n"},
+      {"cannot open", 0, ENOENT, 0, 0, "",
+       prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath},
+      {"first read fails", 1, 0, 0, 0, "",
+       prefix + "Nemohu otevřít soubor " + MemoryJob::kSpoolPath},
       // The read after "CD\r" of the second copy: its first line has been drawn.
       {"read error in the second copy", 7, 0, 0, 0,
-       copy + kBegin + Text(0, 0, 'A') + Text(58, 0, 'B') + "end\n",
-       "Lentar04: Chyba: Nemohu číst soubor job.spl\n"},
-      {"cannot close", 0, 0, EIO, 0, copy, "Lentar04: Chyba: Nemohu zavřít soubor job.spl\n"},
+       copy + kBegin + TraceText(0, 0, 'A') + TraceText(58, 0, 'B') + "end\n",
+       prefix + "Nemohu číst soubor " + MemoryJob::kSpoolPath},
+      {"cannot close", 0, 0, EIO, 0, copy,
+       prefix + "Nemohu zavřít soubor " + MemoryJob::kSpoolPath},
       {"cannot erase", 0, 0, 0, EACCES, copy + copy + copy,
-       "Lentar04: Chyba: Nemohu zrušit soubor job.spl\n"},
+       prefix + "Nemohu zrušit soubor " + MemoryJob::kSpoolPath},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Job job(spool);
+    MemoryJob job = JobOf(spool);
     job.io.chunk_size = 7;
     job.io.fail_read_number = c.fail_read_number;
     job.io.open_error = c.open_error;
     job.io.close_error = c.close_error;
     job.io.erase_error = c.erase_error;
     EXPECT_EQ(job.Run(), 0);
-    EXPECT_EQ(job.capture.Text(), c.trace);
-    EXPECT_EQ(job.notifier.shown, c.shown);
+    EXPECT_EQ(job.trace(), c.trace);
+    EXPECT_EQ(job.messages(), std::vector<std::string>{c.message});
     EXPECT_TRUE(job.SpoolKept());
   }
 }
@@ -126,21 +100,23 @@ TEST(RunAgent, EndsOnUncheckedInputOutputErrorsWithTheGenericReport) {
   };
   const Case cases[] = {
       // "A\r\nBC\r\n" is the first chunk; the read after its last LF fails.
-      {"the read after a skipped LF", "A\r\nBC\r\nD\r\n", 7, kBegin + Text(0, 0, 'A') + "end\n"},
+      {"the read after a skipped LF", "A\r\nBC\r\nD\r\n", 7,
+       kBegin + TraceText(0, 0, 'A') + "end\n"},
       // "A\r\nB\r\nC\r\nD" is the first chunk: with the page full after C, the end-of-file
       // test needs the second read.
       {"the end-of-file test of the page-break rule", "A\r\nB\r\nC\r\nD\r\n", 10,
-       kBegin + Text(0, 0, 'A') + Text(0, 100, 'B') + Text(0, 200, 'C') + "end\n"},
+       kBegin + TraceText(0, 0, 'A') + TraceText(0, 100, 'B') + TraceText(0, 200, 'C') + "end\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Job job(c.spool);
+    MemoryJob job = JobOf(c.spool);
     job.io.chunk_size = c.chunk_size;
     job.io.fail_read_number = 2;
     EXPECT_EQ(job.Run(), 1);
-    EXPECT_EQ(job.capture.Text(), c.trace);
-    EXPECT_EQ(job.notifier.shown,
-              "Application Error: read error in the spool file: Input/output error\n");
+    EXPECT_EQ(job.trace(), c.trace);
+    EXPECT_EQ(job.messages(),
+              std::vector<std::string>{"Application Error: read error in the spool file: "
+                                       "Input/output error"});
     EXPECT_TRUE(job.SpoolKept());
   }
 }

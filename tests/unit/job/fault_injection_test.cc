@@ -14,6 +14,10 @@ namespace {
 constexpr char kSpool[] = ".ti2\r\nA\nB\r\n\xDA\r\n";
 constexpr std::size_t kSpoolSize = sizeof kSpool - 1;
 constexpr char kSettings[] = "120,1,1,1,0\r\n";
+// A copy's document begins once the copy has read its header line and its first line of
+// text whole, ".ti2\r\nA\nB\r\n", and the byte after them, which its reader reads ahead: a
+// failure before that leaves no trace of the copy.
+constexpr std::size_t kHeaderAndFirstLine = 11;
 
 // The job of kSpool, with the settings file `settings` when it is not null.
 MemoryJob TwoCopyJob(const char* settings) {
@@ -31,10 +35,9 @@ std::string FirstDocument(const std::string& trace) {
 }
 
 // A trace that stops early must be the finished job's trace cut at that point, with the
-// document that was open ended.
+// document that was open ended. An empty trace is not one: a job that stops before its
+// first document is expected to leave no trace by the test itself.
 void ExpectCutShort(const std::string& trace, const std::string& finished) {
-  if (trace.empty())
-    return;
   ASSERT_TRUE(trace.ends_with("end\n")) << trace;
   const std::string drawn = trace.substr(0, trace.size() - 4);
   EXPECT_TRUE(finished.starts_with(drawn)) << trace;
@@ -74,7 +77,11 @@ TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
     EXPECT_EQ(exit_code, after_terminator_lf ? 1 : 0);
     EXPECT_EQ(job.messages(), std::vector<std::string>{expected});
     EXPECT_TRUE(job.SpoolKept());
-    ExpectCutShort(job.trace(), clean.trace());
+    if (copy == 1 && i <= kHeaderAndFirstLine + 1) {
+      EXPECT_EQ(job.trace(), "");
+    } else {
+      ExpectCutShort(job.trace(), clean.trace());
+    }
     if (copy == 2) {
       EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
     }
@@ -181,7 +188,11 @@ TEST(FaultInjection, SpoolFileCutShort) {
       EXPECT_EQ(job.Run(), 0);
       EXPECT_EQ(job.messages(), std::vector<std::string>{message});
       EXPECT_TRUE(job.SpoolKept());
-      ExpectCutShort(job.trace(), clean.trace());
+      if (c.before_read == 1 && length < kHeaderAndFirstLine) {
+        EXPECT_EQ(job.trace(), "");
+      } else {
+        ExpectCutShort(job.trace(), clean.trace());
+      }
       if (c.first_copy_done) {
         EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
       }

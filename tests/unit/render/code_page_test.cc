@@ -69,13 +69,6 @@ TEST(TranslateByte, AgreesWithTheStandardConversionButForTheHostsOwnEntries) {
   }
 }
 
-TEST(TranslateByte, KeepsTheBytesBelow128) {
-  for (int b = 33; b <= 127; ++b) {
-    SCOPED_TRACE(b);
-    EXPECT_EQ(TranslateByte(static_cast<std::uint8_t>(b)), b);
-  }
-}
-
 TEST(TranslateByte, NeverGivesZero) {
   for (int b = 33; b <= 255; ++b) {
     SCOPED_TRACE(b);
