@@ -13,10 +13,10 @@ template <typename Function>
 Function CairoFunction(const char* name) {
   static system::LoadableModule module(
       {system::DirectoryOf(system::ExecutablePath()) + kCairoModuleName, LENTAR_CAIRO_MODULE});
-  void* function = module.Function(name);
+  const auto function = module.Function<Function>(name);
   if (function == nullptr)
     throw platform::PrinterError("cannot load the cairo printers: " + module.failure());
-  return reinterpret_cast<Function>(function);
+  return function;
 }
 
 }  // namespace

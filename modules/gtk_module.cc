@@ -29,13 +29,13 @@ std::vector<std::string> GtkModulePlaces(const std::string& executable) {
 void Announce(GtkModule& module, const std::string& summary, const std::string& body) {
   if (!HasSessionBus())
     return;
-  if (const auto announce = reinterpret_cast<AnnounceFunction>(module.Function(kAnnounceSymbol)))
+  if (const auto announce = module.Function<AnnounceFunction>(kAnnounceSymbol))
     announce(summary, body);
 }
 
 void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
   if (!notifier_) {
-    const auto make = reinterpret_cast<MakeNotifierFunction>(module_.Function(kMakeNotifierSymbol));
+    const auto make = module_.Function<MakeNotifierFunction>(kMakeNotifierSymbol);
     if (make == nullptr) {
       without_display_.ShowMessage(caption, text);
       return;
@@ -47,8 +47,7 @@ void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text
 
 std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute() {
   if (!dialog_) {
-    const auto make =
-        reinterpret_cast<MakePrinterDialogFunction>(module_.Function(kMakePrinterDialogSymbol));
+    const auto make = module_.Function<MakePrinterDialogFunction>(kMakePrinterDialogSymbol);
     if (make == nullptr)
       return without_display_.Execute();
     dialog_.reset(make(&without_display_, current_printer_()));

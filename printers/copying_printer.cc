@@ -8,7 +8,7 @@ CopyingPrinter::CopyingPrinter(std::unique_ptr<platform::Printer> printer,
                                std::unique_ptr<platform::Printer> copy)
     : printer_(std::move(printer)),
       copy_(std::move(copy)),
-      canvas_(printer_->GetCanvas(), copy_->GetCanvas()) {}
+      canvas_(printer_->GetCanvas(), &copy_->GetCanvas()) {}
 
 void CopyingPrinter::BeginDoc() {
   copy_->BeginDoc();

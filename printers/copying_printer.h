@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
 #include "platform/printer.h"
+#include "printers/forwarding_canvas.h"
 
 namespace lentar::printers {
 
@@ -31,51 +31,9 @@ class CopyingPrinter final : public platform::Printer {
   platform::Canvas& GetCanvas() override { return canvas_; }
 
  private:
-  class Canvas final : public platform::Canvas {
-   public:
-    Canvas(platform::Canvas& canvas, platform::Canvas& copy) : canvas_(canvas), copy_(copy) {}
-
-    void SetPointFont(std::string_view face, int points) override {
-      Both(&platform::Canvas::SetPointFont, face, points);
-    }
-    void SetFont(const platform::LogFont& font) override { Both(&platform::Canvas::SetFont, font); }
-    void ReleaseFont() override { Both(&platform::Canvas::ReleaseFont); }
-    int FontPixelsPerInch() const override { return canvas_.FontPixelsPerInch(); }
-    int TextWidth(std::string_view text) const override { return canvas_.TextWidth(text); }
-    void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override {
-      Both(&platform::Canvas::TextOut, x, y, code);
-    }
-    void MoveTo(std::int32_t x, std::int32_t y) override { Both(&platform::Canvas::MoveTo, x, y); }
-    void LineTo(std::int32_t x, std::int32_t y) override { Both(&platform::Canvas::LineTo, x, y); }
-    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      Both(&platform::Canvas::Rectangle, x1, y1, x2, y2);
-    }
-    void SetPenColour(platform::Colour colour) override {
-      Both(&platform::Canvas::SetPenColour, colour);
-    }
-    void SetPenWidth(std::int32_t width) override { Both(&platform::Canvas::SetPenWidth, width); }
-    void SetBrushColour(platform::Colour colour) override {
-      Both(&platform::Canvas::SetBrushColour, colour);
-    }
-    void SetBrushStyle(platform::BrushStyle style) override {
-      Both(&platform::Canvas::SetBrushStyle, style);
-    }
-
-   private:
-    // `operation` on the copy, then on the printer's canvas.
-    template <typename... Parameters, typename... Arguments>
-    void Both(void (platform::Canvas::*operation)(Parameters...), Arguments... arguments) {
-      (copy_.*operation)(arguments...);
-      (canvas_.*operation)(arguments...);
-    }
-
-    platform::Canvas& canvas_;
-    platform::Canvas& copy_;
-  };
-
   std::unique_ptr<platform::Printer> printer_;
   std::unique_ptr<platform::Printer> copy_;
-  Canvas canvas_;
+  ForwardingCanvas canvas_;
 };
 
 }  // namespace lentar::printers

@@ -105,20 +105,20 @@ void SelectedPagesPrinter::EnterPage() {
 
 void SelectedPagesPrinter::Canvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   if (Shows())
-    canvas_.TextOut(x, y, code);
+    ForwardingCanvas::TextOut(x, y, code);
 }
 
 void SelectedPagesPrinter::Canvas::LineTo(std::int32_t x, std::int32_t y) {
   if (Shows())
-    canvas_.LineTo(x, y);
+    ForwardingCanvas::LineTo(x, y);
   else
-    canvas_.MoveTo(x, y);
+    ForwardingCanvas::MoveTo(x, y);
 }
 
 void SelectedPagesPrinter::Canvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                              std::int32_t y2) {
   if (Shows())
-    canvas_.Rectangle(x1, y1, x2, y2);
+    ForwardingCanvas::Rectangle(x1, y1, x2, y2);
 }
 
 }  // namespace lentar::printers

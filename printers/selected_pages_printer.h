@@ -12,6 +12,7 @@
 #include "backends/common/document_state.h"
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
+#include "printers/forwarding_canvas.h"
 
 namespace lentar::printers {
 
@@ -45,26 +46,14 @@ class SelectedPagesPrinter final : public platform::Printer {
 
  private:
   // The printer's canvas, drawn on only on a page that is shown.
-  class Canvas final : public platform::Canvas {
+  class Canvas final : public ForwardingCanvas {
    public:
     Canvas(const SelectedPagesPrinter& owner, platform::Canvas& canvas)
-        : owner_(owner), canvas_(canvas) {}
+        : ForwardingCanvas(canvas), owner_(owner) {}
 
-    void SetPointFont(std::string_view face, int points) override {
-      canvas_.SetPointFont(face, points);
-    }
-    void SetFont(const platform::LogFont& font) override { canvas_.SetFont(font); }
-    void ReleaseFont() override { canvas_.ReleaseFont(); }
-    int FontPixelsPerInch() const override { return canvas_.FontPixelsPerInch(); }
-    int TextWidth(std::string_view text) const override { return canvas_.TextWidth(text); }
     void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
-    void MoveTo(std::int32_t x, std::int32_t y) override { canvas_.MoveTo(x, y); }
     void LineTo(std::int32_t x, std::int32_t y) override;
     void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
-    void SetPenColour(platform::Colour colour) override { canvas_.SetPenColour(colour); }
-    void SetPenWidth(std::int32_t width) override { canvas_.SetPenWidth(width); }
-    void SetBrushColour(platform::Colour colour) override { canvas_.SetBrushColour(colour); }
-    void SetBrushStyle(platform::BrushStyle style) override { canvas_.SetBrushStyle(style); }
 
    private:
     // False on a page that is not shown, where drawing is left out; outside a document the
@@ -72,7 +61,6 @@ class SelectedPagesPrinter final : public platform::Printer {
     bool Shows() const { return !owner_.document_.printing() || owner_.shown_; }
 
     const SelectedPagesPrinter& owner_;
-    platform::Canvas& canvas_;
   };
 
   // The page `page_` begins: on the printer when it is one of the chosen. After a failure of

@@ -3,13 +3,13 @@
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
 #include "platform/printer.h"
+#include "system/posix/unique_fd.h"
 
 namespace lentar::backends::cups {
 namespace {
@@ -46,11 +46,10 @@ int ConnectionError(const char* server, int port) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, server, sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int error =
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
-    ::close(fd);
-    return error;
+    const system::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return ::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+               ? 0
+               : errno;
   }
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
@@ -59,9 +58,9 @@ int ConnectionError(const char* server, int port) {
     return EHOSTUNREACH;
   int error = EHOSTUNREACH;
   for (const addrinfo* a = found; a != nullptr && error != 0; a = a->ai_next) {
-    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-    error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
-    ::close(fd);
+    const system::UniqueFd socket(
+        ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+    error = ::connect(socket.fd(), a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
   }
   ::freeaddrinfo(found);
   return error;

@@ -1,8 +1,7 @@
 #include "backends/cups/cups_library.h"
 
-#include <dlfcn.h>
-
 #include "platform/printer.h"
+#include "system/loadable_module.h"
 
 namespace lentar::backends::cups {
 namespace {
@@ -15,18 +14,19 @@ struct Loaded {
   std::string why;  // empty when every function was found
 };
 
+// Runs once (Library keeps what it finds); the library stays loaded after `library` goes.
 Loaded Load() {
   Loaded loaded;
-  void* handle = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    loaded.why = std::string("the CUPS library cannot be loaded: ") + ::dlerror();
+  system::LoadableModule library({kLibraryName});
+  if (!library.Load()) {
+    loaded.why = "the CUPS library cannot be loaded: " + library.failure();
     return loaded;
   }
-#define LENTAR_CUPS_RESOLVE(name)                                                      \
-  loaded.functions.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
-  if (loaded.functions.name == nullptr) {                                              \
-    loaded.why = std::string(kLibraryName) + " lacks " #name;                          \
-    return loaded;                                                                     \
+#define LENTAR_CUPS_RESOLVE(name)                                     \
+  loaded.functions.name = library.Function<decltype(&::name)>(#name); \
+  if (loaded.functions.name == nullptr) {                             \
+    loaded.why = std::string(kLibraryName) + " lacks " #name;         \
+    return loaded;                                                    \
   }
   LENTAR_CUPS_FUNCTIONS(LENTAR_CUPS_RESOLVE)
 #undef LENTAR_CUPS_RESOLVE

@@ -62,17 +62,17 @@ void FileSink::BeginDocument() {
   RemoveStaleParts(directory_);
   std::string temp = directory_ + "/" + kPartPrefix + "XXXXXX" + kPartSuffix;
   fd_ = CreateTemporaryFile(temp, static_cast<int>(std::strlen(kPartSuffix)), temp_slot_);
-  if (fd_ < 0)
+  if (!fd_)
     Fail("cannot write a document into " + directory_, errno);
   temp_path_ = temp;
-  LockAsInUse(fd_);
+  LockAsInUse(fd_.fd());
   // The temporary file is private; the document gets the permissions of a new file.
-  ::fchmod(fd_, 0666 & ~FileCreationMask());
+  ::fchmod(fd_.fd(), 0666 & ~FileCreationMask());
 }
 
 void FileSink::Write(const unsigned char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(fd_, data, size);
+    const ssize_t written = ::write(fd_.fd(), data, size);
     if (written < 0) {
       if (errno == EINTR)
         continue;
@@ -85,12 +85,10 @@ void FileSink::Write(const unsigned char* data, std::size_t size) {
 
 void FileSink::Complete() {
   // On disk before it has a name: a crash never leaves a short document under one.
-  if (::fsync(fd_) != 0 && errno != EINVAL)
+  if (::fsync(fd_.fd()) != 0 && errno != EINVAL)
     Fail("cannot write a document into " + directory_, errno);
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0)
-    Fail("cannot write a document into " + directory_, errno);
+  if (const int error = fd_.Close(); error != 0)
+    Fail("cannot write a document into " + directory_, error);
 }
 
 void FileSink::EndDocument() {
@@ -135,10 +133,9 @@ int FileSink::Claim(const std::string& path) {
   // temporary file, until the document has taken its place: a signal in between leaves no
   // empty file under a document's name.
   int reserved_slot = -1;
-  const int reserved = CreateHeldFile(path, reserved_slot);
-  if (reserved < 0)
+  // Only the name is wanted: the empty file is closed at once.
+  if (const system::UniqueFd reserved = CreateHeldFile(path, reserved_slot); !reserved)
     return errno;
-  ::close(reserved);
   if (const int error = RenameAndForget(temp_path_, path, reserved_slot); error != 0) {
     ::unlink(path.c_str());
     Forget(reserved_slot);
@@ -148,10 +145,7 @@ int FileSink::Claim(const std::string& path) {
 }
 
 void FileSink::AbortDocument() noexcept {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  fd_.Reset();
   RemoveTemporaryFile();
 }
 

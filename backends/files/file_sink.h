@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/document_sink.h"
+#include "system/posix/unique_fd.h"
 
 namespace lentar::backends::files {
 
@@ -58,7 +59,7 @@ class FileSink final : public platform::DocumentSink {
   Namer namer_;
   std::string temp_path_;
   int temp_slot_ = -1;
-  int fd_ = -1;
+  system::UniqueFd fd_;  // the temporary file, locked as in use while it is open
   int next_number_ = 1;
   bool link_refused_ = false;  // the directory's file system has no hard links
   std::string last_path_;

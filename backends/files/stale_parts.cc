@@ -11,6 +11,8 @@
 #include <set>
 #include <string_view>
 
+#include "system/posix/unique_fd.h"
+
 namespace lentar::backends::files {
 namespace {
 
@@ -44,17 +46,16 @@ void RemoveStaleParts(const std::string& directory) {
   while (const dirent* entry = ::readdir(dir.get())) {
     if (!IsPartName(entry->d_name))
       continue;
-    const int fd =
-        ::openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const system::UniqueFd file(
+        ::openat(dir_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
       continue;
     struct stat info {};
     // The lock is free only when no job has the file open for writing.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-        now - info.st_mtime > kStaleSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        now - info.st_mtime > kStaleSeconds && ::flock(file.fd(), LOCK_EX | LOCK_NB) == 0) {
       ::unlinkat(dir_fd, entry->d_name, 0);
     }
-    ::close(fd);
   }
 }
 

@@ -69,19 +69,19 @@ int HoldForRemoval(const std::string& path) {
 // Runs `create`, which makes the file `path` names once it has run, and holds that file,
 // with the signals waiting meanwhile.
 template <typename Create>
-int CreateHeld(Create create, const std::string& path, int& slot) {
+system::UniqueFd CreateHeld(Create create, const std::string& path, int& slot) {
   static const bool installed = (InstallHandlers(), true);
   static_cast<void>(installed);
   // The signals wait while the file is made and held, so that none finds it unheld. Every
   // other thread of the agent's holds them back for good (TerminationSignalsHeld), so the
   // handler runs on this thread only, never while it fills a slot.
-  int fd;
+  system::UniqueFd fd;
   int error;
   {
     const system::TerminationSignalsHeld held;
-    fd = create();
+    fd = system::UniqueFd(create());
     error = errno;
-    slot = fd >= 0 ? HoldForRemoval(path) : -1;
+    slot = fd ? HoldForRemoval(path) : -1;
   }
   errno = error;
   return fd;
@@ -89,12 +89,12 @@ int CreateHeld(Create create, const std::string& path, int& slot) {
 
 }  // namespace
 
-int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
+system::UniqueFd CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot) {
   return CreateHeld([&] { return ::mkostemps(pattern.data(), suffix_length, O_CLOEXEC); }, pattern,
                     slot);
 }
 
-int CreateHeldFile(const std::string& path, int& slot) {
+system::UniqueFd CreateHeldFile(const std::string& path, int& slot) {
   return CreateHeld(
       [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }, path,
       slot);

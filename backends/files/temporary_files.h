@@ -4,19 +4,21 @@
 
 #include <string>
 
+#include "system/posix/unique_fd.h"
+
 namespace lentar::backends::files {
 
 // Creates a new file from the mkostemps() template `pattern` (which gets the file's name),
 // open for writing, and holds it for removal on those signals from the moment it exists
-// until Forget(slot). Returns the descriptor, or -1 with errno set. `slot` is -1 when every
+// until Forget(slot). Returns the descriptor, or none with errno set. `slot` is -1 when every
 // slot is taken: that file is then only removed by the job itself. The first call installs
 // the handler of each signal that is not ignored; the handler removes the files held and
 // then ends the process by the signal, as without a handler.
-int CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot);
+system::UniqueFd CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot);
 // Creates the file `path`, which must not exist yet, and holds it like a temporary file: for
-// a name reserved by creating it, to be taken by a rename. Returns the descriptor, or -1
+// a name reserved by creating it, to be taken by a rename. Returns the descriptor, or none
 // with errno set.
-int CreateHeldFile(const std::string& path, int& slot);
+system::UniqueFd CreateHeldFile(const std::string& path, int& slot);
 // Renames `from` onto `to` and, where that succeeded, forgets `slot`, with the signals
 // waiting in between, so that the handler never removes a `to` held until then once it
 // holds the document. Returns 0, or the error of the rename.

@@ -5,12 +5,13 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string_view>
+
+#include "system/posix/unique_fd.h"
 
 namespace lentar::backends::gtk {
 namespace {
@@ -21,21 +22,10 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned char kSetupRequest[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int kFirstTcpPort = 6000;
 
-class Socket {
- public:
-  explicit Socket(int family)
-      : fd_(::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
-  ~Socket() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+// A stream socket of `family` that does not wait; none when it cannot be made.
+system::UniqueFd StreamSocket(int family) {
+  return system::UniqueFd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+}
 
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -83,7 +73,7 @@ bool LocalAnswers(std::string_view number, Clock::time_point deadline) {
     path.copy(address.sun_path + offset, sizeof address.sun_path - 1 - offset);
     const auto length =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    Socket socket(AF_UNIX);
+    const system::UniqueFd socket = StreamSocket(AF_UNIX);
     if (Answers(socket.fd(), reinterpret_cast<const sockaddr*>(&address), length, deadline))
       return true;
     if (MillisecondsLeft(deadline) == 0)
@@ -101,7 +91,7 @@ bool TcpAnswers(const std::string& host, int port, Clock::time_point deadline) {
   bool answers = false;
   for (const addrinfo* a = found; a != nullptr && !answers && MillisecondsLeft(deadline) > 0;
        a = a->ai_next) {
-    Socket socket(a->ai_family);
+    const system::UniqueFd socket = StreamSocket(a->ai_family);
     answers = Answers(socket.fd(), a->ai_addr, a->ai_addrlen, deadline);
   }
   ::freeaddrinfo(found);

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "system/posix/unique_fd.h"
+
 namespace lentar::backends::pdf {
 namespace {
 
@@ -71,15 +73,15 @@ std::vector<std::string_view> Fields(std::string_view line) {
 // The whole of the regular file at `path`, of at most kMaxSize bytes, without waiting (a FIFO)
 // and without following a link; false when it cannot be read so.
 bool ReadSmallFile(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
+  const system::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!file)
     return false;
   struct stat status {};
   bool read_all =
-      ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxSize;
+      ::fstat(file.fd(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxSize;
   std::array<char, 8192> buffer;
   while (read_all) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(file.fd(), buffer.data(), buffer.size());
     if (got <= 0) {
       read_all = got == 0;
       break;
@@ -87,7 +89,6 @@ bool ReadSmallFile(const std::string& path, std::string& text) {
     text.append(buffer.data(), static_cast<std::size_t>(got));
     read_all = text.size() <= static_cast<std::size_t>(kMaxSize);
   }
-  ::close(fd);
   return read_all;
 }
 
@@ -175,18 +176,18 @@ void FontCache::Save(const FaceLocations& faces, const std::vector<std::string>&
     ::mkdir(directory.c_str(), 0700);
   }
   std::string temp = path_ + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0)
+  system::UniqueFd file(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!file)
     return;
   const std::string text = out.str();
   bool written = true;
   for (std::size_t done = 0; written && done < text.size();) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    const ssize_t put = ::write(file.fd(), text.data() + done, text.size() - done);
     written = put > 0;
     if (written)
       done += static_cast<std::size_t>(put);
   }
-  written = ::close(fd) == 0 && written;
+  written = file.Close() == 0 && written;
   if (!written || std::rename(temp.c_str(), path_.c_str()) != 0)
     std::remove(temp.c_str());
 }

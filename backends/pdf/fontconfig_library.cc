@@ -1,6 +1,6 @@
 #include "backends/pdf/fontconfig_library.h"
 
-#include <dlfcn.h>
+#include "system/loadable_module.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -8,14 +8,15 @@ namespace {
 // The library by the major version of its interface, as the system's loader would find it.
 constexpr char kLibraryName[] = "libfontconfig.so.1";
 
-// Every function resolved, or nothing.
+// Every function resolved, or nothing. Runs once (Fontconfig keeps what it finds); the library
+// stays loaded after `library` goes.
 bool Resolve(FontconfigFunctions& functions) {
-  void* handle = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr)
+  system::LoadableModule library({kLibraryName});
+  if (!library.Load())
     return false;
-#define LENTAR_FONTCONFIG_RESOLVE(name)                                         \
-  functions.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
-  if (functions.name == nullptr)                                                \
+#define LENTAR_FONTCONFIG_RESOLVE(name)                        \
+  functions.name = library.Function<decltype(&::name)>(#name); \
+  if (functions.name == nullptr)                               \
     return false;
   LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_FONTCONFIG_RESOLVE)
 #undef LENTAR_FONTCONFIG_RESOLVE

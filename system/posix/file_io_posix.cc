@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "system/posix/unique_fd.h"
 #include "system/system_file_io.h"
 
 namespace lentar::system {
@@ -19,20 +20,19 @@ class PosixFileIo final : public platform::FileIo {
   // would block the agent until a writer came, a device could be read without end and would
   // then be erased. The open does not wait, so that a FIFO cannot block it either.
   int Open(const std::string& path, Handle& handle) override {
-    int fd;
+    int opened;
     do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+      opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0)
       return errno;
+    UniqueFd file(opened);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-      ::close(fd);
-      return error;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    handle = fd;
+    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))
+      return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
+    // The caller closes it, through Close.
+    handle = file.Release();
     return 0;
   }
 

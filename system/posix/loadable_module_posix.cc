@@ -15,7 +15,7 @@ std::string LoaderError() {
 
 }  // namespace
 
-void* LoadableModule::Function(const char* name) {
+bool LoadableModule::Load() {
   if (!tried_) {
     tried_ = true;
     for (const std::string& path : paths_) {
@@ -30,7 +30,11 @@ void* LoadableModule::Function(const char* name) {
     if (handle_ != nullptr)
       failure_.clear();
   }
-  if (handle_ == nullptr)
+  return handle_ != nullptr;
+}
+
+void* LoadableModule::Symbol(const char* name) {
+  if (!Load())
     return nullptr;
   void* function = ::dlsym(handle_, name);
   if (function == nullptr)

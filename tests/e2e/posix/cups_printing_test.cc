@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +29,16 @@ std::string PdfInfo(const Sandbox& sandbox, const std::string& pdf, const std::s
 std::string PdfText(const Sandbox& sandbox, const std::string& pdf) {
   sandbox.WriteFile("job.pdf", pdf);
   return CommandOutput("pdftotext " + ShellQuoted(sandbox.PathOf("job.pdf")) + " -");
+}
+
+// The file of the C library that the tests run with: one that loads, and has none of
+// libcups's functions.
+std::string CLibraryFile() {
+  void* handle = ::dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+  link_map* map = nullptr;
+  if (handle == nullptr || ::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0)
+    return "";
+  return map->l_name;
 }
 
 class CupsPrintingTest : public ::testing::Test {
@@ -187,27 +199,43 @@ TEST_F(CupsPrintingTest, WithoutAPrintServerTheDefaultIsAPdfFileInHome) {
 }
 
 TEST_F(CupsPrintingTest, WithoutItsLibraryCupsIsNotUsedAndTheDefaultIsAPdfFileInHome) {
-  // The loader finds a libcups that cannot be loaded before the system's.
-  std::filesystem::create_directory(sandbox.PathOf("lib"));
-  sandbox.WriteFile("lib/libcups.so.2", "");
-  auto environment = Environment();
-  environment["LD_LIBRARY_PATH"] = sandbox.PathOf("lib");
-  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
-  AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_TRUE(
-      result.err.starts_with("lentar: no CUPS printer (the CUPS library cannot be loaded: "))
-      << result.err;
-  EXPECT_TRUE(sandbox.Exists("PDF/job.pdf"));
+  // The loader finds a libcups that cannot serve before the system's: a file that is no
+  // library, or a library without CUPS's functions.
+  struct Case {
+    const char* what;
+    std::string library;  // empty for the file that is no library
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no library", "", "the CUPS library cannot be loaded: "},
+      {"a library without CUPS's functions", CLibraryFile(), "libcups.so.2 lacks cupsAddOption"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(sandbox.PathOf("lib"));
+    std::filesystem::remove_all(sandbox.PathOf("PDF"));
+    std::filesystem::create_directory(sandbox.PathOf("lib"));
+    if (c.library.empty())
+      sandbox.WriteFile("lib/libcups.so.2", "");
+    else
+      std::filesystem::create_symlink(c.library, sandbox.PathOf("lib/libcups.so.2"));
+    auto environment = Environment();
+    environment["LD_LIBRARY_PATH"] = sandbox.PathOf("lib");
+    sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+    AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.err.starts_with(std::string("lentar: no CUPS printer (") + c.why))
+        << result.err;
+    EXPECT_TRUE(sandbox.Exists("PDF/job.pdf"));
 
-  environment["LENTAR_PRINTER"] = "cups:cap";
-  sandbox.WriteFile("job.spl", "Faktura 18\r\n");
-  result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.err.find("CUPS destination \"cap\": the CUPS library cannot be loaded: "),
-            std::string::npos)
-      << result.err;
-  EXPECT_TRUE(sandbox.Exists("job.spl"));
+    environment["LENTAR_PRINTER"] = "cups:cap";
+    sandbox.WriteFile("job.spl", "Faktura 18\r\n");
+    result = sandbox.Run({"$", sandbox.SpoolPath()}, environment);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(std::string("CUPS destination \"cap\": ") + c.why), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(sandbox.Exists("job.spl"));
+  }
   EXPECT_TRUE(cupsd.Jobs().empty());
 }
 

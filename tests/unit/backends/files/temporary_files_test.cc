@@ -31,15 +31,14 @@ TEST(TemporaryFiles, AReservedNameIsRemovedOnASignalUntilTheDocumentTakesIt) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       int slot = -1;
-      const int fd = backends::files::CreateHeldFile(reserved, slot);
-      if (fd < 0 || slot < 0)
+      if (!backends::files::CreateHeldFile(reserved, slot) || slot < 0)
         ::_exit(2);
-      ::close(fd);
       if (c.renamed) {
         int document_slot = -1;
         std::string temporary = directory + "/.lentar-XXXXXX.part";
-        const int document_fd = backends::files::CreateTemporaryFile(temporary, 5, document_slot);
-        if (document_fd < 0 || ::write(document_fd, "%PDF", 4) != 4 ||
+        const system::UniqueFd document =
+            backends::files::CreateTemporaryFile(temporary, 5, document_slot);
+        if (!document || ::write(document.fd(), "%PDF", 4) != 4 ||
             backends::files::RenameAndForget(temporary, reserved, slot) != 0)
           ::_exit(3);
       }

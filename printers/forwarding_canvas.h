@@ -1,0 +1,61 @@
+// The canvas of a printer that wraps another: it passes every operation on to the wrapped
+// printer's canvas, so that a wrapping printer's canvas overrides only what it changes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/printer.h"
+
+namespace lentar::printers {
+
+class ForwardingCanvas : public platform::Canvas {
+ public:
+  // Passes every operation on to `canvas`. With `copy`, each that draws or sets the font, the
+  // pen or the brush goes to `copy` first and then to `canvas`; the questions (the font's
+  // resolution, the widths of texts) `canvas` alone answers.
+  explicit ForwardingCanvas(platform::Canvas& canvas, platform::Canvas* copy = nullptr)
+      : canvas_(canvas), copy_(copy) {}
+
+  void SetPointFont(std::string_view face, int points) override {
+    Forward(&platform::Canvas::SetPointFont, face, points);
+  }
+  void SetFont(const platform::LogFont& font) override {
+    Forward(&platform::Canvas::SetFont, font);
+  }
+  void ReleaseFont() override { Forward(&platform::Canvas::ReleaseFont); }
+  int FontPixelsPerInch() const override { return canvas_.FontPixelsPerInch(); }
+  int TextWidth(std::string_view text) const override { return canvas_.TextWidth(text); }
+  void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override {
+    Forward(&platform::Canvas::TextOut, x, y, code);
+  }
+  void MoveTo(std::int32_t x, std::int32_t y) override { Forward(&platform::Canvas::MoveTo, x, y); }
+  void LineTo(std::int32_t x, std::int32_t y) override { Forward(&platform::Canvas::LineTo, x, y); }
+  void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+    Forward(&platform::Canvas::Rectangle, x1, y1, x2, y2);
+  }
+  void SetPenColour(platform::Colour colour) override {
+    Forward(&platform::Canvas::SetPenColour, colour);
+  }
+  void SetPenWidth(std::int32_t width) override { Forward(&platform::Canvas::SetPenWidth, width); }
+  void SetBrushColour(platform::Colour colour) override {
+    Forward(&platform::Canvas::SetBrushColour, colour);
+  }
+  void SetBrushStyle(platform::BrushStyle style) override {
+    Forward(&platform::Canvas::SetBrushStyle, style);
+  }
+
+ private:
+  // `operation` on the copy, when there is one, then on the canvas.
+  template <typename... Parameters, typename... Arguments>
+  void Forward(void (platform::Canvas::*operation)(Parameters...), const Arguments&... arguments) {
+    if (copy_ != nullptr)
+      (copy_->*operation)(arguments...);
+    (canvas_.*operation)(arguments...);
+  }
+
+  platform::Canvas& canvas_;
+  platform::Canvas* copy_;
+};
+
+}  // namespace lentar::printers
