@@ -9,6 +9,7 @@
 #include "backends/common/sheet_canvas.h"
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_fonts.h"
+#include "backends/pdf/pdf_syntax.h"
 #include "platform/printer.h"
 
 namespace lentar::backends::pdf {
@@ -50,7 +51,8 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
   void CloseRun();
   void WriteFills();
   void WriteSegments();
-  std::string WritePatterns();
+  // The patterns' objects, and their entry in the resource dictionary if there are any.
+  void WritePatterns(PdfSyntax& resources);
 
   PdfFile* file_ = nullptr;  // of the document
   std::string matrix_;

@@ -1,33 +1,20 @@
 #include "backends/pdf/pdf_font_objects.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/common/cp1250_unicode.h"
 #include "backends/pdf/font_subset.h"
-#include "backends/pdf/pdf_number.h"
+#include "backends/pdf/pdf_syntax.h"
 #include "platform/printer.h"
 
 namespace lentar::backends::pdf {
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void AppendHex4(std::string& out, unsigned value) {
-  out += '<';
-  for (int shift = 12; shift >= 0; shift -= 4)
-    out += kHex[(value >> shift) & 0xF];
-  out += '>';
-}
-
-void AppendReference(std::string& out, int object) {
-  AppendInteger(out, object);
-  out += " 0 R";
-}
 
 // The face's file whole, where no subset can be made of it.
 std::string WholeFile(const FaceLocation& location) {
@@ -51,27 +38,42 @@ std::string SubsetTag(const std::map<std::uint16_t, char32_t>& glyphs, const std
   return tag;
 }
 
+// The character collection of a CID font or CMap, of Adobe's `ordering`.
+void WriteSystemInfo(PdfSyntax& out, std::string_view ordering) {
+  out.Name("CIDSystemInfo").BeginDictionary().Name("Registry").Text("Adobe");
+  out.Name("Ordering").Text(ordering).Name("Supplement").Integer(0).EndDictionary();
+}
+
 std::string ToUnicodeMap(const std::map<std::uint16_t, char32_t>& glyphs) {
-  std::string map =
-      "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-      "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+  std::string map;
+  PdfSyntax out(map);
+  out.Name("CIDInit").Name("ProcSet").Operator("findresource").Operator("begin").NewLine();
+  out.Integer(12).Operator("dict").Operator("begin").NewLine();
+  out.Operator("begincmap").NewLine();
+  WriteSystemInfo(out, "UCS");
+  out.Operator("def").NewLine();
+  out.Name("CMapName").Name("Adobe-Identity-UCS").Operator("def").NewLine();
+  out.Name("CMapType").Integer(2).Operator("def").NewLine();
+  out.Integer(1).Operator("begincodespacerange").NewLine();
+  out.HexString(0, kGlyphCodeBytes).HexString(0xFFFF, kGlyphCodeBytes).NewLine();
+  out.Operator("endcodespacerange").NewLine();
   // At most 100 entries to a block.
   auto glyph = glyphs.begin();
   while (glyph != glyphs.end()) {
     const std::size_t count =
         std::min<std::size_t>(100, static_cast<std::size_t>(std::distance(glyph, glyphs.end())));
-    AppendInteger(map, static_cast<std::int64_t>(count));
-    map += " beginbfchar\n";
+    out.Integer(static_cast<std::int64_t>(count)).Operator("beginbfchar").NewLine();
     for (std::size_t i = 0; i < count; ++i, ++glyph) {
-      AppendHex4(map, glyph->first);
-      AppendHex4(map, static_cast<unsigned>(glyph->second));
-      map += '\n';
+      out.HexString(glyph->first, kGlyphCodeBytes);
+      // One UTF-16 unit: every character of code page 1250 is one.
+      out.HexString(static_cast<std::uint32_t>(glyph->second), 2).NewLine();
     }
-    map += "endbfchar\n";
+    out.Operator("endbfchar").NewLine();
   }
-  map += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+  out.Operator("endcmap").NewLine();
+  out.Operator("CMapName").Operator("currentdict").Name("CMap").Operator("defineresource");
+  out.Operator("pop").NewLine();
+  out.Operator("end").NewLine().Operator("end").NewLine();
   return map;
 }
 
@@ -117,13 +119,12 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
   const int to_unicode = file.Reserve();
   const double per_unit = 1000.0 / face.units_per_em();
 
-  std::string body =
-      "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[";
-  AppendReference(body, descendant);
-  body += "]/ToUnicode ";
-  AppendReference(body, to_unicode);
-  body += ">>";
-  file.WriteObject(face.object(), body);
+  file.WriteObject(face.object(), [&](PdfSyntax& font) {
+    font.BeginDictionary().Name("Type").Name("Font").Name("Subtype").Name("Type0");
+    font.Name("BaseFont").Name(name).Name("Encoding").Name("Identity-H");
+    font.Name("DescendantFonts").BeginArray().Reference(descendant).EndArray();
+    font.Name("ToUnicode").Reference(to_unicode).EndDictionary();
+  });
 
   // The width most glyphs have is the default; the others are listed.
   std::map<int, int> counts;
@@ -137,48 +138,40 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
       default_width = width;
     }
   }
-  body = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
-         "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
-  AppendReference(body, descriptor);
-  body += "/CIDToGIDMap/Identity/DW ";
-  AppendInteger(body, default_width);
-  body += "/W[";
-  for (const auto& [glyph, width] : widths) {
-    if (width == default_width)
-      continue;
-    AppendInteger(body, glyph);
-    body += '[';
-    AppendInteger(body, width);
-    body += "] ";
-  }
-  body += "]>>";
-  file.WriteObject(descendant, body);
+  file.WriteObject(descendant, [&](PdfSyntax& font) {
+    font.BeginDictionary().Name("Type").Name("Font").Name("Subtype").Name("CIDFontType2");
+    font.Name("BaseFont").Name(name);
+    WriteSystemInfo(font, "Identity");
+    font.Name("FontDescriptor").Reference(descriptor);
+    font.Name("CIDToGIDMap").Name("Identity");
+    font.Name("DW").Integer(default_width).Name("W").BeginArray();
+    for (const auto& [glyph, width] : widths) {
+      // Each glyph's entry ends with a space.
+      if (width != default_width)
+        font.Integer(glyph).BeginArray().Integer(width).EndArray().Space();
+    }
+    font.EndArray().EndDictionary();
+  });
 
   // Fixed pitch, and the characters of the standard Latin set; italic where it is.
   const int flags = 1 | 32 | (face.italic() ? 64 : 0);
-  body = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
-  AppendInteger(body, flags);
-  body += "/FontBBox[";
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (i > 0)
-      body += ' ';
-    AppendNumber(body, face.bounding_box()[i] * per_unit, 0);
-  }
-  body += "]/ItalicAngle ";
-  AppendNumber(body, face.location().slant != 0 ? -11 : face.italic_angle(), 2);
-  body += "/Ascent ";
-  AppendNumber(body, face.ascender() * per_unit, 0);
-  body += "/Descent ";
-  AppendNumber(body, face.descender() * per_unit, 0);
-  body += "/CapHeight ";
-  AppendNumber(body, face.cap_height() * per_unit, 0);
-  body += "/StemV 80/FontFile2 ";
-  AppendReference(body, font_program);
-  body += ">>";
-  file.WriteObject(descriptor, body);
+  file.WriteObject(descriptor, [&](PdfSyntax& font) {
+    font.BeginDictionary().Name("Type").Name("FontDescriptor");
+    font.Name("FontName").Name(name).Name("Flags").Integer(flags);
+    font.Name("FontBBox").BeginArray();
+    for (const double edge : face.bounding_box())
+      font.Number(edge * per_unit, 0);
+    font.EndArray();
+    font.Name("ItalicAngle").Number(face.location().slant != 0 ? -11 : face.italic_angle(), 2);
+    font.Name("Ascent").Number(face.ascender() * per_unit, 0);
+    font.Name("Descent").Number(face.descender() * per_unit, 0);
+    font.Name("CapHeight").Number(face.cap_height() * per_unit, 0);
+    font.Name("StemV").Integer(80);
+    font.Name("FontFile2").Reference(font_program).EndDictionary();
+  });
 
-  std::string length = "/Length1 ";
-  AppendInteger(length, static_cast<std::int64_t>(font_file.size()));
+  std::string length;
+  PdfSyntax(length).Name("Length1").Integer(static_cast<std::int64_t>(font_file.size()));
   file.WriteStream(font_program, length, font_file);
   file.WriteStream(to_unicode, "", ToUnicodeMap(glyphs));
 }
