@@ -1,28 +1,14 @@
 #include "backends/pdf/pdf_canvas.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "backends/common/blank_cells.h"
 #include "backends/common/document_state.h"
 #include "backends/common/hatch_tile.h"
-#include "backends/pdf/pdf_font_objects.h"
 #include "backends/pdf/pdf_number.h"
 
 namespace lentar::backends::pdf {
 namespace {
-
-// Positions are written to a hundredth of a pixel, glyph adjustments to a tenth of a
-// thousandth of an em.
-constexpr int kPositionDecimals = 2;
-constexpr int kAdjustmentDecimals = 1;
-// How far a glyph may stand from where it was asked for before it is moved there: the
-// advances written in the PDF are rounded, and so is the scaling.
-constexpr double kPositionTolerance = 0.2;
-
-// The stroke that emboldens a face that has no bold one, as a share of its em.
-constexpr double kEmboldening = 1.0 / 24;
 
 // The name of the pattern of the brush style `index` in the resources.
 std::string PatternName(std::size_t index) {
@@ -34,7 +20,10 @@ std::string PatternName(std::size_t index) {
 }  // namespace
 
 PdfCanvas::PdfCanvas(int dpi, std::string font_cache_path)
-    : SheetCanvas(dpi, std::move(font_cache_path)) {}
+    : SheetCanvas(dpi, std::move(font_cache_path)),
+      text_([this](PdfFace& face) -> const std::string& {
+        return fonts().ResourceName(face, *file_);
+      }) {}
 
 void PdfCanvas::BeginDocument(PdfFile& file, std::string matrix) {
   file_ = &file;
@@ -48,21 +37,11 @@ void PdfCanvas::BeginPage(std::string_view prologue) {
   content_ += prologue;
   shapes().Clear();
   page_ = true;
-  in_text_ = in_run_ = in_hex_ = positioned_ = false;
-  run_font_ = nullptr;
-  // Every page starts from the initial text state.
-  face_ = nullptr;
-  size_ = 0;
-  scaling_ = 100;
-  emboldened_ = false;
-  slant_ = 0;
+  text_.BeginPage();
 }
 
 std::string& PdfCanvas::EndPage() {
-  if (in_text_) {
-    CloseRun();
-    PdfSyntax(content_).Operator("ET").NewLine();
-  }
+  text_.End(content_);
   WriteFills();
   WriteSegments();
   PdfSyntax(content_).Operator("Q").NewLine();
@@ -95,127 +74,15 @@ void PdfCanvas::RequirePage() const {
 
 void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   RequirePage();
-  const PdfFont* font = &TextFont();
-  const double exact_baseline = y + font->ascent;
-  if (font != baseline_font_ || y != baseline_y_) {
-    baseline_font_ = font;
-    baseline_y_ = y;
-    baseline_ = RoundedNumber(exact_baseline, kPositionDecimals);
-  }
-  const double baseline = baseline_;
-  const double slant = font->face->location().slant;
-  if (!in_text_) {
-    PdfSyntax(content_).Operator("BT").NewLine();
-    in_text_ = true;
-  }
-  const bool on_line = positioned_ && baseline == line_y_ && slant == slant_;
-  if (font == run_font_ && on_line) {
-    const std::uint8_t blank = ' ';
-    if (font->face->Glyph(blank) != 0) {
-      const int blanks = common::BlankCellsBetween(last_x_, x, font->Advance(blank));
-      const double step = (x - last_x_) / (blanks + 1);
-      for (int cell = 1; cell <= blanks; ++cell)
-        AddGlyph(*font, blank, last_x_ + cell * step);
-    }
-  } else {
-    CloseRun();
-    SelectFont(*font);
-    if (!on_line)
-      MoveText(x, baseline, slant);
-    run_font_ = font;
-  }
-  AddGlyph(*font, code, x);
-  last_x_ = x;
-  if (font->underline) {
+  const PdfFont& font = TextFont();
+  if (font.underline) {
     // Under the whole cell, joined to the underline of the cell before.
-    const double top = exact_baseline + font->underline_offset - font->underline_thickness / 2;
+    const double top = y + font.ascent + font.underline_offset - font.underline_thickness / 2;
     shapes().AddBox(
         platform::BrushStyle::kSolid,
-        {static_cast<double>(x), top, x + font->Advance(code), top + font->underline_thickness});
+        {static_cast<double>(x), top, x + font.Advance(code), top + font.underline_thickness});
   }
-}
-
-void PdfCanvas::SelectFont(const PdfFont& font) {
-  PdfSyntax out(content_);
-  if (font.face != face_ || font.size != size_) {
-    out.Name(fonts().ResourceName(*font.face, *file_))
-        .Number(font.size, 3)
-        .Operator("Tf")
-        .NewLine();
-    face_ = font.face;
-    size_ = font.size;
-  }
-  if (font.scaling != scaling_) {
-    out.Number(font.scaling, 4).Operator("Tz").NewLine();
-    scaling_ = font.scaling;
-  }
-  const bool embolden = font.face->location().embolden;
-  if (embolden) {
-    // Filled and stroked, with a stroke of the size's share.
-    out.Number(font.size * kEmboldening, 3).Operator("w").Integer(2).Operator("Tr").NewLine();
-  } else if (emboldened_) {
-    out.Integer(0).Operator("Tr").NewLine();
-  }
-  emboldened_ = embolden;
-}
-
-void PdfCanvas::MoveText(double x, double baseline, double slant) {
-  PdfSyntax out(content_);
-  if (positioned_ && slant == 0 && slant_ == 0) {
-    const double dx = RoundedNumber(x - line_x_, kPositionDecimals);
-    const double dy = RoundedNumber(line_y_ - baseline, kPositionDecimals);
-    out.Number(dx, kPositionDecimals).Number(dy, kPositionDecimals).Operator("Td").NewLine();
-    line_x_ += dx;
-    line_y_ = baseline;
-  } else {
-    // Glyph space has y upwards, the page's pixels downwards; a slanted face leans right.
-    out.Integer(1).Integer(0).Number(slant, 4).Integer(-1);
-    out.Number(x, kPositionDecimals).Number(baseline, kPositionDecimals).Operator("Tm").NewLine();
-    line_x_ = RoundedNumber(x, kPositionDecimals);
-    line_y_ = baseline;
-    slant_ = slant;
-    positioned_ = true;
-  }
-  pen_x_ = line_x_;
-}
-
-void PdfCanvas::AddGlyph(const PdfFont& font, std::uint8_t code, double x) {
-  font.face->Use(code);
-  PdfSyntax out(content_);
-  if (!in_run_) {
-    out.BeginArray();
-    in_run_ = true;
-  }
-  const double delta = x - pen_x_;
-  if (std::abs(delta) > kPositionTolerance) {
-    // An adjustment moves the pen back by its value in thousandths of the scaled em.
-    const double em = font.size * font.scaling / 100;
-    const double adjustment = RoundedNumber(-delta * 1000 / em, kAdjustmentDecimals);
-    if (adjustment != 0) {
-      if (in_hex_) {
-        out.EndHexString();
-        in_hex_ = false;
-      }
-      out.Number(adjustment, kAdjustmentDecimals);
-      pen_x_ -= adjustment / 1000 * em;
-    }
-  }
-  if (!in_hex_) {
-    out.BeginHexString();
-    in_hex_ = true;
-  }
-  out.HexBytes(font.face->Glyph(code), kGlyphCodeBytes);
-  pen_x_ += font.PdfAdvance(code);
-}
-
-void PdfCanvas::CloseRun() {
-  PdfSyntax out(content_);
-  if (in_hex_)
-    out.EndHexString();
-  if (in_run_)
-    out.EndArray().Operator("TJ").NewLine();
-  in_hex_ = in_run_ = false;
-  run_font_ = nullptr;
+  text_.Show(content_, font, x, y, code);
 }
 
 void PdfCanvas::WriteFills() {
