@@ -9,16 +9,16 @@
 #include "backends/common/sheet_canvas.h"
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_fonts.h"
+#include "backends/pdf/pdf_page_text.h"
+#include "backends/pdf/pdf_syntax.h"
 #include "platform/printer.h"
 
 namespace lentar::backends::pdf {
 
-// Text is written as it comes, as glyph runs: consecutive characters of one font on one
-// line are one TJ string of glyph numbers, the blank cells inside it blank glyphs and any
-// other step a position adjustment; a new line moves the text position. The line pieces of
-// one pen that touch on one horizontal or vertical become one stroke, the rectangles of one
-// brush one fill, both written when the page ends. The ink is black throughout, so the
-// order of drawing does not show. The hatches are tiling patterns of the document.
+// The text is written as it comes (PdfPageText). The line pieces of one pen that touch on
+// one horizontal or vertical become one stroke, the rectangles of one brush one fill, both
+// written when the page ends. The ink is black throughout, so the order of drawing does not
+// show. The hatches are tiling patterns of the document.
 class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
  public:
   // Fonts are found as PdfFonts finds them.
@@ -44,13 +44,10 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
 
  private:
   void RequirePage() const override;
-  void SelectFont(const PdfFont& font);
-  void MoveText(double x, double baseline, double slant);
-  void AddGlyph(const PdfFont& font, std::uint8_t code, double x);
-  void CloseRun();
   void WriteFills();
   void WriteSegments();
-  std::string WritePatterns();
+  // The patterns' objects, and their entry in the resource dictionary if there are any.
+  void WritePatterns(PdfSyntax& resources);
 
   PdfFile* file_ = nullptr;  // of the document
   std::string matrix_;
@@ -59,25 +56,7 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
   bool page_ = false;
   std::string content_;
 
-  // The text of the page as written so far.
-  bool in_text_ = false;  // inside BT..ET
-  bool in_run_ = false;   // inside a TJ array
-  bool in_hex_ = false;   // inside a string of glyphs of it
-  const PdfFont* run_font_ = nullptr;
-  bool positioned_ = false;
-  const PdfFace* face_ = nullptr;  // the text state: font, size, scaling, rendering, slant
-  double size_ = 0;
-  double scaling_ = 100;
-  bool emboldened_ = false;
-  double slant_ = 0;
-  double line_x_ = 0;  // where the text line starts
-  double line_y_ = 0;  // its baseline
-  double pen_x_ = 0;   // where the next glyph goes
-  double last_x_ = 0;  // where the last character was asked for
-  // The baseline of the last character's font and line, as written.
-  const PdfFont* baseline_font_ = nullptr;
-  std::int32_t baseline_y_ = 0;
-  double baseline_ = 0;
+  PdfPageText text_;
 };
 
 }  // namespace lentar::backends::pdf

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "backends/pdf/pdf_number.h"
+#include "backends/pdf/pdf_syntax.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -24,16 +24,15 @@ int PdfFile::Reserve() {
   return static_cast<int>(offsets_.size());
 }
 
-void PdfFile::StartObject(int number) {
+PdfSyntax PdfFile::StartObject(int number) {
   offsets_.at(static_cast<std::size_t>(number) - 1) = flushed_ + buffer_.size();
-  AppendInteger(buffer_, number);
-  buffer_ += " 0 obj\n";
+  PdfSyntax out(buffer_);
+  out.Integer(number).Integer(0).Operator("obj").NewLine();
+  return out;
 }
 
-void PdfFile::WriteObject(int number, std::string_view body) {
-  StartObject(number);
-  buffer_ += body;
-  buffer_ += "\nendobj\n";
+void PdfFile::EndObject() {
+  PdfSyntax(buffer_).NewLine().Operator("endobj").NewLine();
   if (buffer_.size() >= kBlockSize)
     Flush();
 }
@@ -44,12 +43,10 @@ void PdfFile::WriteStream(int number, std::string_view dictionary, std::string_v
 
 void PdfFile::WriteCompressedStream(int number, std::string_view dictionary,
                                     std::string_view compressed) {
-  StartObject(number);
-  buffer_ += "<</Length ";
-  AppendInteger(buffer_, static_cast<std::int64_t>(compressed.size()));
-  buffer_ += "/Filter/FlateDecode";
-  buffer_ += dictionary;
-  buffer_ += ">>stream\n";
+  PdfSyntax out = StartObject(number);
+  out.BeginDictionary().Name("Length").Integer(static_cast<std::int64_t>(compressed.size()));
+  out.Name("Filter").Name("FlateDecode").Tokens(dictionary).EndDictionary();
+  out.Operator("stream").NewLine();
   if (buffer_.size() + compressed.size() > kBlockSize) {
     Flush();
     if (compressed.size() >= kBlockSize) {
@@ -61,7 +58,7 @@ void PdfFile::WriteCompressedStream(int number, std::string_view dictionary,
   } else {
     buffer_ += compressed;
   }
-  buffer_ += "\nendstream\nendobj\n";
+  out.NewLine().Operator("endstream").NewLine().Operator("endobj").NewLine();
 }
 
 void PdfFile::Finish(int catalog, int info) {
@@ -78,17 +75,17 @@ void PdfFile::Finish(int catalog, int info) {
     for (int shift = 32; shift >= 0; shift -= 8)
       entries += static_cast<char>((offset >> shift) & 0xFF);
   }
-  std::string dictionary = "/Type/XRef/W[1 5 0]/Size ";
-  AppendInteger(dictionary, xref + 1);
-  dictionary += "/Root ";
-  AppendInteger(dictionary, catalog);
-  dictionary += " 0 R/Info ";
-  AppendInteger(dictionary, info);
-  dictionary += " 0 R";
+  std::string dictionary;
+  PdfSyntax trailer(dictionary);
+  trailer.Name("Type").Name("XRef");
+  trailer.Name("W").BeginArray().Integer(1).Integer(5).Integer(0).EndArray();
+  trailer.Name("Size").Integer(xref + 1);
+  trailer.Name("Root").Reference(catalog).Name("Info").Reference(info);
   WriteStream(xref, dictionary, entries);
-  buffer_ += "startxref\n";
-  AppendInteger(buffer_, static_cast<std::int64_t>(xref_offset));
-  buffer_ += "\n%%EOF\n";
+  PdfSyntax end(buffer_);
+  end.Operator("startxref").NewLine();
+  end.Integer(static_cast<std::int64_t>(xref_offset)).NewLine();
+  buffer_ += "%%EOF\n";
   Flush();
 }
 

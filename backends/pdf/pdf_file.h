@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/pdf/pdf_deflate.h"
+#include "backends/pdf/pdf_syntax.h"
 #include "platform/document_sink.h"
 
 namespace lentar::backends::pdf {
@@ -21,8 +22,15 @@ class PdfFile {
 
   // A number for an object that is written later.
   int Reserve();
-  // The object `number` (reserved) with `body` as its value.
-  void WriteObject(int number, std::string_view body);
+  // The object `number` (reserved), whose value `write(PdfSyntax&)` writes straight into
+  // the file. When `write` throws, the file is left unfinished, as after a failure of the
+  // sink.
+  template <typename Write>
+  void WriteObject(int number, Write&& write) {
+    PdfSyntax value = StartObject(number);
+    write(value);
+    EndObject();
+  }
   // The object `number` as a stream of `data`, compressed, with `dictionary` (entries
   // without the brackets) besides its length and filter.
   void WriteStream(int number, std::string_view dictionary, std::string_view data);
@@ -34,7 +42,8 @@ class PdfFile {
   void Finish(int catalog, int info);
 
  private:
-  void StartObject(int number);
+  PdfSyntax StartObject(int number);
+  void EndObject();
   void Flush();
 
   platform::DocumentSink& sink_;

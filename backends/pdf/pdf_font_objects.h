@@ -6,6 +6,9 @@
 
 namespace lentar::backends::pdf {
 
+// The pages print a glyph of an embedded face by its number, a code of two bytes.
+inline constexpr int kGlyphCodeBytes = 2;
+
 // Writes `face` as the font object face.object(): a Type 0 font of Identity-H codes (the
 // glyph numbers) over a TrueType CID font that embeds the subset of the glyphs the document
 // used, with their widths and a ToUnicode map from them to their characters.

@@ -85,17 +85,11 @@ const std::string& PdfFonts::ResourceName(PdfFace& face, PdfFile& file) {
   return face.resource();
 }
 
-std::string PdfFonts::WriteUsed(PdfFile& file) {
-  std::string resources;
+void PdfFonts::WriteUsed(PdfFile& file, PdfSyntax& resources) {
   for (PdfFace* face : used_) {
     WriteFontObjects(file, *face);
-    resources += '/';
-    resources += face->resource();
-    resources += ' ';
-    AppendInteger(resources, face->object());
-    resources += " 0 R";
+    resources.Name(face->resource()).Reference(face->object());
   }
-  return resources;
 }
 
 }  // namespace lentar::backends::pdf

@@ -13,6 +13,7 @@
 #include "backends/pdf/font_locator.h"
 #include "backends/pdf/pdf_face.h"
 #include "backends/pdf/pdf_file.h"
+#include "backends/pdf/pdf_syntax.h"
 #include "platform/printer.h"
 
 namespace lentar::backends::pdf {
@@ -55,9 +56,9 @@ class PdfFonts {
   void BeginDocument();
   // The resource name by which the current document prints in `face` ("F3").
   const std::string& ResourceName(PdfFace& face, PdfFile& file);
-  // Writes every face the document printed in, as a subset of the glyphs it used, and
-  // returns the entries of its font resources ("/F1 12 0 R...").
-  std::string WriteUsed(PdfFile& file);
+  // Writes every face the document printed in, as a subset of the glyphs it used, and the
+  // entries of its font resources into `resources` ("/F1 12 0 R/F2 17 0 R").
+  void WriteUsed(PdfFile& file, PdfSyntax& resources);
 
  private:
   const PdfFont* Make(const common::FontRequest& request);

@@ -7,6 +7,9 @@
 
 namespace lentar::backends::pdf {
 
+// The decimals of a position on a page, in pixels: a hundredth of a pixel.
+inline constexpr int kPositionDecimals = 2;
+
 void AppendInteger(std::string& out, std::int64_t value);
 // `value` rounded to `decimals` places (at most 6), trailing zeros dropped. Throws
 // PrinterError for a value that no page can hold: not finite, or beyond 1e12.

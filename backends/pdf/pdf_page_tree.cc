@@ -1,6 +1,6 @@
 #include "backends/pdf/pdf_page_tree.h"
 
-#include "backends/pdf/pdf_number.h"
+#include "backends/pdf/pdf_syntax.h"
 
 namespace lentar::backends::pdf {
 
@@ -43,24 +43,15 @@ int PdfPageTree::Finish(std::string_view attributes) {
 }
 
 void PdfPageTree::Write(const Node& node, int parent, std::string_view attributes) {
-  std::string body = "<</Type/Pages/Count ";
-  AppendInteger(body, node.count);
-  if (parent != 0) {
-    body += "/Parent ";
-    AppendInteger(body, parent);
-    body += " 0 R";
-  }
-  body += "/Kids[";
-  for (std::size_t i = 0; i < node.kids.size(); ++i) {
-    if (i > 0)
-      body += ' ';
-    AppendInteger(body, node.kids[i]);
-    body += " 0 R";
-  }
-  body += ']';
-  body += attributes;
-  body += ">>";
-  file_.WriteObject(node.number, body);
+  file_.WriteObject(node.number, [&](PdfSyntax& value) {
+    value.BeginDictionary().Name("Type").Name("Pages").Name("Count").Integer(node.count);
+    if (parent != 0)
+      value.Name("Parent").Reference(parent);
+    value.Name("Kids").BeginArray();
+    for (const int kid : node.kids)
+      value.Reference(kid);
+    value.EndArray().Tokens(attributes).EndDictionary();
+  });
 }
 
 }  // namespace lentar::backends::pdf

@@ -6,9 +6,8 @@
 #include "backends/pdf/pdf_canvas.h"
 #include "backends/pdf/pdf_deflate.h"
 #include "backends/pdf/pdf_file.h"
-#include "backends/pdf/pdf_number.h"
 #include "backends/pdf/pdf_page_tree.h"
-#include "backends/pdf/pdf_text_string.h"
+#include "backends/pdf/pdf_syntax.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -85,25 +84,18 @@ void PdfPrinter::BeginDoc() {
     // from the sheet's bottom-left corner.
     std::string matrix;
     const double scale = 72.0 / setup().dpi;
-    AppendNumber(matrix, scale, 6);
-    matrix += " 0 0 ";
-    AppendNumber(matrix, -scale, 6);
-    matrix += ' ';
-    AppendNumber(matrix, paper.left, 4);
-    matrix += ' ';
-    AppendNumber(matrix, paper.height - paper.top, 4);
+    PdfSyntax(matrix).Number(scale, 6).Integer(0).Integer(0).Number(-scale, 6);
+    PdfSyntax(matrix).Number(paper.left, 4).Number(paper.height - paper.top, 4);
     // Nothing shows outside the printable area.
-    std::string& prologue = document_->prologue;
-    prologue = "q " + matrix + " cm 0 0 ";
-    AppendInteger(prologue, common::PointsToPixels(paper.printable_width, setup().dpi));
-    prologue += ' ';
-    AppendInteger(prologue, common::PointsToPixels(paper.printable_height, setup().dpi));
-    prologue += " re W n\n";
-    document_->media_box = "/MediaBox[0 0 ";
-    AppendNumber(document_->media_box, paper.width, 4);
-    document_->media_box += ' ';
-    AppendNumber(document_->media_box, paper.height, 4);
-    document_->media_box += ']';
+    PdfSyntax prologue(document_->prologue);
+    prologue.Operator("q").Tokens(matrix).Operator("cm");
+    prologue.Integer(0).Integer(0);
+    prologue.Integer(common::PointsToPixels(paper.printable_width, setup().dpi));
+    prologue.Integer(common::PointsToPixels(paper.printable_height, setup().dpi));
+    prologue.Operator("re").Operator("W").Operator("n").NewLine();
+    PdfSyntax media_box(document_->media_box);
+    media_box.Name("MediaBox").BeginArray().Integer(0).Integer(0);
+    media_box.Number(paper.width, 4).Number(paper.height, 4).EndArray();
     canvas_->BeginDocument(document_->file, matrix);
     canvas_->BeginPage(document_->prologue);
   });
@@ -133,12 +125,11 @@ void PdfPrinter::WritePendingPage() {
     d.file.WriteStream(d.pending_contents, "", d.held);
   else
     d.file.WriteCompressedStream(d.pending_contents, "", background_->Take());
-  std::string body = "<</Type/Page/Parent ";
-  AppendInteger(body, d.pending_parent);
-  body += " 0 R/Contents ";
-  AppendInteger(body, d.pending_contents);
-  body += " 0 R>>";
-  d.file.WriteObject(d.pending_page, body);
+  d.file.WriteObject(d.pending_page, [&d](PdfSyntax& page) {
+    page.BeginDictionary().Name("Type").Name("Page");
+    page.Name("Parent").Reference(d.pending_parent);
+    page.Name("Contents").Reference(d.pending_contents).EndDictionary();
+  });
   d.pending_page = 0;
 }
 
@@ -159,14 +150,16 @@ void PdfPrinter::EndDoc() {
     const std::string resources = canvas_->EndDocument();
     const int root = d.tree.Finish(d.media_box + resources);
     const int catalog = d.file.Reserve();
-    std::string body = "<</Type/Catalog/Pages ";
-    AppendInteger(body, root);
-    body += " 0 R>>";
-    d.file.WriteObject(catalog, body);
+    d.file.WriteObject(catalog, [root](PdfSyntax& value) {
+      value.BeginDictionary().Name("Type").Name("Catalog");
+      value.Name("Pages").Reference(root).EndDictionary();
+    });
     const int info = d.file.Reserve();
-    d.file.WriteObject(info, "<</Title" + PdfTextString(information_.title) + "/Producer" +
-                                 PdfTextString(information_.producer) + "/CreationDate(" +
-                                 PdfDate() + ")>>");
+    d.file.WriteObject(info, [this](PdfSyntax& value) {
+      value.BeginDictionary().Name("Title").Text(information_.title);
+      value.Name("Producer").Text(information_.producer);
+      value.Name("CreationDate").Text(PdfDate()).EndDictionary();
+    });
     d.file.Finish(catalog, info);
   });
   document_.reset();

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/pdf/pdf_syntax.h"
+
 namespace lentar::backends::pdf {
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
 
 // The characters of `text` read as UTF-8, a byte of no valid sequence as itself.
 std::vector<char32_t> Characters(std::string_view text) {
@@ -42,11 +42,6 @@ std::vector<char32_t> Characters(std::string_view text) {
   return characters;
 }
 
-void AppendUnit(std::string& out, unsigned unit) {
-  for (int shift = 12; shift >= 0; shift -= 4)
-    out += kHex[(unit >> shift) & 0xF];
-}
-
 }  // namespace
 
 std::string PdfTextString(std::string_view text) {
@@ -60,17 +55,17 @@ std::string PdfTextString(std::string_view text) {
     out += ')';
     return out;
   }
-  out += "<FEFF";
+  PdfSyntax hex(out);
+  hex.BeginHexString().HexBytes(0xFEFF, 2);  // the byte order mark
   for (const char32_t c : Characters(text)) {
     if (c >= 0x10000) {
       const char32_t v = c - 0x10000;
-      AppendUnit(out, 0xD800 + (v >> 10));
-      AppendUnit(out, 0xDC00 + (v & 0x3FF));
+      hex.HexBytes(0xD800 + (v >> 10), 2).HexBytes(0xDC00 + (v & 0x3FF), 2);
     } else {
-      AppendUnit(out, c);
+      hex.HexBytes(c, 2);
     }
   }
-  out += '>';
+  hex.EndHexString();
   return out;
 }
 
