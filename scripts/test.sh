@@ -8,4 +8,9 @@ build="$root/build-test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SANITIZE=ON \
   -DLENTAR_WERROR=ON >/dev/null
 cmake --build "$build"
+# The tests' files go into a directory of this run's own, so that runs in two checkouts at
+# once do not share them.
+TEST_TMPDIR=$(mktemp -d)
+export TEST_TMPDIR
+trap 'rm -rf "$TEST_TMPDIR"' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
