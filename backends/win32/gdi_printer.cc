@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "backends/win32/face_choice.h"
 #include "backends/win32/gdi_hatch.h"
 #include "platform/canvas_state.h"
 #include "platform/document_state.h"
@@ -176,7 +177,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     font.lfHeight = -::MulDiv(points, FontPixelsPerInch(), 72);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    face = face.substr(0, font.lfFaceName.size() - 1);
+    face = faces_.For(face.substr(0, font.lfFaceName.size() - 1));
     std::copy(face.begin(), face.end(), font.lfFaceName.begin());
     SetFont(font);
   }
@@ -189,6 +190,11 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     LOGFONTA record;
     std::memcpy(&record, &font, sizeof record);
     record.lfFaceName[LF_FACESIZE - 1] = '\0';
+    const std::string& face = faces_.For(record.lfFaceName);
+    if (face != record.lfFaceName) {
+      std::memset(record.lfFaceName, 0, sizeof record.lfFaceName);
+      face.copy(record.lfFaceName, LF_FACESIZE - 1);
+    }
     const LONG width = std::abs(record.lfWidth);
     if (!draw_for_wine_ || width == 0) {
       SelectFont(::CreateFontIndirectA(&record));
@@ -367,6 +373,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     std::int32_t y = 0;
     std::wstring text;
   } stretched_run_;
+  FaceChoice faces_;
   mutable HDC context_ = nullptr;
   DocumentState state_;
   CanvasObject font_;
