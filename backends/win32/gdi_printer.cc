@@ -16,6 +16,7 @@
 #include "backends/win32/gdi_hatch.h"
 #include "platform/canvas_state.h"
 #include "platform/document_state.h"
+#include "platform/page_shapes.h"
 #include "system/win32/text_win32.h"
 #include "system/win32/wine_win32.h"
 
@@ -103,7 +104,10 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   // With `draw_for_wine`, the canvas draws what Wine's PostScript driver gets wrong in forms
   // that it renders right: it ignores a font's width, so text is stretched to its cells by
   // a world transform instead, and its hatch brushes are coarse and outline every area they
-  // fill, so hatches are drawn as lines.
+  // fill, so hatches are the PDF printers' patterns, in PostScript of the canvas's own. And
+  // since the driver's work grows with the calls that draw more than with what they draw,
+  // the text of one font on one line is one call, and the lines and hatches of a page are
+  // gathered and drawn at its end, the pieces of a rule joined.
   GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode, bool draw_for_wine)
       : name_(std::move(name)),
         device_mode_(std::move(device_mode)),
@@ -138,7 +142,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   void EndDoc() override {
     state_.End();
-    DrawStretchedRun();
+    DrawGathered();
     const bool page_ended = ::EndPage(context_) > 0;
     if (::EndDoc(context_) <= 0 || !page_ended)
       throw Failure("cannot print the document on", name_);
@@ -146,7 +150,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
 
   void NewPage() override {
     state_.RequirePrinting();
-    DrawStretchedRun();
+    DrawGathered();
     if (::EndPage(context_) <= 0)
       throw Failure("cannot print the page on", name_);
     StartPage();
@@ -231,15 +235,12 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
       ::TextOutW(context_, x, y, &character, 1);
       return;
     }
-    // A character that does not continue the run in the next cell begins a run of its own.
-    if (!stretched_run_.text.empty() &&
-        (y != stretched_run_.y ||
-         x != stretched_run_.x + stretched_advance_ * std::ssize(stretched_run_.text)))
+    // A character on another line, or not right of the run's last, begins a run of its
+    // own; the blank cells between the characters of a run are not drawn.
+    if (!stretched_run_.text.empty() && (y != stretched_run_.y || x <= stretched_run_.x.back()))
       DrawStretchedRun();
-    if (stretched_run_.text.empty()) {
-      stretched_run_.x = x;
-      stretched_run_.y = y;
-    }
+    stretched_run_.y = y;
+    stretched_run_.x.push_back(x);
     stretched_run_.text += character;
   }
 
@@ -249,47 +250,77 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   void DrawStretchedRun() {
     if (stretched_run_.text.empty())
       return;
-    const int count = static_cast<int>(stretched_run_.text.size());
+    const std::size_t count = stretched_run_.text.size();
+    const std::int32_t origin = stretched_run_.x.front();
     // The cells' offsets in the stretched space, each rounded on its own so that the
     // rounding does not add up along the run.
-    std::vector<INT> advances(static_cast<std::size_t>(count));
-    const auto offset = [this](int cell) {
-      return static_cast<INT>(std::lround(cell * stretched_advance_ / text_stretch_));
+    const auto offset = [this, origin](std::int32_t x) {
+      return static_cast<INT>(std::lround((x - origin) / text_stretch_));
     };
-    for (int cell = 0; cell < count; ++cell)
-      advances[static_cast<std::size_t>(cell)] = offset(cell + 1) - offset(cell);
+    std::vector<INT> advances(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int32_t next =
+          i + 1 < count ? stretched_run_.x[i + 1] : stretched_run_.x[i] + stretched_advance_;
+      advances[i] = offset(next) - offset(stretched_run_.x[i]);
+    }
     ::SetGraphicsMode(context_, GM_ADVANCED);
-    const XFORM stretch{static_cast<FLOAT>(text_stretch_),    0, 0, 1,
-                        static_cast<FLOAT>(stretched_run_.x), 0};
+    const XFORM stretch{static_cast<FLOAT>(text_stretch_), 0, 0, 1, static_cast<FLOAT>(origin), 0};
     ::SetWorldTransform(context_, &stretch);
-    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(), count,
-                  advances.data());
+    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(),
+                  static_cast<UINT>(count), advances.data());
     ::ModifyWorldTransform(context_, nullptr, MWT_IDENTITY);
     ::SetGraphicsMode(context_, GM_COMPATIBLE);
+    stretched_run_.x.clear();
     stretched_run_.text.clear();
   }
 
   void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
-    DrawStretchedRun();
+    if (draw_for_wine_) {
+      shapes_.AddLine(state(), x1, y1, x2, y2);
+      return;
+    }
     ::MoveToEx(context_, x1, y1, nullptr);
     ::LineTo(context_, x2, y2);
   }
 
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
-    DrawStretchedRun();
-    if (!draw_for_wine_ || state().brush_colour == Colour::kNone || !IsHatch(state().brush_style)) {
-      ::Rectangle(context_, x1, y1, x2, y2);
+    if (hatch_patterns_ && state().brush_colour != Colour::kNone && IsHatch(state().brush_style)) {
+      shapes_.AddRectangle(state(), x1, y1, x2, y2);
       return;
     }
-    const RECT area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    FillHatch(context_, area, state().brush_style, ::GetDeviceCaps(context_, LOGPIXELSX));
-    if (state().pen_colour == Colour::kNone)
-      return;
-    ::SelectObject(context_, ::GetStockObject(NULL_BRUSH));
     ::Rectangle(context_, x1, y1, x2, y2);
-    ::SelectObject(context_, brush_.selected);
+  }
+
+  // Draws what the page gathered under Wine: its last text, its lines, each pen's by one
+  // call, and its hatches, each brush's at once. Everything is black on white, so the order
+  // in which it is drawn does not show.
+  void DrawGathered() {
+    DrawStretchedRun();
+    const std::vector<Segment> segments = shapes_.TakeSegments();
+    std::vector<POINT> ends;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const Segment& s = segments[i];
+      ends.push_back({s.x1, s.y1});
+      ends.push_back({s.x2, s.y2});
+      if (i + 1 < segments.size() && segments[i + 1].width == s.width)
+        continue;
+      const HPEN pen = ::CreatePen(PS_SOLID, s.width, kBlack);
+      ::SelectObject(context_, pen);
+      const std::vector<DWORD> counts(ends.size() / 2, 2);
+      ::PolyPolyline(context_, ends.data(), counts.data(), static_cast<DWORD>(counts.size()));
+      ::SelectObject(context_, pen_.selected);
+      ::DeleteObject(pen);
+      ends.clear();
+    }
+    const int dpi = ::GetDeviceCaps(context_, LOGPIXELSX);
+    for (const BrushStyle style : PageShapes::kFilledStyles) {
+      std::vector<Box>& boxes = shapes_.Boxes(style);
+      if (IsHatch(style))
+        FillHatch(context_, boxes, style, dpi);
+      boxes.clear();
+    }
   }
 
   void PenChanged() override { Replace(pen_, MakePen()); }
@@ -308,6 +339,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
       // Text has no background, and hatches leave the gaps between their lines untouched.
       ::SetBkMode(context_, TRANSPARENT);
       ::SetTextColor(context_, kBlack);
+      hatch_patterns_ = draw_for_wine_ && TakesPostScript(context_);
       ::SelectObject(context_, font_.selected);
       ::SelectObject(context_, pen_.selected);
       ::SelectObject(context_, brush_.selected);
@@ -366,13 +398,17 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   // when drawing for Wine, and the width of its cells then.
   double text_stretch_ = 1;
   int stretched_advance_ = 0;
-  // The characters of the stretched font not drawn yet: consecutive cells of one line, from
-  // the cell at (x, y).
+  // The characters of the stretched font not drawn yet, left to right on one line: the cell
+  // of each begins at x, all at y.
   struct {
-    std::int32_t x = 0;
+    std::vector<std::int32_t> x;
     std::int32_t y = 0;
     std::wstring text;
   } stretched_run_;
+  // Under Wine, the lines of the page not drawn yet, and its hatches when they are drawn
+  // as patterns of the driver's PostScript; without it, they are the system's hatch brushes.
+  PageShapes shapes_;
+  mutable bool hatch_patterns_ = false;
   FaceChoice faces_;
   mutable HDC context_ = nullptr;
   DocumentState state_;
