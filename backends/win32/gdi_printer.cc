@@ -14,6 +14,7 @@
 
 #include "backends/win32/face_choice.h"
 #include "backends/win32/gdi_hatch.h"
+#include "backends/win32/gdi_page_text.h"
 #include "platform/canvas_state.h"
 #include "platform/document_state.h"
 #include "platform/page_shapes.h"
@@ -211,7 +212,12 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     const int advance_of_ten = made != nullptr ? TextWidth("MMMMMMMMMM") : 0;
     if (advance_of_ten > 0) {
       text_stretch_ = 10.0 * width / advance_of_ten;
-      stretched_advance_ = width;
+      // The driver downloads a face of a weight and a slant once for all its sizes.
+      const std::string face_identity = std::string(record.lfFaceName)
+                                            .append(1, '\0')
+                                            .append(std::to_string(record.lfWeight))
+                                            .append(1, record.lfItalic != 0 ? 'i' : 'r');
+      page_text_.SetFont(made, face_identity, text_stretch_, width);
     }
   }
 
@@ -235,43 +241,7 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
       ::TextOutW(context_, x, y, &character, 1);
       return;
     }
-    // A character on another line, or not right of the run's last, begins a run of its
-    // own; the blank cells between the characters of a run are not drawn.
-    if (!stretched_run_.text.empty() && (y != stretched_run_.y || x <= stretched_run_.x.back()))
-      DrawStretchedRun();
-    stretched_run_.y = y;
-    stretched_run_.x.push_back(x);
-    stretched_run_.text += character;
-  }
-
-  // Draws the characters of the stretched font collected so far, through a world transform
-  // that stretches them from the run's first cell; one run at a time, because Wine's driver
-  // sets the font again for every change of the transform.
-  void DrawStretchedRun() {
-    if (stretched_run_.text.empty())
-      return;
-    const std::size_t count = stretched_run_.text.size();
-    const std::int32_t origin = stretched_run_.x.front();
-    // The cells' offsets in the stretched space, each rounded on its own so that the
-    // rounding does not add up along the run.
-    const auto offset = [this, origin](std::int32_t x) {
-      return static_cast<INT>(std::lround((x - origin) / text_stretch_));
-    };
-    std::vector<INT> advances(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::int32_t next =
-          i + 1 < count ? stretched_run_.x[i + 1] : stretched_run_.x[i] + stretched_advance_;
-      advances[i] = offset(next) - offset(stretched_run_.x[i]);
-    }
-    ::SetGraphicsMode(context_, GM_ADVANCED);
-    const XFORM stretch{static_cast<FLOAT>(text_stretch_), 0, 0, 1, static_cast<FLOAT>(origin), 0};
-    ::SetWorldTransform(context_, &stretch);
-    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(),
-                  static_cast<UINT>(count), advances.data());
-    ::ModifyWorldTransform(context_, nullptr, MWT_IDENTITY);
-    ::SetGraphicsMode(context_, GM_COMPATIBLE);
-    stretched_run_.x.clear();
-    stretched_run_.text.clear();
+    page_text_.Add(x, y, character);
   }
 
   void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
@@ -293,11 +263,13 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
     ::Rectangle(context_, x1, y1, x2, y2);
   }
 
-  // Draws what the page gathered under Wine: its last text, its lines, each pen's by one
-  // call, and its hatches, each brush's at once. Everything is black on white, so the order
-  // in which it is drawn does not show.
+  // Draws what the page gathered under Wine: its text, font by font, its lines, each pen's
+  // by one call, and its hatches, each brush's at once. Everything is black on white, so
+  // the order in which it is drawn does not show.
   void DrawGathered() {
-    DrawStretchedRun();
+    page_text_.Draw(context_);
+    ::SelectObject(context_, font_.selected);
+    fonts_of_page_.clear();
     const std::vector<Segment> segments = shapes_.TakeSegments();
     std::vector<POINT> ends;
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -363,8 +335,10 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   // The font that the canvas failed to make is no font: text then comes out in the
   // printer's default font.
   void SelectFont(HFONT font) {
-    DrawStretchedRun();
     text_stretch_ = 1;
+    // The page's text is drawn at its end, in the fonts it was gathered in.
+    if (draw_for_wine_ && font_.owned != nullptr)
+      fonts_of_page_.push_back(std::move(font_.owned));
     Replace(font_,
             font != nullptr ? CanvasObject::Made(font) : CanvasObject::Stock(DEVICE_DEFAULT_FONT));
   }
@@ -395,16 +369,11 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   std::vector<std::uint8_t> device_mode_;  // a DEVMODEW with the driver's private part
   bool draw_for_wine_;
   // How much the current font is stretched horizontally, 1 but for a font of a given width
-  // when drawing for Wine, and the width of its cells then.
+  // when drawing for Wine, whose text is then drawn at the page's end.
   double text_stretch_ = 1;
-  int stretched_advance_ = 0;
-  // The characters of the stretched font not drawn yet, left to right on one line: the cell
-  // of each begins at x, all at y.
-  struct {
-    std::vector<std::int32_t> x;
-    std::int32_t y = 0;
-    std::wstring text;
-  } stretched_run_;
+  GdiPageText page_text_;
+  // The fonts of the page's text, under Wine, that the canvas no longer holds.
+  std::vector<OwnedObject> fonts_of_page_;
   // Under Wine, the lines of the page not drawn yet, and its hatches when they are drawn
   // as patterns of the driver's PostScript; without it, they are the system's hatch brushes.
   PageShapes shapes_;
