@@ -27,37 +27,12 @@ cmake -S "$root" -B "$test_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLENTAR_SAN
 cmake --build "$test_build" --target lentar_test_cupsd >/dev/null
 
 work=$(mktemp -d)
-cleanup() {
-  # Only what this script started: the Wine server of its prefix, and the print server,
-  # which stops once its standard input ends.
-  [ ! -d "$work/wine" ] || WINEPREFIX="$work/wine" wineserver -k 2>/dev/null || true
-  if [ -n "${cupsd_pid:-}" ]; then
-    exec {cupsd_input}>&-
-    wait "$cupsd_pid" || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-coproc cupsd { "$test_build/tests/lentar_test_cupsd"; }
-# shellcheck disable=SC2154 # set by coproc
-cupsd_pid=$cupsd_PID
-cupsd_input=${cupsd[1]}
-while IFS= read -r line <&"${cupsd[0]}" && [ -n "$line" ]; do
-  export "${line?}"
-done
-[ -n "${LENTAR_CAPTURE_DIR:-}" ] || { echo "the private print server did not start" >&2; exit 1; }
-captured=$LENTAR_CAPTURE_DIR
-unset LENTAR_CAPTURE_DIR
-
+. "$root/tests/support/wine_printing.sh"
+trap 'stop_wine_and_print_server; rm -rf "$work"' EXIT
+start_print_server
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
-# One warm server and the prefix's services for all the runs, as on a desktop where the
-# host runs.
-wineserver -k
-wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1
+new_prefix
 
 # print_once REPORT COMMAND...: prints a copy of REPORT with the command (whose last
 # argument is the spool file), waits for the queue to take the job, and sets $took to the

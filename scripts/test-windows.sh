@@ -22,48 +22,21 @@ cmake --build "$test_build" --target lentar lentar_e2e_tests lentar_test_cupsd \
   lentar_page_difference
 
 work=$(mktemp -d)
+. "$root/tests/support/wine_printing.sh"
 cleanup() {
-  # Only what this script started: the Wine servers of its own prefixes and its virtual
-  # display, and the print server, which stops once its standard input ends.
-  for prefix in "$work/wine" "$work/wine-fonts"; do
-    [ ! -d "$prefix" ] || WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  done
+  # Only what this script started: its Wine servers and virtual display, and the print
+  # server.
+  stop_wine_and_print_server
   [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
-  if [ -n "${cupsd_pid:-}" ]; then
-    exec {cupsd_input}>&-
-    wait "$cupsd_pid" || true
-  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# The tests' private CUPS scheduler, whose default queue "cap" keeps every job's bytes as
-# $captured/job-N.out. It names its clients' environment, then an empty line.
-coproc cupsd { "$test_build/tests/lentar_test_cupsd"; }
-# shellcheck disable=SC2154 # set by coproc
-cupsd_pid=$cupsd_PID
-cupsd_input=${cupsd[1]}
-while IFS= read -r line <&"${cupsd[0]}" && [ -n "$line" ]; do
-  export "${line?}"
-done
-[ -n "${LENTAR_CAPTURE_DIR:-}" ] || { echo "the private print server did not start" >&2; exit 1; }
-captured=$LENTAR_CAPTURE_DIR
-unset LENTAR_CAPTURE_DIR
+start_print_server
 
 # A Wine prefix of its own, without a display, as a user's is once made: Wine knows no
 # "Courier New" of its own, and sees the host's fonts.
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-# new_prefix: makes the prefix WINEPREFIX names, with one server for all the runs in it,
-# instead of one that ends seconds after each. The prefix's services start with the first
-# program and keep its standard output open: they start here, with none, and not with a
-# program whose output the test reads to its end.
-new_prefix() {
-  wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
-  wineserver -k
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-}
 new_prefix
 
 # The end-to-end tests of the test programs run against lentar.exe; those of the POSIX back
