@@ -267,6 +267,8 @@ class GdiPrinter final : public Printer, private StatefulCanvas {
   // by one call, and its hatches, each brush's at once. Everything is black on white, so
   // the order in which it is drawn does not show.
   void DrawGathered() {
+    if (!draw_for_wine_)
+      return;
     page_text_.Draw(context_);
     ::SelectObject(context_, font_.selected);
     fonts_of_page_.clear();
