@@ -237,10 +237,11 @@ Krátký řádek 3\x14\r
 '
 expect_like_native "$page"
 
-# Three quarters of every line are the three shades, side by side and row under row.
+# Three quarters of every line, 60 cells of 80, are the three shades, side by side and row
+# under row.
 check="a page mostly of shades as the native agent prints it"
 shades=$(for i in $(seq 40); do
-  printf '%s%s%s Řádek %02d: stín\r\n' "$(printf '░%.0s' $(seq 20))" \
+  printf '%s%s%s Řádek %02d: stínování\r\n' "$(printf '░%.0s' $(seq 20))" \
     "$(printf '▒%.0s' $(seq 20))" "$(printf '▓%.0s' $(seq 20))" "$i"
 done)$'\n'
 expect_like_native "$shades"
