@@ -285,7 +285,8 @@ expect_like_native "$page"
 wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /f >/dev/null 2>&1
 
 # install_faces DIRECTORY FAMILY NAME: copies of Liberation Mono (regular, bold, italic)
-# in DIRECTORY whose family is FAMILY and whose PostScript names are NAME-Regular etc.
+# in DIRECTORY whose family is FAMILY and whose PostScript names are NAME-Regular etc.,
+# made by Debian's python3, which has fontTools (python3-fonttools).
 install_faces() {
   local style
   mkdir -p "$1"
