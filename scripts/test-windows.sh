@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds lentar.exe with mingw-w64 and tests it under Wine, headless: first the end-to-end
-# tests of the test program against lentar.exe (traces, messages, exit codes, the spool file
-# kept or erased), then real printing through GDI into the queue of a private CUPS
-# scheduler, whose documents are read back as text and counted in pages.
+# Builds lentar.exe with mingw-w64 and tests it under Wine, headless, in a Wine prefix as a
+# user's is once made: first the end-to-end tests of the test program against lentar.exe
+# (traces, messages, exit codes, the spool file kept or erased), then real printing through
+# GDI into the queue of a private CUPS scheduler, whose documents are read back as text,
+# counted in pages and compared with the native agent's, and the faces taken where the
+# system has Courier New, and where it has only other faces.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-test.txt" \
@@ -20,42 +22,22 @@ cmake --build "$test_build" --target lentar lentar_e2e_tests lentar_test_cupsd \
   lentar_page_difference
 
 work=$(mktemp -d)
+. "$root/tests/support/wine_printing.sh"
 cleanup() {
-  # Only what this script started: its own Wine server and virtual display, and the print
-  # server, which stops once its standard input ends.
-  [ "${WINEPREFIX:-}" != "$work/wine" ] || wineserver -k 2>/dev/null || true
+  # Only what this script started: its Wine servers and virtual display, and the print
+  # server.
+  stop_wine_and_print_server
   [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
-  if [ -n "${cupsd_pid:-}" ]; then
-    exec {cupsd_input}>&-
-    wait "$cupsd_pid" || true
-  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+start_print_server
 
-# The tests' private CUPS scheduler, whose default queue "cap" keeps every job's bytes as
-# $captured/job-N.out. It names its clients' environment, then an empty line.
-coproc cupsd { "$test_build/tests/lentar_test_cupsd"; }
-# shellcheck disable=SC2154 # set by coproc
-cupsd_pid=$cupsd_PID
-cupsd_input=${cupsd[1]}
-while IFS= read -r line <&"${cupsd[0]}" && [ -n "$line" ]; do
-  export "${line?}"
-done
-[ -n "${LENTAR_CAPTURE_DIR:-}" ] || { echo "the private print server did not start" >&2; exit 1; }
-captured=$LENTAR_CAPTURE_DIR
-unset LENTAR_CAPTURE_DIR
-
-# A Wine prefix of its own, without a display. Wine knows no "Courier New" of its own: the
-# prefix takes the metric-compatible Liberation Mono for it.
+# A Wine prefix of its own, without a display, as a user's is once made: Wine knows no
+# "Courier New" of its own, and sees the host's fonts.
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
-  /d 'Liberation Mono' /f >/dev/null 2>&1
-# One server for all the runs below, instead of one that ends seconds after each.
-wineserver -k
-wineserver -p
+new_prefix
 
 # The end-to-end tests of the test programs run against lentar.exe; those of the POSIX back
 # ends (lentar_e2e_posix_tests) do not apply to it.
@@ -183,23 +165,60 @@ expect_jobs 1
 expect_pages 0 2
 expect_page 0 2 "line 68"
 
-# At 300 dpi the 12-point measuring font's M is 30 pixels wide, so the cell is 29 pixels (97
-# per cent): ten cells are 290 pixels, 69.6 points.
+# expect_faces FONT...: the line of the measuring check (below) printed with the fonts of
+# these PostScript names, in sorted order, on a grid measured from a face of Courier New's
+# metrics. At 300 dpi the 12-point measuring font's M is 30 pixels wide, so the cell is 29
+# pixels (97 per cent): ten cells are 290 pixels, 69.6 points.
+measuring_line=$'M         M \x02bold\x02 \x17italic\x17\r\n'
+expect_faces() {
+  local fonts ten_cells
+  fonts=$(pdffonts "${jobs[0]%.out}.pdf" 2>/dev/null |
+    awk 'NR > 2 { sub(/^[A-Z]+\+/, "", $1); print $1 }' | sort | tr '\n' ' ') || true
+  [ "$fonts" = "$* " ] || fail "fonts: $fonts"
+  ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
+    awk -F'"' '/>M<\/word>/ { x[n++] = $2 } END { printf "%.0f", (x[1] - x[0]) * 300 / 72 }') ||
+    true
+  [ "$ten_cells" = 290 ] || fail "ten cells are $ten_cells pixels wide, expected 290"
+}
+
+# Where the system has no Courier New, lentar.exe takes Liberation Mono, which has its
+# metrics; the face that Wine gives for the name has others.
 check="the measuring font, the cell grid and the weights and slants of the fonts made"
-run $'M         M \x02bold\x02 \x17italic\x17\r\n'
+run "$measuring_line"
 expect_printed
 expect_jobs 1
-fonts=$(pdffonts "${jobs[0]%.out}.pdf" 2>/dev/null |
-  awk 'NR > 2 { sub(/^[A-Z]+\+/, "", $1); print $1 }' | sort | tr '\n' ' ') || true
-[ "$fonts" = "LiberationMono LiberationMono-Bold LiberationMono-Italic " ] || fail "fonts: $fonts"
-ten_cells=$(pdftotext -bbox "${jobs[0]%.out}.pdf" - 2>/dev/null |
-  awk -F'"' '/>M<\/word>/ { x[n++] = $2 } END { printf "%.0f", (x[1] - x[0]) * 300 / 72 }') || true
-[ "$ten_cells" = 290 ] || fail "ten cells are $ten_cells pixels wide, expected 290"
+expect_faces LiberationMono LiberationMono-Bold LiberationMono-Italic
 
-# The native agent's PDF of the same page is the model: rendered at 75 dpi, the pages differ
-# by the share of their ink that has no ink of the other page within two pixels. Wine's
-# PostScript driver ignores the width of a font and draws hatches coarsely, with outlines;
-# lentar.exe draws around both.
+# expect_like_native SPOOL_TEXT: lentar.exe prints SPOOL_TEXT on one page as the native
+# agent's PDF printer does. Rendered at 75 dpi, the pages differ by the share of their ink
+# that has no ink of the other page within two pixels: at most 0.03. Wine's PostScript
+# driver ignores the width of a font and draws hatches coarsely, with outlines; lentar.exe
+# draws around both.
+expect_like_native() {
+  run "$1"
+  expect_printed
+  expect_jobs 1
+  rm -rf "$work/native"
+  mkdir "$work/native"
+  printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$work/native/job.spl"
+  local native_status=0 native_message difference
+  native_message=$(LENTAR_PRINTER="pdf:$work/native" "$test_build/lentar" '$' \
+    "$work/native/job.spl" 2>&1 >/dev/null) || native_status=$?
+  if [ "$native_status" != "$status" ] || [ "$native_message" != "$message" ]; then
+    fail "the native agent ended with $native_status and \"$native_message\""
+  fi
+  [ ! -e "$work/native/job.spl" ] || fail "the native agent kept the spool file"
+  if ! pdftoppm -r 75 -gray -singlefile "${jobs[0]%.out}.pdf" "$work/wine-page" ||
+    ! pdftoppm -r 75 -gray -singlefile "$work/native/job.pdf" "$work/native-page"; then
+    fail "cannot render the pages"
+  fi
+  difference=$("$test_build/tests/lentar_page_difference" "$work/wine-page.pgm" \
+    "$work/native-page.pgm") || true
+  echo "$check: the page differs from the native agent's by $difference"
+  awk -v d="$difference" 'BEGIN { exit !(d != "" && d <= 0.03) }' ||
+    fail "the page differs from the native agent's by $difference, more than 0.03"
+}
+
 check="wide, narrow and short lines and shades as the native agent prints them"
 page=$'Obyčejný řádek: Příliš žluťoučký kůň úpěl ďábelské ódy.\r
 \x11Široký řádek\x11 a zase normální\r
@@ -216,27 +235,16 @@ Krátký řádek 3\x14\r
 └──────────┴──────────┘\r
 \x13podtržené\x13\r
 '
-run "$page"
-expect_printed
-expect_jobs 1
-mkdir "$work/native"
-printf '%s' "$page" | iconv -f UTF-8 -t CP852 >"$work/native/job.spl"
-native_status=0
-native_message=$(LENTAR_PRINTER="pdf:$work/native" "$test_build/lentar" '$' \
-  "$work/native/job.spl" 2>&1 >/dev/null) || native_status=$?
-if [ "$native_status" != "$status" ] || [ "$native_message" != "$message" ]; then
-  fail "the native agent ended with $native_status and \"$native_message\""
-fi
-[ ! -e "$work/native/job.spl" ] || fail "the native agent kept the spool file"
-if ! pdftoppm -r 75 -gray -singlefile "${jobs[0]%.out}.pdf" "$work/wine-page" ||
-  ! pdftoppm -r 75 -gray -singlefile "$work/native/job.pdf" "$work/native-page"; then
-  fail "cannot render the pages"
-fi
-difference=$("$test_build/tests/lentar_page_difference" "$work/wine-page.pgm" \
-  "$work/native-page.pgm") || true
-echo "the page differs from the native agent's by $difference"
-awk -v d="$difference" 'BEGIN { exit !(d != "" && d <= 0.03) }' ||
-  fail "the page differs from the native agent's by $difference, more than 0.03"
+expect_like_native "$page"
+
+# Three quarters of every line, 60 cells of 80, are the three shades, side by side and row
+# under row.
+check="a page mostly of shades as the native agent prints it"
+shades=$(for i in $(seq 40); do
+  printf '%s%s%s Řádek %02d: stínování\r\n' "$(printf '░%.0s' $(seq 20))" \
+    "$(printf '▒%.0s' $(seq 20))" "$(printf '▓%.0s' $(seq 20))" "$i"
+done)$'\n'
+expect_like_native "$shades"
 
 # The same outcome as natively: exit code 0, the message naming the file, nothing printed.
 check="a spool file that does not exist"
@@ -267,6 +275,74 @@ expect_application_error "there is no default printer"
 check="no printer at all, with the settings asking for the printer"
 ask_printer=1 run $'text\r\n' CUPS_SERVER="$work/nowhere.sock"
 expect_application_error "there is no default printer"
+
+echo "The faces where the system has Courier New, and where it has none of its metrics"
+# The user who has set Wine to take Liberation Mono for Courier New gets the same page.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
+  /d 'Liberation Mono' /f >/dev/null 2>&1
+check="the page with Liberation Mono set as Wine's replacement for Courier New"
+expect_like_native "$page"
+wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /f >/dev/null 2>&1
+
+# install_faces DIRECTORY FAMILY NAME: copies of Liberation Mono (regular, bold, italic)
+# in DIRECTORY whose family is FAMILY and whose PostScript names are NAME-Regular etc.,
+# made by Debian's python3, which has fontTools (python3-fonttools).
+install_faces() {
+  local style
+  mkdir -p "$1"
+  for style in Regular Bold Italic; do
+    /usr/bin/python3 "$root/tests/support/rename_face.py" \
+      "/usr/share/fonts/truetype/liberation2/LiberationMono-$style.ttf" "$1/$3-$style.ttf" \
+      "$2" "$3-$style" || fail "cannot make the face $3-$style"
+  done
+}
+
+check="Courier New where the system has it"
+windows_fonts="$WINEPREFIX/drive_c/windows/Fonts"
+install_faces "$windows_fonts" "Courier New" CourierNewCopy
+run "$measuring_line"
+expect_printed
+expect_jobs 1
+expect_faces CourierNewCopy-Bold CourierNewCopy-Italic CourierNewCopy-Regular
+rm "$windows_fonts"/CourierNewCopy-*
+
+# A prefix whose Wine sees only the host's fonts in one directory of this test, through a
+# fontconfig configuration of its own: Liberation Sans, which Wine gives for Courier New,
+# and no face of Courier New's metrics; then also a face named Cousine. (Wine keeps the
+# fonts it has once seen in the prefix's registry, so this takes a prefix of its own.)
+host_fonts="$work/host-fonts"
+mkdir "$host_fonts"
+cp /usr/share/fonts/truetype/liberation2/LiberationSans-{Regular,Bold,Italic}.ttf "$host_fonts"
+cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$host_fonts</dir>
+  <cachedir>$work/fontconfig-cache</cachedir>
+</fontconfig>
+EOF
+main_prefix=$WINEPREFIX
+export WINEPREFIX="$work/wine-fonts" FONTCONFIG_FILE="$work/fonts.conf"
+new_prefix
+
+# The grid is measured from that face, whose letters then keep no given distance.
+check="no face of Courier New's metrics: the face the system gives"
+run "$measuring_line"
+expect_printed
+expect_jobs 1
+letters=$(pdftotext "${jobs[0]%.out}.pdf" - 2>/dev/null | tr -d ' \n\f') || true
+[ "$letters" = "MMbolditalic" ] || fail "the page reads \"$letters\""
+
+check="Cousine where the system has neither Courier New nor Liberation Mono"
+install_faces "$host_fonts" Cousine CousineCopy
+run "$measuring_line"
+expect_printed
+expect_jobs 1
+expect_faces CousineCopy-Bold CousineCopy-Italic CousineCopy-Regular
+
+wineserver -k
+export WINEPREFIX=$main_prefix
+unset FONTCONFIG_FILE
 
 echo "The printer setup dialog and the message box on a virtual display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &

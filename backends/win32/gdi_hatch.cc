@@ -1,64 +1,89 @@
 #include "backends/win32/gdi_hatch.h"
 
-#include <algorithm>
-#include <cmath>
+#include <charconv>
+#include <cstddef>
+#include <string>
+
+#include "backends/common/hatch_tile.h"
 
 namespace lentar::backends::win32 {
 namespace {
 
-// A line from (x1, y1) to (x2, y2).
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
-  ::MoveToEx(dc, x1, y1, nullptr);
-  ::LineTo(dc, x2, y2);
+// Appends `value` and a blank; the full stop is the decimal separator whatever the locale.
+void Append(std::string& out, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out.append(text, end).push_back(' ');
 }
 
-// The least phase + k * step (k whole) that is not below `value`.
-int FirstAtOrAbove(int value, int step, int phase) {
-  return static_cast<int>(std::ceil(static_cast<double>(value - phase) / step)) * step + phase;
+// The start of a piece of PostScript that fills with the tile's pattern: the pattern's
+// space is the device's, as the driver has set it up for the page, with y downwards like
+// the tile's.
+std::string PatternStart(const common::HatchTile& tile) {
+  std::string ps = "\ngsave\n<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 ";
+  Append(ps, tile.size);
+  Append(ps, tile.size);
+  ps += "] /XStep ";
+  Append(ps, tile.size);
+  ps += "/YStep ";
+  Append(ps, tile.size);
+  ps += "\n/PaintProc { pop 0 setgray ";
+  Append(ps, tile.width);
+  ps += "setlinewidth 0 setlinecap\n";
+  for (const common::TileLine& line : tile.lines) {
+    Append(ps, line.x1);
+    Append(ps, line.y1);
+    ps += "moveto ";
+    Append(ps, line.x2);
+    Append(ps, line.y2);
+    ps += "lineto\n";
+  }
+  ps += "stroke } >> matrix makepattern setpattern\n";
+  return ps;
 }
+
+constexpr char kPatternEnd[] = "grestore\n";
+
+// Hands `ps` to the driver as it is.
+void Pass(HDC dc, const std::string& ps) {
+  // The escape's data: the count of bytes as a 16-bit number, then the bytes.
+  std::string data(2, '\0');
+  data[0] = static_cast<char>(ps.size() & 0xff);
+  data[1] = static_cast<char>(ps.size() >> 8);
+  data += ps;
+  ::ExtEscape(dc, POSTSCRIPT_PASSTHROUGH, static_cast<int>(data.size()), data.data(), 0, nullptr);
+}
+
+// The most bytes of PostScript in one escape, within what its 16-bit count can say.
+constexpr std::size_t kMaxPiece = 60000;
 
 }  // namespace
 
-void FillHatch(HDC dc, const RECT& area, platform::BrushStyle style, int dpi) {
-  const int size = static_cast<int>(std::max(4.0, std::round(32.0 * dpi / 600)));
-  double width = size / 8.0;
-  if (style == platform::BrushStyle::kCross)
-    width = size * 5 / 32.0;
-  else if (style == platform::BrushStyle::kDiagCross)
-    width = size / 4.0;
-  // Halves round down: a wider pen than the tile's would leave slivers of its lines along
-  // the edges of the area, which read as outlines.
-  const int pen_width = std::max(1, static_cast<int>(std::ceil(width - 0.5)));
-  // Lines run past the area by the pen's width, and the clipping cuts them at its edges.
-  const int pad = pen_width + 1;
-  const int left = area.left - pad;
-  const int top = area.top - pad;
-  const int right = area.right + pad;
-  const int bottom = area.bottom + pad;
+bool TakesPostScript(HDC dc) {
+  const int escape = POSTSCRIPT_PASSTHROUGH;
+  return ::ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<const char*>(&escape), 0,
+                     nullptr) > 0;
+}
 
-  const int saved = ::SaveDC(dc);
-  ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  const HPEN pen = ::CreatePen(PS_SOLID, pen_width, RGB(0, 0, 0));
-  ::SelectObject(dc, pen);
-  if (style == platform::BrushStyle::kCross) {
-    const int half = size / 2;
-    for (int y = FirstAtOrAbove(top, size, half); y <= bottom; y += size)
-      Line(dc, left, y, right, y);
-    for (int x = FirstAtOrAbove(left, size, half); x <= right; x += size)
-      Line(dc, x, top, x, bottom);
+void FillHatch(HDC dc, const std::vector<common::Box>& areas, platform::BrushStyle style, int dpi) {
+  if (areas.empty())
+    return;
+  const std::string start = PatternStart(common::TileFor(style, dpi));
+  std::string ps = start;
+  for (const common::Box& area : areas) {
+    std::string fill;
+    Append(fill, area.x1);
+    Append(fill, area.y1);
+    Append(fill, area.x2 - area.x1);
+    Append(fill, area.y2 - area.y1);
+    fill += "rectfill\n";
+    if (ps.size() + fill.size() + sizeof kPatternEnd > kMaxPiece) {
+      Pass(dc, ps + kPatternEnd);
+      ps = start;
+    }
+    ps += fill;
   }
-  // Rising to the right: x + y is a multiple of the tile.
-  if (style == platform::BrushStyle::kBDiagonal || style == platform::BrushStyle::kDiagCross) {
-    for (int c = FirstAtOrAbove(left + top, size, 0); c <= right + bottom; c += size)
-      Line(dc, c - top, top, c - bottom, bottom);
-  }
-  // Falling to the right: x - y is a multiple of the tile.
-  if (style == platform::BrushStyle::kDiagCross) {
-    for (int c = FirstAtOrAbove(left - bottom, size, 0); c <= right - top; c += size)
-      Line(dc, c + top, top, c + bottom, bottom);
-  }
-  ::RestoreDC(dc, saved);
-  ::DeleteObject(pen);
+  Pass(dc, ps + kPatternEnd);
 }
 
 }  // namespace lentar::backends::win32

@@ -14,7 +14,10 @@
 
 #include "backends/common/canvas_state.h"
 #include "backends/common/document_state.h"
+#include "backends/common/page_shapes.h"
+#include "backends/win32/face_choice.h"
 #include "backends/win32/gdi_hatch.h"
+#include "backends/win32/gdi_page_text.h"
 #include "system/win32/text_win32.h"
 #include "system/win32/wine_win32.h"
 
@@ -102,7 +105,10 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   // With `draw_for_wine`, the canvas draws what Wine's PostScript driver gets wrong in forms
   // that it renders right: it ignores a font's width, so text is stretched to its cells by
   // a world transform instead, and its hatch brushes are coarse and outline every area they
-  // fill, so hatches are drawn as lines.
+  // fill, so hatches are the PDF printers' patterns, in PostScript of the canvas's own. And
+  // since the driver's work grows with the calls that draw more than with what they draw,
+  // the text of one font on one line is one call, and the lines and hatches of a page are
+  // gathered and drawn at its end, the pieces of a rule joined.
   GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode, bool draw_for_wine)
       : name_(std::move(name)),
         device_mode_(std::move(device_mode)),
@@ -137,7 +143,7 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
 
   void EndDoc() override {
     state_.End();
-    DrawStretchedRun();
+    DrawGathered();
     const bool page_ended = ::EndPage(context_) > 0;
     if (::EndDoc(context_) <= 0 || !page_ended)
       throw Failure("cannot print the document on", name_);
@@ -145,7 +151,7 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
 
   void NewPage() override {
     state_.RequirePrinting();
-    DrawStretchedRun();
+    DrawGathered();
     if (::EndPage(context_) <= 0)
       throw Failure("cannot print the page on", name_);
     StartPage();
@@ -176,7 +182,7 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
     font.lfHeight = -::MulDiv(points, FontPixelsPerInch(), 72);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    face = face.substr(0, font.lfFaceName.size() - 1);
+    face = faces_.For(face.substr(0, font.lfFaceName.size() - 1));
     std::copy(face.begin(), face.end(), font.lfFaceName.begin());
     SetFont(font);
   }
@@ -189,6 +195,11 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
     LOGFONTA record;
     std::memcpy(&record, &font, sizeof record);
     record.lfFaceName[LF_FACESIZE - 1] = '\0';
+    const std::string& face = faces_.For(record.lfFaceName);
+    if (face != record.lfFaceName) {
+      std::memset(record.lfFaceName, 0, sizeof record.lfFaceName);
+      face.copy(record.lfFaceName, LF_FACESIZE - 1);
+    }
     const LONG width = std::abs(record.lfWidth);
     if (!draw_for_wine_ || width == 0) {
       SelectFont(::CreateFontIndirectA(&record));
@@ -201,7 +212,12 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
     const int advance_of_ten = made != nullptr ? TextWidth("MMMMMMMMMM") : 0;
     if (advance_of_ten > 0) {
       text_stretch_ = 10.0 * width / advance_of_ten;
-      stretched_advance_ = width;
+      // The driver downloads a face of a weight and a slant once for all its sizes.
+      const std::string face_identity = std::string(record.lfFaceName)
+                                            .append(1, '\0')
+                                            .append(std::to_string(record.lfWeight))
+                                            .append(1, record.lfItalic != 0 ? 'i' : 'r');
+      page_text_.SetFont(made, face_identity, text_stretch_, width);
     }
   }
 
@@ -225,66 +241,61 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
       ::TextOutW(context_, x, y, &character, 1);
       return;
     }
-    // A character that does not continue the run in the next cell begins a run of its own.
-    if (!stretched_run_.text.empty() &&
-        (y != stretched_run_.y ||
-         x != stretched_run_.x + stretched_advance_ * std::ssize(stretched_run_.text)))
-      DrawStretchedRun();
-    if (stretched_run_.text.empty()) {
-      stretched_run_.x = x;
-      stretched_run_.y = y;
-    }
-    stretched_run_.text += character;
-  }
-
-  // Draws the characters of the stretched font collected so far, through a world transform
-  // that stretches them from the run's first cell; one run at a time, because Wine's driver
-  // sets the font again for every change of the transform.
-  void DrawStretchedRun() {
-    if (stretched_run_.text.empty())
-      return;
-    const int count = static_cast<int>(stretched_run_.text.size());
-    // The cells' offsets in the stretched space, each rounded on its own so that the
-    // rounding does not add up along the run.
-    std::vector<INT> advances(static_cast<std::size_t>(count));
-    const auto offset = [this](int cell) {
-      return static_cast<INT>(std::lround(cell * stretched_advance_ / text_stretch_));
-    };
-    for (int cell = 0; cell < count; ++cell)
-      advances[static_cast<std::size_t>(cell)] = offset(cell + 1) - offset(cell);
-    ::SetGraphicsMode(context_, GM_ADVANCED);
-    const XFORM stretch{static_cast<FLOAT>(text_stretch_),    0, 0, 1,
-                        static_cast<FLOAT>(stretched_run_.x), 0};
-    ::SetWorldTransform(context_, &stretch);
-    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(), count,
-                  advances.data());
-    ::ModifyWorldTransform(context_, nullptr, MWT_IDENTITY);
-    ::SetGraphicsMode(context_, GM_COMPATIBLE);
-    stretched_run_.text.clear();
+    page_text_.Add(x, y, character);
   }
 
   void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
-    DrawStretchedRun();
+    if (draw_for_wine_) {
+      shapes_.AddLine(state(), x1, y1, x2, y2);
+      return;
+    }
     ::MoveToEx(context_, x1, y1, nullptr);
     ::LineTo(context_, x2, y2);
   }
 
   void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
     state_.RequirePrinting();
-    DrawStretchedRun();
-    if (!draw_for_wine_ || state().brush_colour == platform::Colour::kNone ||
-        !IsHatch(state().brush_style)) {
-      ::Rectangle(context_, x1, y1, x2, y2);
+    if (hatch_patterns_ && state().brush_colour != platform::Colour::kNone &&
+        IsHatch(state().brush_style)) {
+      shapes_.AddRectangle(state(), x1, y1, x2, y2);
       return;
     }
-    const RECT area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    FillHatch(context_, area, state().brush_style, ::GetDeviceCaps(context_, LOGPIXELSX));
-    if (state().pen_colour == platform::Colour::kNone)
-      return;
-    ::SelectObject(context_, ::GetStockObject(NULL_BRUSH));
     ::Rectangle(context_, x1, y1, x2, y2);
-    ::SelectObject(context_, brush_.selected);
+  }
+
+  // Draws what the page gathered under Wine: its text, font by font, its lines, each pen's
+  // by one call, and its hatches, each brush's at once. Everything is black on white, so
+  // the order in which it is drawn does not show.
+  void DrawGathered() {
+    if (!draw_for_wine_)
+      return;
+    page_text_.Draw(context_);
+    ::SelectObject(context_, font_.selected);
+    fonts_of_page_.clear();
+    const std::vector<common::Segment> segments = shapes_.TakeSegments();
+    std::vector<POINT> ends;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      const common::Segment& s = segments[i];
+      ends.push_back({s.x1, s.y1});
+      ends.push_back({s.x2, s.y2});
+      if (i + 1 < segments.size() && segments[i + 1].width == s.width)
+        continue;
+      const HPEN pen = ::CreatePen(PS_SOLID, s.width, kBlack);
+      ::SelectObject(context_, pen);
+      const std::vector<DWORD> counts(ends.size() / 2, 2);
+      ::PolyPolyline(context_, ends.data(), counts.data(), static_cast<DWORD>(counts.size()));
+      ::SelectObject(context_, pen_.selected);
+      ::DeleteObject(pen);
+      ends.clear();
+    }
+    const int dpi = ::GetDeviceCaps(context_, LOGPIXELSX);
+    for (const platform::BrushStyle style : common::PageShapes::kFilledStyles) {
+      std::vector<common::Box>& boxes = shapes_.Boxes(style);
+      if (IsHatch(style))
+        FillHatch(context_, boxes, style, dpi);
+      boxes.clear();
+    }
   }
 
   void PenChanged() override { Replace(pen_, MakePen()); }
@@ -303,6 +314,7 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
       // Text has no background, and hatches leave the gaps between their lines untouched.
       ::SetBkMode(context_, TRANSPARENT);
       ::SetTextColor(context_, kBlack);
+      hatch_patterns_ = draw_for_wine_ && TakesPostScript(context_);
       ::SelectObject(context_, font_.selected);
       ::SelectObject(context_, pen_.selected);
       ::SelectObject(context_, brush_.selected);
@@ -326,8 +338,10 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   // The font that the canvas failed to make is no font: text then comes out in the
   // printer's default font.
   void SelectFont(HFONT font) {
-    DrawStretchedRun();
     text_stretch_ = 1;
+    // The page's text is drawn at its end, in the fonts it was gathered in.
+    if (draw_for_wine_ && font_.owned != nullptr)
+      fonts_of_page_.push_back(std::move(font_.owned));
     Replace(font_,
             font != nullptr ? CanvasObject::Made(font) : CanvasObject::Stock(DEVICE_DEFAULT_FONT));
   }
@@ -359,16 +373,16 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   std::vector<std::uint8_t> device_mode_;  // a DEVMODEW with the driver's private part
   bool draw_for_wine_;
   // How much the current font is stretched horizontally, 1 but for a font of a given width
-  // when drawing for Wine, and the width of its cells then.
+  // when drawing for Wine, whose text is then drawn at the page's end.
   double text_stretch_ = 1;
-  int stretched_advance_ = 0;
-  // The characters of the stretched font not drawn yet: consecutive cells of one line, from
-  // the cell at (x, y).
-  struct {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::wstring text;
-  } stretched_run_;
+  GdiPageText page_text_;
+  // The fonts of the page's text, under Wine, that the canvas no longer holds.
+  std::vector<OwnedObject> fonts_of_page_;
+  // Under Wine, the lines of the page not drawn yet, and its hatches when they are drawn
+  // as patterns of the driver's PostScript; without it, they are the system's hatch brushes.
+  common::PageShapes shapes_;
+  mutable bool hatch_patterns_ = false;
+  FaceChoice faces_;
   mutable HDC context_ = nullptr;
   common::DocumentState state_;
   CanvasObject font_;
