@@ -256,8 +256,8 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
     const XFORM stretch{static_cast<FLOAT>(text_stretch_),    0, 0, 1,
                         static_cast<FLOAT>(stretched_run_.x), 0};
     ::SetWorldTransform(context_, &stretch);
-    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(), count,
-                  advances.data());
+    ::ExtTextOutW(context_, 0, stretched_run_.y, 0, nullptr, stretched_run_.text.data(),
+                  static_cast<UINT>(count), advances.data());
     ::ModifyWorldTransform(context_, nullptr, MWT_IDENTITY);
     ::SetGraphicsMode(context_, GM_COMPATIBLE);
     stretched_run_.text.clear();

@@ -15,7 +15,7 @@
 #include "platform/document_sink.h"
 #include "platform/page_setup.h"
 #include "platform/printer.h"
-#include "tests/support/command_output.h"
+#include "tests/support/grey_image.h"
 #include "tests/support/pdf_check.h"
 
 namespace lentar::platform {
@@ -170,16 +170,11 @@ TYPED_TEST_P(PdfPrinterContract, TheOriginIsTheTopLeftCornerOfThePrintableArea) 
     canvas.Rectangle(-20, -20, 10, 10);  // what lies outside the printable area is cut off
     printer->EndDoc();
     std::ofstream(path, std::ios::binary) << record.documents.at(0);
-    const std::string pgm =
-        testing::CommandOutput("pdftoppm -gray -r 72 " + testing::ShellQuoted(path));
-    const std::size_t data = pgm.find("255\n") + 4;
-    const int width = c.orientation == Orientation::kPortrait ? 200 : 300;
-    const auto grey = [&](int x, int y) {
-      return static_cast<unsigned char>(pgm.at(data + static_cast<std::size_t>(y) * width + x));
-    };
-    EXPECT_LT(grey(c.left + 5, c.top + 5), 64);
-    EXPECT_GT(grey(c.left - 3, c.top + 5), 192);
-    EXPECT_GT(grey(c.left + 5, c.top - 3), 192);
+    const testing::GreyImage page = testing::RenderPdfPage(path, 72);
+    ASSERT_EQ(page.width, c.orientation == Orientation::kPortrait ? 200 : 300);
+    EXPECT_LT(page.At(c.left + 5, c.top + 5), 64);
+    EXPECT_GT(page.At(c.left - 3, c.top + 5), 192);
+    EXPECT_GT(page.At(c.left + 5, c.top - 3), 192);
   }
   std::filesystem::remove(path);
 }
