@@ -8,7 +8,9 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-// The characters of `text` read as UTF-8, a byte of no valid sequence as itself.
+// The characters of `text` read as UTF-8, a byte of no valid sequence as itself. Each rule of
+// a valid sequence is a branch of its own.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::vector<char32_t> Characters(std::string_view text) {
   std::vector<char32_t> characters;
   for (std::size_t i = 0; i < text.size();) {

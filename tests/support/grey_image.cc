@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -54,7 +55,7 @@ GreyImage ReadPng(const std::string& png) {
       // Luma of the RGB channels, as poppler's grey rendering weighs them.
       const double grey =
           0.299 * ((pixel >> 16) & 0xFF) + 0.587 * ((pixel >> 8) & 0xFF) + 0.114 * (pixel & 0xFF);
-      image.pixels[image.Index(x, y)] = static_cast<std::uint8_t>(grey + 0.5);
+      image.pixels[image.Index(x, y)] = static_cast<std::uint8_t>(std::lround(grey));
     }
   }
   cairo_surface_destroy(surface);

@@ -20,7 +20,7 @@
 
 namespace lentar::platform {
 // Each test program that includes this has the tests once, of its own.
-namespace {
+namespace {  // NOLINT(google-build-namespaces)
 
 // What a RecordingSink was given.
 struct SinkRecord {
@@ -35,7 +35,7 @@ class RecordingSink final : public DocumentSink {
  public:
   explicit RecordingSink(SinkRecord& record) : record_(record) {}
   void BeginDocument() override {
-    record_.calls.push_back("begin");
+    record_.calls.emplace_back("begin");
     record_.current.clear();
   }
   void Write(const unsigned char* data, std::size_t size) override {
@@ -44,10 +44,10 @@ class RecordingSink final : public DocumentSink {
     record_.current.append(reinterpret_cast<const char*>(data), size);
   }
   void EndDocument() override {
-    record_.calls.push_back("end");
+    record_.calls.emplace_back("end");
     record_.documents.push_back(record_.current);
   }
-  void AbortDocument() noexcept override { record_.calls.push_back("abort"); }
+  void AbortDocument() noexcept override { record_.calls.emplace_back("abort"); }
 
  private:
   SinkRecord& record_;
