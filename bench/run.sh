@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # the commands run by bash -c expand their own arguments, $1...
 # Prints the same generated report with lentar (to PDF, to PDF through cairo, and to a
 # trace) and with the tools a user would pick instead, and compares pages per second, peak
 # memory and bytes per page.
