@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # the commands run by bash -c expand their own arguments, $1...
 # Prints the same generated report with lentar (to PDF, to PDF through cairo, and to a
 # trace) and with the tools a user would pick instead, and compares pages per second, peak
 # memory and bytes per page.
@@ -80,7 +81,8 @@ for pages in "${sizes[@]}"; do
   run "lentar→cairo-PDF" "$pages" "$out" bash -c 'lentar_cairo_pdf "$1"' _ "$report"
   run "lentar→trace" "$pages" "$out" bash -c 'lentar_trace "$1"' _ "$report"
   run "texttopdf" "$pages" "$out/t.pdf" \
-    bash -c '"$1" 1 bench report 1 "" "$2" >"$3"' _ "$texttopdf" "$work/report-$pages.txt" "$out/t.pdf"
+    bash -c '"$1" 1 bench report 1 "" "$2" >"$3"' _ "$texttopdf" "$work/report-$pages.txt" \
+    "$out/t.pdf"
   if [ "$pages" -le "$paps_max" ]; then
     run "paps→ps2pdf" "$pages" "$out/p.pdf" \
       bash -c 'paps "$1" | ps2pdf - "$2"' _ "$work/report-$pages.txt" "$out/p.pdf"
@@ -130,7 +132,8 @@ tables=$(awk -v one="$work/one" '
     if ($1 == "lentar→PDF") lentar_rate[$2] = rate[NR]
   }
   END {
-    print "| tool | pages | seconds | pages/s | lentar→PDF pages/s ÷ its | peak memory (MiB) | bytes/page |"
+    print "| tool | pages | seconds | pages/s | lentar→PDF pages/s ÷ its | peak memory (MiB) |" \
+      " bytes/page |"
     print "|---|---:|---:|---:|---:|---:|---:|"
     for (i = 1; i <= NR; ++i) {
       ratio = (pages[i] in lentar_rate) ? sprintf("%.2f", lentar_rate[pages[i]] / rate[i]) : "–"

@@ -59,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ended += documents.ended;
   };
   while (line_start < body.size()) {
-    const auto cr = std::find(body.begin() + line_start, body.end(), kCr) - body.begin();
-    const auto line = body.subspan(line_start, std::min<std::size_t>(cr - line_start, kMaxLine));
-    line_start = std::min<std::size_t>(cr + 1, body.size());
+    const auto rest = body.subspan(line_start);
+    const std::span<const std::uint8_t> whole(rest.begin(), std::ranges::find(rest, kCr));
+    const auto line = whole.first(std::min(whole.size(), kMaxLine));
+    line_start = std::min(line_start + whole.size() + 1, body.size());  // past the CR
     last_line = line_start >= body.size();
     state.CursorX = state.LeftMarginX;
     renderer.PrintLine(line);

@@ -34,7 +34,7 @@ std::string BaseNameOf(const std::string& spool_path) {
 
 // The configuration's pdf-directory, else ~/PDF; made when it is missing.
 std::string DefaultPdfDirectory(const PrinterRequest& request) {
-  const std::string directory =
+  std::string directory =
       request.settings.PathOf(request.settings.configuration.Find(config::kPdfDirectory)
                                   .value_or(config::Setting{"~/PDF", ""}));
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)

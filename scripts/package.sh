@@ -36,7 +36,8 @@ failed() {
 # changelog that gives the package its version is written into the copy.
 source="$out/lentar-$version"
 mkdir "$source"
-tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./out -cf - . | tar -C "$source" -xf -
+tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./out -cf - . |
+  tar -C "$source" -xf -
 maintainer=$(sed -n 's/^Maintainer: //p' "$source/debian/control")
 date=$(git -C "$root" log -1 --format=%aD 2>/dev/null || date -R)
 cat >"$source/debian/changelog" <<EOF

@@ -76,7 +76,8 @@ check="the Windows zip"
 [ "$(basename "$zip")" = "lentar-$version-windows.zip" ] || fail "named $(basename "$zip")"
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$listed" = "LENTAR98.INI README.txt lentar.exe " ] || fail "holds $listed"
-[ "$(unzip -p "$zip" LENTAR98.INI)" = $'97,0,0,0,0\r' ] || fail "settings: $(unzip -p "$zip" LENTAR98.INI)"
+[ "$(unzip -p "$zip" LENTAR98.INI)" = $'97,0,0,0,0\r' ] ||
+  fail "settings: $(unzip -p "$zip" LENTAR98.INI)"
 
 echo "Installing $deb"
 (cd "$(dirname "$deb")" && apt-get install -y -qq "./$(basename "$deb")" >/dev/null)
@@ -84,12 +85,14 @@ dpkg -L lentar >"$work/files"
 
 check="the installed layout"
 [ "$(command -v lentar)" = /usr/bin/lentar ] || fail "lentar on PATH is $(command -v lentar)"
-[ "$(readlink -f /usr/bin/lentar)" = /usr/lib/lentar/lentar ] || fail "/usr/bin/lentar leads elsewhere"
+[ "$(readlink -f /usr/bin/lentar)" = /usr/lib/lentar/lentar ] ||
+  fail "/usr/bin/lentar leads elsewhere"
 [ -f /usr/lib/lentar/lentar_gtk.so ] || fail "no GTK module beside the executable"
 [ -f /usr/lib/lentar/lentar_cairo.so ] || fail "no cairo module beside the executable"
 [ "$(readlink /usr/lib/lentar/LENTAR98.INI)" = /etc/lentar/LENTAR98.INI ] ||
   fail "the settings beside the executable are no link to /etc/lentar/LENTAR98.INI"
-[ "$(cat /etc/lentar/LENTAR98.INI)" = "97,0,0,0,0" ] || fail "settings: $(cat /etc/lentar/LENTAR98.INI)"
+[ "$(cat /etc/lentar/LENTAR98.INI)" = "97,0,0,0,0" ] ||
+  fail "settings: $(cat /etc/lentar/LENTAR98.INI)"
 dpkg-query -W -f='${Conffiles}' lentar | grep -q "^ /etc/lentar/LENTAR98.INI " ||
   fail "the settings file is no conffile"
 
@@ -152,14 +155,16 @@ agent LD_DEBUG=files LENTAR_PRINTER="png:$work/png" -- '$' "$work/job.spl"
 [ -f "$work/png/job-1-1.png" ] || fail "no image of the page"
 
 check="the manual page"
-[ "$(man -w lentar)" = /usr/share/man/man1/lentar.1.gz ] || fail "man -w lentar: $(man -w lentar 2>&1)"
+[ "$(man -w lentar)" = /usr/share/man/man1/lentar.1.gz ] ||
+  fail "man -w lentar: $(man -w lentar 2>&1)"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings lentar 2>&1 >/dev/null) || true
 [ -z "$warnings" ] || fail "man warns: $warnings"
 
 echo "Removing and purging"
 check="removing the package"
 apt-get remove -y -qq lentar >/dev/null
-[ "$(cat /etc/lentar/LENTAR98.INI 2>/dev/null)" = "97,1,2,0,0" ] || fail "the edited settings are gone"
+[ "$(cat /etc/lentar/LENTAR98.INI 2>/dev/null)" = "97,1,2,0,0" ] ||
+  fail "the edited settings are gone"
 check="purging the package"
 apt-get purge -y -qq lentar >/dev/null
 [ ! -e /etc/lentar ] || fail "/etc/lentar is left"

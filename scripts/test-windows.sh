@@ -75,7 +75,8 @@ collect() {
     before=$count
     sleep 0.1
   done
-  mapfile -t jobs < <(ls "$captured" | grep -E '^job-[0-9]+\.out$' | sort -t- -k2 -n)
+  mapfile -t jobs < <(find "$captured" -maxdepth 1 -regextype egrep -regex '.*/job-[0-9]+\.out' \
+    -printf '%f\n' | sort -t- -k2 -n)
   for i in "${!jobs[@]}"; do
     jobs[i]="$captured/${jobs[i]}"
     ps2pdf "${jobs[i]}" "${jobs[i]%.out}.pdf" || fail "${jobs[i]} is not a readable document"

@@ -114,7 +114,7 @@ const CairoFont* CairoFonts::Make(const common::FontRequest& key) {
       const double per_unit = em / ft->units_per_EM;
       font->underline_offset = -ft->underline_position * per_unit;
       font->underline_thickness = std::max(1.0, ft->underline_thickness * per_unit);
-      for (int code = 0; code < 256; ++code) {
+      for (std::size_t code = 0; code < font->glyphs.size(); ++code) {
         font->glyphs[code] =
             FT_Get_Char_Index(ft, common::UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
       }

@@ -19,6 +19,8 @@ namespace {
 
 // The errors by which a file system without hard links (FAT, exFAT) refuses link().
 bool NoHardLinks(int error) {
+  // EOPNOTSUPP and ENOTSUP are one number on Linux, two on other systems.
+  // NOLINTNEXTLINE(misc-redundant-expression)
   return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
 

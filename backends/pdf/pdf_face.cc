@@ -72,9 +72,9 @@ std::unique_ptr<PdfFace> PdfFace::Load(const FaceLocation& location) {
                             ? os2->sCapHeight
                             : result->ascender_;
   if (const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST)))
-    result->italic_angle_ = post->italicAngle / 65536.0;
+    result->italic_angle_ = static_cast<double>(post->italicAngle) / 65536;  // 16.16 fixed
   const double per_unit = 1000.0 / ft->units_per_EM;
-  for (int code = 0; code < 256; ++code) {
+  for (std::size_t code = 0; code < result->glyphs_.size(); ++code) {
     const FT_UInt glyph =
         FT_Get_Char_Index(ft, common::UnicodeOfCp1250(static_cast<std::uint8_t>(code)));
     FT_Fixed advance = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,7 +38,7 @@ class PdfFace {
   double Width(std::uint8_t code) const { return widths_[code]; }
   // The same rounded to a whole number, as the PDF gives it: viewers take the default
   // width of a font as a whole number only.
-  int PdfWidth(std::uint8_t code) const { return static_cast<int>(widths_[code] + 0.5); }
+  int PdfWidth(std::uint8_t code) const { return static_cast<int>(std::lround(widths_[code])); }
 
   // The current document prints `code` in this face.
   void Use(std::uint8_t code) { used_[code] = true; }

@@ -8,22 +8,24 @@
 namespace lentar::backends::pdf {
 namespace {
 
-// The characters of `text` read as UTF-8, a byte of no valid sequence as itself.
+// The characters of `text` read as UTF-8, a byte of no valid sequence as itself. Each rule of
+// a valid sequence is a branch of its own.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::vector<char32_t> Characters(std::string_view text) {
   std::vector<char32_t> characters;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const int length = byte < 0x80         ? 1
-                       : (byte >> 5) == 6  ? 2
-                       : (byte >> 4) == 14 ? 3
-                       : (byte >> 3) == 30 ? 4
-                                           : 0;
+    const std::size_t length = byte < 0x80         ? 1
+                               : (byte >> 5) == 6  ? 2
+                               : (byte >> 4) == 14 ? 3
+                               : (byte >> 3) == 30 ? 4
+                                                   : 0;
     char32_t c = length == 1   ? byte
                  : length == 2 ? byte & 0x1F
                  : length == 3 ? byte & 0x0F
                                : byte & 0x07;
     bool valid = length > 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
+    for (std::size_t k = 1; valid && k < length; ++k) {
       const auto next = static_cast<unsigned char>(text[i + k]);
       valid = (next & 0xC0) == 0x80;
       c = c << 6 | (next & 0x3F);
@@ -36,7 +38,7 @@ std::vector<char32_t> Characters(std::string_view text) {
       ++i;
     } else {
       characters.push_back(c);
-      i += static_cast<std::size_t>(length);
+      i += length;
     }
   }
   return characters;

@@ -130,7 +130,7 @@ void TracePrinter::SetFont(const platform::LogFont& font) {
 int TracePrinter::TextWidth(std::string_view text) const {
   // Fixed pitch: the em of a P-point font is P × dpi / 72 pixels, the advance 1229/2048 em.
   const std::int64_t em = RoundEven(measuring_points_ * double{1.0} * device_.dpi / 72);
-  const std::int64_t advance = RoundEven(em * 1229.0 / 2048);
+  const std::int64_t advance = RoundEven(static_cast<double>(em) * 1229 / 2048);
   return static_cast<int>(advance * static_cast<std::int64_t>(text.size()));
 }
 

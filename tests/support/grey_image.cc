@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -31,7 +32,7 @@ GreyImage RenderPdfPage(const std::string& pdf, int dpi, int page) {
     throw std::runtime_error("not a grey map");
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(pgm.data()) + header_length + 1;
-  image.pixels.assign(data, data + static_cast<std::size_t>(image.width) * image.height);
+  image.pixels.assign(data, data + image.Size());
   return image;
 }
 
@@ -46,17 +47,15 @@ GreyImage ReadPng(const std::string& png) {
   image.height = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  image.pixels.resize(image.Size());
   for (int y = 0; y < image.height; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t pixel = row[x];
       // Luma of the RGB channels, as poppler's grey rendering weighs them.
       const double grey =
           0.299 * ((pixel >> 16) & 0xFF) + 0.587 * ((pixel >> 8) & 0xFF) + 0.114 * (pixel & 0xFF);
-      image.pixels[static_cast<std::size_t>(y) * image.width + x] =
-          static_cast<std::uint8_t>(grey + 0.5);
+      image.pixels[image.Index(x, y)] = static_cast<std::uint8_t>(std::lround(grey));
     }
   }
   cairo_surface_destroy(surface);

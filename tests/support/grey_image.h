@@ -14,7 +14,12 @@ struct GreyImage {
   int height = 0;
   std::vector<std::uint8_t> pixels;
 
-  int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  // The index in `pixels` of the pixel (x, y), and the number of pixels.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(std::ptrdiff_t{y} * width + x);
+  }
+  std::size_t Size() const { return Index(0, height); }
+  int At(int x, int y) const { return pixels[Index(x, y)]; }
   // Mean darkness, 0 white to 1 black, over x0 <= x < x1, y0 <= y < y1.
   double Darkness(int x0, int y0, int x1, int y1) const;
 };

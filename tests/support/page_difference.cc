@@ -20,8 +20,13 @@ struct Page {
   int height = 0;
   std::vector<std::uint8_t> ink;  // 1 where there is ink, row by row
 
+  // The index in `ink` of the pixel (x, y), and the number of pixels.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(std::ptrdiff_t{y} * width + x);
+  }
+  std::size_t Size() const { return Index(0, height); }
   bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height && ink[y * width + x] != 0;
+    return x >= 0 && y >= 0 && x < width && y < height && ink[Index(x, y)] != 0;
   }
 };
 
@@ -41,7 +46,7 @@ bool ReadGreyMap(const char* path, Page& page) {
       max_value != 255 || page.width <= 0 || page.height <= 0)
     return false;
   file.get();  // the single blank before the samples
-  std::vector<char> samples(static_cast<std::size_t>(page.width) * page.height);
+  std::vector<char> samples(page.Size());
   if (!file.read(samples.data(), static_cast<std::streamsize>(samples.size())))
     return false;
   page.ink.resize(samples.size());
@@ -65,7 +70,7 @@ Page Near(const Page& page) {
           const int ny = y + dy;
           if (dx * dx + dy * dy <= kReach * kReach && nx >= 0 && ny >= 0 && nx < page.width &&
               ny < page.height)
-            near.ink[ny * page.width + nx] = 1;
+            near.ink[near.Index(nx, ny)] = 1;
         }
       }
     }
@@ -136,8 +141,9 @@ int main(int argc, char** argv) {
       const Count of_a = Unmatched(a, near_b, dx, dy);
       const Count of_b = Unmatched(b, near_a, -dx, -dy);
       const long ink = of_a.ink + of_b.ink;
-      const double share =
-          ink == 0 ? 0 : static_cast<double>(of_a.unmatched + of_b.unmatched) / ink;
+      const double share = ink == 0 ? 0
+                                    : static_cast<double>(of_a.unmatched + of_b.unmatched) /
+                                          static_cast<double>(ink);
       best = std::min(best, share);
     }
   }

@@ -6,7 +6,7 @@ namespace lentar::testing {
 
 std::string QpdfProblems(const std::string& path) {
   // qpdf exits with 0 for a sound file, 3 for warnings and 2 for errors.
-  const std::string report =
+  std::string report =
       CommandOutput("qpdf --check " + ShellQuoted(path) + " 2>&1; echo \"exit $?\"");
   if (report.ends_with("exit 0\n") &&
       report.find("No syntax or stream encoding errors found") != std::string::npos &&

@@ -15,12 +15,12 @@
 #include "platform/document_sink.h"
 #include "platform/page_setup.h"
 #include "platform/printer.h"
-#include "tests/support/command_output.h"
+#include "tests/support/grey_image.h"
 #include "tests/support/pdf_check.h"
 
 namespace lentar::platform {
 // Each test program that includes this has the tests once, of its own.
-namespace {
+namespace {  // NOLINT(google-build-namespaces)
 
 // What a RecordingSink was given.
 struct SinkRecord {
@@ -35,7 +35,7 @@ class RecordingSink final : public DocumentSink {
  public:
   explicit RecordingSink(SinkRecord& record) : record_(record) {}
   void BeginDocument() override {
-    record_.calls.push_back("begin");
+    record_.calls.emplace_back("begin");
     record_.current.clear();
   }
   void Write(const unsigned char* data, std::size_t size) override {
@@ -44,10 +44,10 @@ class RecordingSink final : public DocumentSink {
     record_.current.append(reinterpret_cast<const char*>(data), size);
   }
   void EndDocument() override {
-    record_.calls.push_back("end");
+    record_.calls.emplace_back("end");
     record_.documents.push_back(record_.current);
   }
-  void AbortDocument() noexcept override { record_.calls.push_back("abort"); }
+  void AbortDocument() noexcept override { record_.calls.emplace_back("abort"); }
 
  private:
   SinkRecord& record_;
@@ -170,16 +170,11 @@ TYPED_TEST_P(PdfPrinterContract, TheOriginIsTheTopLeftCornerOfThePrintableArea) 
     canvas.Rectangle(-20, -20, 10, 10);  // what lies outside the printable area is cut off
     printer->EndDoc();
     std::ofstream(path, std::ios::binary) << record.documents.at(0);
-    const std::string pgm =
-        testing::CommandOutput("pdftoppm -gray -r 72 " + testing::ShellQuoted(path));
-    const std::size_t data = pgm.find("255\n") + 4;
-    const int width = c.orientation == Orientation::kPortrait ? 200 : 300;
-    const auto grey = [&](int x, int y) {
-      return static_cast<unsigned char>(pgm.at(data + static_cast<std::size_t>(y) * width + x));
-    };
-    EXPECT_LT(grey(c.left + 5, c.top + 5), 64);
-    EXPECT_GT(grey(c.left - 3, c.top + 5), 192);
-    EXPECT_GT(grey(c.left + 5, c.top - 3), 192);
+    const testing::GreyImage page = testing::RenderPdfPage(path, 72);
+    ASSERT_EQ(page.width, c.orientation == Orientation::kPortrait ? 200 : 300);
+    EXPECT_LT(page.At(c.left + 5, c.top + 5), 64);
+    EXPECT_GT(page.At(c.left - 3, c.top + 5), 192);
+    EXPECT_GT(page.At(c.left + 5, c.top - 3), 192);
   }
   std::filesystem::remove(path);
 }

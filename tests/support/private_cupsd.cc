@@ -275,7 +275,7 @@ void PrivateCupsd::WaitUntilAnswering() {
 std::vector<CapturedJob> PrivateCupsd::Jobs() const {
   std::vector<CapturedJob> jobs;
   for (const auto& entry : fs::directory_iterator(capture_directory())) {
-    const fs::path path = entry.path();
+    const fs::path& path = entry.path();
     if (path.extension() != ".out")
       continue;
     CapturedJob job;

@@ -70,8 +70,8 @@ TEST_F(GtkNotifierTest, UsageBoxCarriesTheDefaultTitleAndIsConfirmedByEveryKey) 
     const std::string window = desktop_->WaitForWindow("lentar");
     ASSERT_NE(window, "");
     const WindowGeometry box = desktop_->Geometry(window);
-    EXPECT_NEAR(box.x + box.width / 2, Desktop::kScreenWidth / 2, 1);
-    EXPECT_NEAR(box.y + box.height / 2, Desktop::kScreenHeight / 2, 1);
+    EXPECT_NEAR(box.x + box.width / 2.0, Desktop::kScreenWidth / 2.0, 1);
+    EXPECT_NEAR(box.y + box.height / 2.0, Desktop::kScreenHeight / 2.0, 1);
     EXPECT_EQ(Answer("lentar", c.keys), MessageBox("lentar", "Pro tisk z programu VERMIO."));
     const AgentResult result = agent.Wait();
     EXPECT_EQ(result.exit_code, 0);

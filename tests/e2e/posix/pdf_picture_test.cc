@@ -34,7 +34,9 @@ struct Comparison {
   long marked = 0;     // pixels dark in either picture
   long different = 0;  // of those, with nothing dark near them in the other
 
-  double Share() const { return marked == 0 ? 0 : static_cast<double>(different) / marked; }
+  double Share() const {
+    return marked == 0 ? 0 : static_cast<double>(different) / static_cast<double>(marked);
+  }
 };
 
 Comparison Compare(const GreyImage& a, const GreyImage& b) {

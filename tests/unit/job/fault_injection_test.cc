@@ -67,7 +67,7 @@ TEST(FaultInjection, EveryReadOfTheSpoolAndSettingsFilesFailingInTurn) {
     }
     // Read i of a copy reads the file's byte i - 1, or finds its end after the last byte.
     const int copy = (n - settings_reads - 1) / static_cast<int>(kSpoolSize + 1) + 1;
-    const std::size_t i = (n - settings_reads - 1) % (kSpoolSize + 1) + 1;
+    const std::size_t i = static_cast<std::size_t>(n - settings_reads - 1) % (kSpoolSize + 1) + 1;
     const bool after_terminator_lf = i >= 3 && kSpool[i - 2] == '\n' && kSpool[i - 3] == '\r';
     const std::string expected =
         i == 1 ? std::string("Lentar04: Chyba: Nemohu otevřít soubor ") + MemoryJob::kSpoolPath

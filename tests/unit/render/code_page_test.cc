@@ -41,6 +41,8 @@ class StandardConversion {
   }
 
  private:
+  // What iconv_open returns when it fails.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr,misc-misplaced-const)
   static inline const iconv_t kFailed = reinterpret_cast<iconv_t>(-1);
   iconv_t cd_;
 };

@@ -129,8 +129,9 @@ TEST(ControlCodes, ChangeTheStateAndRebuildTheFont) {
 
 TEST(ControlCodes, BytesWithoutAMeaningDoNothingAndTakeNoCell) {
   const Rendered plain = Render("AB");
-  for (const std::uint8_t code :
-       {0, 3, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 18, 21, 25, 26, 27, 28, 29, 30, 31}) {
+  constexpr std::uint8_t kCodes[] = {0,  3,  6,  7,  8,  9,  10, 11, 13, 14, 15,
+                                     16, 18, 21, 25, 26, 27, 28, 29, 30, 31};
+  for (const std::uint8_t code : kCodes) {
     SCOPED_TRACE("code " + std::to_string(code));
     const std::string line = {'A', static_cast<char>(code), 'B'};
     const Rendered rendered = Render(line);

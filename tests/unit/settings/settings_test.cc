@@ -133,7 +133,7 @@ TEST(LoadSettings, ReadsNoMoreThanTheFirstLineNeeds) {
   io.chunk_size = 64;
   io.files[kPath] = "100,1,2,1,1" + std::string(1 << 20, ' ');
   EXPECT_EQ(Printable(LoadSettings(kPath, io)), "100, 1, 2, true, true");
-  EXPECT_LE(io.reads * io.chunk_size, 512u);
+  EXPECT_LE(io.reads, 8);  // 512 bytes
 }
 
 }  // namespace

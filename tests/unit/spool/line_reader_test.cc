@@ -105,7 +105,7 @@ TEST(LineReader, SplitsTheFileIntoLines) {
       {"A \xff\r", "[A<32><255>]$"},
   };
   for (const Case& c : cases) {
-    for (const std::size_t chunk : {1, 2, 3, 7, 4096}) {
+    for (const std::size_t chunk : {1u, 2u, 3u, 7u, 4096u}) {
       SCOPED_TRACE(::testing::Message() << "bytes \"" << c.bytes << "\" chunk " << chunk);
       Reading reading(c.bytes, chunk);
       EXPECT_EQ(Dump(reading.reader(), reading.line()), c.lines);
@@ -169,7 +169,7 @@ TEST(LineReader, EndOfFileTestLooksPastTheLookAhead) {
       {"AB", 0, false, "[AB]$"},
   };
   for (const Case& c : cases) {
-    for (const std::size_t chunk : {1, 2, 4096}) {
+    for (const std::size_t chunk : {1u, 2u, 4096u}) {
       SCOPED_TRACE(::testing::Message() << "bytes \"" << c.bytes << "\" chunk " << chunk);
       Reading reading(c.bytes, chunk);
       for (int i = 0; i < c.lines_read; ++i)
