@@ -1,6 +1,8 @@
 # Sourced by the scripts that print with lentar.exe under Wine into the tests' private CUPS
 # scheduler, with $work (a directory of the script's own, removed by it) and $test_build
 # (the test build of scripts/test.sh, with lentar_test_cupsd built) set.
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $work and $test_build are the sourcing script's
 
 # start_print_server: starts the scheduler, whose default queue "cap" keeps every job's
 # bytes as $captured/job-N.out, and exports its clients' environment. It names that
@@ -15,6 +17,7 @@ start_print_server() {
     export "${line?}"
   done
   [ -n "${LENTAR_CAPTURE_DIR:-}" ] || { echo "the private print server did not start" >&2; exit 1; }
+  # shellcheck disable=SC2034 # read by the sourcing script
   captured=$LENTAR_CAPTURE_DIR
   unset LENTAR_CAPTURE_DIR
 }
