@@ -27,7 +27,8 @@ TEST(UniqueFd, ClosesTheDescriptorOnceByItsLastOwner) {
   {
     UniqueFd moved_from(first);
     UniqueFd holder(std::move(moved_from));
-    EXPECT_FALSE(moved_from);
+    // A moved-from owner holds nothing, which is what is looked at here.
+    EXPECT_FALSE(moved_from);  // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(holder.fd(), first);
     UniqueFd replaced(second);
     replaced = std::move(holder);
