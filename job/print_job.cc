@@ -41,9 +41,11 @@ void PrintJob::RunPrintJob() {
                     [this] { return spool_file_.AtEnd(); });
   do {
     PrintCopy();
+    printer_->EndCopy();
     // A negative count ends the copies like 0 does, without running past the 32-bit range.
     job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
   } while (job_.CopiesLeft > 0);
+  EndPrinterJob();
   // Only the file that was printed is erased: a new report that the host put under the same
   // name in the meantime stays.
   if (!spool_file_.StillAt(job_.SpoolFileName) || environment_.io.Erase(job_.SpoolFileName) != 0) {
@@ -136,8 +138,18 @@ void PrintJob::ApplyPageBreakRule() {
 }
 
 void PrintJob::EndOpenDocument() {
-  if (printer_ && printer_->Printing())
+  if (!printer_ || printer_job_ended_)
+    return;
+  if (printer_->Printing())
     printer_->EndDoc();
+  EndPrinterJob();
+}
+
+void PrintJob::EndPrinterJob() {
+  // Once, whether it is delivered or not: a job that the printer could not deliver is not
+  // delivered again.
+  printer_job_ended_ = true;
+  printer_->EndJob();
 }
 
 }  // namespace lentar::job

@@ -60,7 +60,8 @@ class PrintJob {
   // Prints every copy and erases the spool file. Stops with FatalStop on a failure that the
   // agent reports itself, with any other exception on one it does not.
   void RunPrintJob();
-  // Ends the document left open by a stopped job, so that its pages are kept.
+  // Ends the document left open by a stopped job and the printer's job, so that the pages
+  // drawn so far are kept.
   void EndOpenDocument();
 
  private:
@@ -69,6 +70,8 @@ class PrintJob {
   void PrintCopy();
   void ReadHeader();
   void ApplyPageBreakRule();
+  // Tells the printer that its job has ended, after the last copy or a stop.
+  void EndPrinterJob();
 
   JobEnvironment& environment_;
   std::string& title_;
@@ -77,6 +80,7 @@ class PrintJob {
   spool::LineReader reader_;
   std::unique_ptr<platform::Printer> printer_;
   std::optional<render::Renderer> renderer_;
+  bool printer_job_ended_ = false;
 };
 
 }  // namespace lentar::job

@@ -48,6 +48,16 @@ void ArchivedSink::EndDocument() {
   }
 }
 
+void ArchivedSink::EndCopy() {
+  if (destination_)
+    destination_->EndCopy();
+}
+
+void ArchivedSink::EndJob() {
+  if (destination_)
+    destination_->EndJob();
+}
+
 void ArchivedSink::AbortDocument() noexcept {
   archive_->AbortDocument();
   if (destination_)

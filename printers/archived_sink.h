@@ -28,6 +28,8 @@ class ArchivedSink final : public platform::DocumentSink {
   // leaves no copy, so that the archive holds only what was printed.
   void EndDocument() override;
   void AbortDocument() noexcept override;
+  void EndCopy() override;
+  void EndJob() override;
 
  private:
   template <typename Step>
