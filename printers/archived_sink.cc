@@ -1,6 +1,7 @@
 #include "printers/archived_sink.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/printer.h"
 
@@ -40,10 +41,12 @@ void ArchivedSink::EndDocument() {
   InArchive([this] { archive_->EndDocument(); });
   if (!destination_)
     return;
+  kept_.push_back(archive_->LastPath());
   try {
     destination_->EndDocument();
   } catch (const platform::PrinterError&) {
-    std::remove(archive_->LastPath().c_str());
+    std::remove(kept_.back().c_str());
+    kept_.pop_back();
     throw;
   }
 }
@@ -54,8 +57,15 @@ void ArchivedSink::EndCopy() {
 }
 
 void ArchivedSink::EndJob() {
-  if (destination_)
+  if (!destination_)
+    return;
+  try {
     destination_->EndJob();
+  } catch (const platform::PrinterError&) {
+    for (const std::string& path : std::exchange(kept_, {}))
+      std::remove(path.c_str());
+    throw;
+  }
 }
 
 void ArchivedSink::AbortDocument() noexcept {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "backends/files/file_sink.h"
 #include "platform/document_sink.h"
@@ -27,9 +29,11 @@ class ArchivedSink final : public platform::DocumentSink {
   // The copy is completed, then the document delivered; a document that cannot be delivered
   // leaves no copy, so that the archive holds only what was printed.
   void EndDocument() override;
+  // The destination's job ends; one that it cannot deliver (a CUPS job, which fails whole)
+  // leaves no copy of any of its documents.
+  void EndJob() override;
   void AbortDocument() noexcept override;
   void EndCopy() override;
-  void EndJob() override;
 
  private:
   template <typename Step>
@@ -37,6 +41,7 @@ class ArchivedSink final : public platform::DocumentSink {
 
   std::unique_ptr<platform::DocumentSink> destination_;
   std::unique_ptr<backends::files::FileSink> archive_;
+  std::vector<std::string> kept_;  // the copies of the documents delivered to the destination
 };
 
 }  // namespace lentar::printers

@@ -20,9 +20,6 @@
 namespace lentar::printers {
 namespace {
 
-// Print documents are started with the empty name; CUPS jobs carry it as theirs.
-constexpr char kDocumentName[] = "";
-
 // The spool file's name without its directory and extension: the name of what is printed.
 std::string BaseNameOf(const std::string& spool_path) {
   std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
@@ -64,12 +61,13 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
 
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
-  return OwnPdfPrinter(request, destination.setup,
-                       Archived(request.settings, BaseNameOf(request.spool_path),
-                                std::make_unique<backends::cups::CupsSink>(
-                                    destination.queue, destination.media, kDocumentName,
-                                    request.chosen ? request.chosen->job_options
-                                                   : backends::cups::CupsSink::Options())));
+  return OwnPdfPrinter(
+      request, destination.setup,
+      Archived(
+          request.settings, BaseNameOf(request.spool_path),
+          std::make_unique<backends::cups::CupsSink>(
+              destination.queue, destination.media, BaseNameOf(request.spool_path),
+              request.chosen ? request.chosen->job_options : backends::cups::CupsSink::Options())));
 }
 
 std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,

@@ -9,13 +9,6 @@ namespace {
 
 constexpr int kDrawingDpi = 600;
 
-struct DestFree {
-  void operator()(cups_dest_t* dest) const { Cups().cupsFreeDests(1, dest); }
-};
-struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { Cups().cupsFreeDestInfo(info); }
-};
-
 // CUPS gives sizes in hundredths of millimetres.
 double Points(int hundredths_of_mm) {
   return hundredths_of_mm / 2540.0 * 72.0;

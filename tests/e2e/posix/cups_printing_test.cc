@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
@@ -50,13 +51,25 @@ class CupsPrintingTest : public ::testing::Test {
   Sandbox sandbox;
 };
 
-// cap names no paper, so the jobs are A4; a landscape document has landscape pages, and
-// two form feeds make three pages.
-TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
+// The documents of a job captured on cap, whose device gets their bytes one after the other.
+std::vector<std::string> Documents(const std::string& bytes) {
+  std::vector<std::string> documents;
+  for (auto start = bytes.find("%PDF-"); start != std::string::npos;) {
+    const auto next = bytes.find("%PDF-", start + 1);
+    documents.push_back(bytes.substr(start, next - start));
+    start = next;
+  }
+  return documents;
+}
+
+// Every print job is one CUPS job named after the report, whatever its copies: a document
+// for each copy. cap names no paper, so the documents are A4; a landscape document has
+// landscape pages, and two form feeds make three pages.
+TEST_F(CupsPrintingTest, EveryPrintJobIsOneCupsJobOfADocumentACopy) {
   struct Case {
     const char* name;
     const char* spool;
-    std::size_t jobs;
+    std::size_t documents;
     const char* pages;
     const char* page_size;
   };
@@ -77,15 +90,35 @@ TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(sandbox.Exists("job.spl"));
     const auto jobs = cupsd.Jobs();
-    ASSERT_EQ(jobs.size(), before + c.jobs);
-    for (std::size_t i = before; i < jobs.size(); ++i) {
-      EXPECT_EQ(jobs[i].title, "");
-      EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Pages:"), c.pages);
-      EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Page size:"), c.page_size);
-      EXPECT_NE(PdfText(sandbox, jobs[i].bytes).find("Faktura 17"), std::string::npos);
-      EXPECT_EQ(QpdfProblems(sandbox.PathOf("job.pdf")), "");  // the job's, as PdfText left it
+    ASSERT_EQ(jobs.size(), before + 1);
+    EXPECT_EQ(jobs.back().title, "job");
+    EXPECT_EQ(jobs.back().copies, "1");
+    const auto documents = Documents(jobs.back().bytes);
+    ASSERT_EQ(documents.size(), c.documents);
+    for (const std::string& document : documents) {
+      EXPECT_EQ(PdfInfo(sandbox, document, "Pages:"), c.pages);
+      EXPECT_EQ(PdfInfo(sandbox, document, "Page size:"), c.page_size);
+      EXPECT_NE(PdfText(sandbox, document).find("Faktura 17"), std::string::npos);
+      EXPECT_EQ(QpdfProblems(sandbox.PathOf("job.pdf")), "");  // the document's, as PdfText left it
     }
   }
+}
+
+// Through a queue's driver the documents of a job print as one job: the server counts the
+// pages of both copies of a two-page report in it.
+TEST_F(CupsPrintingTest, TheCopiesOfAReportPrintAsOneJobThroughTheDriver) {
+  const AgentResult result =
+      sandbox.Print(".ti 2\r\nStrana 1\r\n\x0CStrana 2\r\n", Environment("cups:a4q"));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "job");
+  EXPECT_EQ(jobs[0].copies, "1");
+  const std::string log = cupsd.PageLog();
+  EXPECT_TRUE(log.starts_with("a4q ")) << log;
+  EXPECT_NE(log.find(" " + std::to_string(jobs[0].id) + " ["), std::string::npos) << log;
+  EXPECT_NE(log.find("] total 4 "), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 // Every job asks for the paper that CUPS itself takes for the destination, and is drawn on
@@ -223,6 +256,8 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
       {"cups:no-such-queue", false, "The printer or class does not exist."},
       {"cups:closedq", false, "the job was refused: "},
       {"cups:failq", false, "aborted (simulated device failure)"},
+      // A device reached only after the usual watch still fails the job.
+      {"cups:connq", false, "aborted (simulated device failure)"},
       {"cups:disabledq", false, "waits in a stopped queue"},
       {"cups:cap", true,
        "cannot be reached: Connection refused"},  // last: the server stays stopped
