@@ -59,15 +59,27 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
       FontCachePath(request.settings.lookup));
 }
 
+// The options of the destination, under those chosen in the dialog.
+backends::cups::CupsSink::Options JobOptions(const PrinterRequest& request,
+                                             const backends::cups::CupsDestination& destination) {
+  backends::cups::CupsSink::Options options = destination.options;
+  if (request.chosen != nullptr) {
+    for (const auto& [name, value] : request.chosen->job_options) {
+      std::erase_if(options, [&](const auto& option) { return option.first == name; });
+      options.emplace_back(name, value);
+    }
+  }
+  return options;
+}
+
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
-  return OwnPdfPrinter(
-      request, destination.setup,
-      Archived(
-          request.settings, BaseNameOf(request.spool_path),
-          std::make_unique<backends::cups::CupsSink>(
-              destination.queue, destination.media, BaseNameOf(request.spool_path),
-              request.chosen ? request.chosen->job_options : backends::cups::CupsSink::Options())));
+  const std::string report = BaseNameOf(request.spool_path);
+  return OwnPdfPrinter(request, destination.setup,
+                       Archived(request.settings, report,
+                                std::make_unique<backends::cups::CupsSink>(
+                                    destination.queue, destination.media, report,
+                                    JobOptions(request, destination))));
 }
 
 std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,

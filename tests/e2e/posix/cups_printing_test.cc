@@ -159,6 +159,62 @@ TEST_F(CupsPrintingTest, TheJobIsOnTheDestinationsDefaultPaper) {
   }
 }
 
+// The user's defaults for a queue (lpoptions) and the queue's own reach every job, as lp
+// applies them, the user's over the queue's; but not the copies, which are the report's.
+// The driver's PostScript of the two-page report says what it was set to.
+TEST_F(CupsPrintingTest, TheUsersAndTheQueuesDefaultsReachTheJob) {
+  struct Case {
+    const char* name;
+    const char* queue_default;  // set with lpadmin before the case, and kept
+    const char* lpoptions;
+    std::vector<const char*> features;
+  };
+  const Case cases[] = {
+      {"the user's",
+       "",
+       "Dest a4q sides=two-sided-long-edge InputSlot=Manual copies=2\n",
+       {"*Duplex DuplexNoTumble", "*InputSlot Manual"}},
+      {"the queue's", "Duplex=DuplexTumble", "", {"*Duplex DuplexTumble", "*InputSlot Default"}},
+      {"the user's over the queue's", "", "Dest a4q sides=one-sided\n", {"*Duplex None"}},
+  };
+  std::filesystem::create_directory(sandbox.PathOf(".cups"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.queue_default != '\0') {
+      CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " lpadmin -p a4q -o " +
+                    c.queue_default);
+    }
+    sandbox.WriteFile(".cups/lpoptions", c.lpoptions);
+    const AgentResult result =
+        sandbox.Print("Strana 1\r\n\x0CStrana 2\r\n", Environment("cups:a4q"));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const auto jobs = cupsd.Jobs();
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().copies, "1");
+    for (const char* feature : c.features) {
+      EXPECT_NE(jobs.back().bytes.find(std::string("%%BeginFeature: ") + feature),
+                std::string::npos)
+          << feature;
+    }
+  }
+}
+
+// The queue shows whose report a job is: lpq lists it under the report's name while the
+// user's default holds it in the queue, which is no failure.
+TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
+  std::filesystem::create_directory(sandbox.PathOf(".cups"));
+  sandbox.WriteFile(".cups/lpoptions", "Dest cap job-hold-until=indefinite\n");
+  sandbox.WriteFile("Faktura-17.spl", ".ti 2\r\nFaktura 17\r\n");
+  const AgentResult result =
+      sandbox.Run({"$", sandbox.PathOf("Faktura-17.spl")}, Environment("cups:cap"));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(sandbox.Exists("Faktura-17.spl"));
+  const std::string queue = CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) +
+                                          " HOME=" + ShellQuoted(Home()) + " lpq -P cap");
+  EXPECT_NE(queue.find(" Faktura-17 "), std::string::npos) << queue;
+  EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
+}
+
 // The configuration's archive keeps a copy of every document the queue accepted: the very
 // bytes it was sent. A document that the queue does not print leaves no copy, and an archive
 // that cannot take one stops the job before anything is sent.
