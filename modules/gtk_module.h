@@ -65,7 +65,7 @@ class ModulePrinterDialog final : public platform::PrinterDialog {
       : module_(module),
         without_display_(without_display),
         current_printer_(std::move(current_printer)) {}
-  std::optional<platform::PrinterSelection> Execute() override;
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
 
  private:
   GtkModule& module_;

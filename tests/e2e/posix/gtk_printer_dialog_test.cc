@@ -132,9 +132,66 @@ TEST_F(GtkPrinterDialogTest, OkOnAQueueOfTheServerPrintsThereOnItsPaper) {
   }
 }
 
+// The dialog opens with the copies that the spool file's header asks for, and the copies
+// confirmed are printed, each a document of its own, in one job: CUPS is asked for none of
+// its own. Its record of the pages counts those of every copy of the two-page report.
+TEST_F(GtkPrinterDialogTest, TheDialogShowsTheHeadersCopiesAndTheCopiesConfirmedPrint) {
+  struct Case {
+    const char* keys;  // before the OK
+    std::size_t copies;
+  };
+  const Case cases[] = {{"", 2}, {"alt+s ctrl+a 3 Tab", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    PrivateCupsd cupsd;
+    if (!cupsd.skip_reason().empty())
+      GTEST_SKIP() << cupsd.skip_reason();
+    auto environment = cupsd.ClientEnvironment();
+    environment["LENTAR_PRINTER"] = "cups:a4q";  // the dialog opens on it
+    RunningAgent agent = StartJob(environment, ".ti 2\r\nStrana 1\r\n\x0CStrana 2\r\n");
+    ASSERT_TRUE(WaitUntilReady());
+    ASSERT_TRUE(WaitUntilShows(kDialogTitle, "spin button '' = 2"))
+        << desktop_->Describe(kDialogTitle);
+    ASSERT_TRUE(Press(kDialogTitle, std::string(c.keys) + " Return"));
+    const AgentResult result = agent.Wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_FALSE(sandbox_.Exists("job.spl"));
+    const auto jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].copies, "1");
+    EXPECT_EQ(jobs[0].options.find("copies"), std::string::npos) << jobs[0].options;
+    EXPECT_NE(cupsd.PageLog().find("] total " + std::to_string(2 * c.copies) + " "),
+              std::string::npos)
+        << cupsd.PageLog();
+  }
+}
+
+// The user's defaults for the queue (lpoptions) reach a job printed through the dialog too,
+// where the dialog leaves them: the driver's PostScript says what it was set to.
+TEST_F(GtkPrinterDialogTest, TheUsersDefaultsForTheQueueHoldUnderTheDialog) {
+  PrivateCupsd cupsd;
+  if (!cupsd.skip_reason().empty())
+    GTEST_SKIP() << cupsd.skip_reason();
+  std::filesystem::create_directory(sandbox_.PathOf(".cups"));
+  sandbox_.WriteFile(".cups/lpoptions", "Dest a4q sides=two-sided-long-edge InputSlot=Manual\n");
+  auto environment = cupsd.ClientEnvironment();
+  environment["LENTAR_PRINTER"] = "cups:a4q";
+  RunningAgent agent = StartJob(environment, "Strana 1\r\n\x0CStrana 2\r\n");
+  ASSERT_TRUE(WaitUntilReady());
+  ASSERT_TRUE(Press(kDialogTitle, "Return"));
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  for (const char* feature : {"*Duplex DuplexNoTumble", "*InputSlot Manual"}) {
+    EXPECT_NE(jobs[0].bytes.find(std::string("%%BeginFeature: ") + feature), std::string::npos)
+        << feature << ": " << jobs[0].options;
+  }
+}
+
 // Everything set in the dialog reaches the job: the queue's own options (two-sided on the
 // Page Setup tab), the copies and the pages of the General tab (page 2, which the server
-// writes as "2").
+// writes as "2"): page 2 of each of the two copies.
 TEST_F(GtkPrinterDialogTest, TheQueuesOptionsCopiesAndPagesReachTheJob) {
   PrivateCupsd cupsd;
   if (!cupsd.skip_reason().empty())
@@ -149,9 +206,10 @@ TEST_F(GtkPrinterDialogTest, TheQueuesOptionsCopiesAndPagesReachTheJob) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
   const auto jobs = cupsd.Jobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].copies, "2");
+  EXPECT_EQ(jobs[0].copies, "1");
   for (const char* option : {"Duplex=DuplexNoTumble", "page-ranges=2"})
     EXPECT_NE(jobs[0].options.find(option), std::string::npos) << option << ": " << jobs[0].options;
+  EXPECT_NE(cupsd.PageLog().find("] total 2 "), std::string::npos) << cupsd.PageLog();
 }
 
 // The PDF printer writes the file named in the dialog, with the pages chosen.

@@ -19,7 +19,7 @@ TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
   ::testing::internal::CaptureStderr();
   notifier.ShowMessage("Lentar04", "Tisk zrušen.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Lentar04: Tisk zrušen.\n");
-  EXPECT_EQ(dialog.Execute(), std::nullopt);
+  EXPECT_EQ(dialog.Execute(1), std::nullopt);
 }
 
 }  // namespace
