@@ -54,7 +54,7 @@ void PrintJob::SelectPrinter() {
   title_ = kApplicationTitle;
   // The window exists whether or not the dialog is run; after a confirmed choice it is
   // closed, otherwise it lives as long as the job.
-  job_.frmDialog.emplace(environment_.make_printer_dialog());
+  job_.frmDialog.emplace(environment_.make_printer_dialog(job_.SpoolFileName));
   std::optional<platform::PrinterSelection> chosen;
   if (job_.JobSettings.AskPrinter) {
     // The dialog opens with the copies that the header asks for. A file that cannot be read

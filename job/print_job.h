@@ -22,8 +22,10 @@ namespace lentar::job {
 
 inline constexpr char kApplicationTitle[] = "Lentar04";
 
-// Makes the printer setup dialog that the printer selection window owns.
-using PrinterDialogFactory = std::function<std::unique_ptr<platform::PrinterDialog>()>;
+// Makes the printer setup dialog that the printer selection window owns, for the report at
+// the spool path given.
+using PrinterDialogFactory =
+    std::function<std::unique_ptr<platform::PrinterDialog>(const std::string& spool_path)>;
 
 // What the job takes from the platform.
 struct JobEnvironment {

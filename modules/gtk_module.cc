@@ -51,7 +51,7 @@ std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(std::int3
         reinterpret_cast<MakePrinterDialogFunction>(module_.Function(kMakePrinterDialogSymbol));
     if (make == nullptr)
       return without_display_.Execute(copies);
-    dialog_.reset(make(&without_display_, current_printer_()));
+    dialog_.reset(make(&without_display_, start_()));
   }
   return dialog_->Execute(copies);
 }

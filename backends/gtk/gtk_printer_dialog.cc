@@ -112,6 +112,10 @@ std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(std::int32_t
   // answer, it tries the next one only later), and selects the queue once it lists it.
   const std::string initial_printer = current_printer_.empty() ? FilePrinter() : current_printer_;
   gtk_print_settings_set_printer(initial.get(), initial_printer.c_str());
+  if (const GlibText uri(g_filename_to_uri(pdf_file_.c_str(), nullptr, nullptr)); uri) {
+    gtk_print_settings_set(initial.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+    gtk_print_settings_set(initial.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  }
   gtk_print_unix_dialog_set_settings(dialog, initial.get());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 

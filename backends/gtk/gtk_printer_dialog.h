@@ -13,9 +13,13 @@ namespace lentar::backends::gtk {
 class GtkPrinterDialog final : public platform::PrinterDialog {
  public:
   // The dialog opens on the CUPS queue `current_printer`, or on the PDF printer when that
-  // is empty.
-  GtkPrinterDialog(platform::PrinterDialog& without_display, std::string current_printer)
-      : without_display_(without_display), current_printer_(std::move(current_printer)) {}
+  // is empty; the PDF printer proposes the file `pdf_file` (an absolute path), or one of
+  // GTK's choosing when that is empty.
+  GtkPrinterDialog(platform::PrinterDialog& without_display, std::string current_printer,
+                   std::string pdf_file)
+      : without_display_(without_display),
+        current_printer_(std::move(current_printer)),
+        pdf_file_(std::move(pdf_file)) {}
 
   // Opens modal and centred with the current printer chosen and `copies` copies, for every
   // printer. On OK: "cups:QUEUE" for a CUPS queue with everything else set in the dialog but
@@ -28,6 +32,7 @@ class GtkPrinterDialog final : public platform::PrinterDialog {
  private:
   platform::PrinterDialog& without_display_;
   std::string current_printer_;
+  std::string pdf_file_;
 };
 
 }  // namespace lentar::backends::gtk

@@ -54,7 +54,9 @@ struct Job {
         .settings_directory = "",
         .io = io,
         .make_printer_dialog =
-            [] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
+            [](const std::string&) {
+              return std::make_unique<backends::console::HeadlessPrinterDialog>();
+            },
         .make_printer = [this](const std::string&, const platform::PrinterSelection*)
             -> std::unique_ptr<platform::Printer> { return capture.NewPrinter(); },
     };

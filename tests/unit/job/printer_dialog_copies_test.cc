@@ -58,7 +58,9 @@ struct Job {
         .settings_directory = "",
         .io = io,
         .make_printer_dialog =
-            [&] { return std::make_unique<ConfirmingDialog>(confirmed, opened_with); },
+            [&](const std::string&) {
+              return std::make_unique<ConfirmingDialog>(confirmed, opened_with);
+            },
         .make_printer = [this](const std::string&, const platform::PrinterSelection*)
             -> std::unique_ptr<platform::Printer> { return capture.NewPrinter(); },
     };

@@ -40,7 +40,9 @@ TEST(DocumentSwitch, AReadFailureInItsEndOfFileTestIsAnUnreportedError) {
       .settings_directory = "",
       .io = io,
       .make_printer_dialog =
-          [] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
+          [](const std::string&) {
+            return std::make_unique<backends::console::HeadlessPrinterDialog>();
+          },
       .make_printer =
           [&](const std::string&, const platform::PrinterSelection*) {
             return std::make_unique<backends::trace::TracePrinter>(trace_path,
