@@ -215,36 +215,43 @@ TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
   EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
 }
 
-// The configuration's archive keeps a copy of every document the queue accepted: the very
-// bytes it was sent. A document that the queue does not print leaves no copy, and an archive
-// that cannot take one stops the job before anything is sent.
+// The configuration's archive keeps a copy of every report the queue printed: the very bytes
+// it was sent of the first copy, and how many copies were printed. A job that the queue does
+// not print leaves nothing, and an archive that cannot take a copy stops the job before
+// anything is printed.
 TEST_F(CupsPrintingTest, TheArchiveKeepsACopyOfWhatThePrinterPrinted) {
   struct Case {
     const char* printer;
     const char* archive;
+    const char* spool;
     int exit_code;
-    std::size_t jobs;  // more on cap
+    std::vector<std::string> archived;
   };
   const Case cases[] = {
-      {"cups:cap", "archive", 0, 1},
-      {"cups:failq", "archive", 1, 0},
-      {"cups:cap", "missing", 1, 0},
+      {"cups:cap", "archive", "Faktura 17\r\n", 0, {"job.pdf"}},
+      {"cups:cap", "archive", ".ti 2\r\nFaktura 17\r\n", 0, {"job.copies", "job.pdf"}},
+      {"cups:failq", "archive", "Faktura 17\r\n", 1, {}},
+      {"cups:failq", "archive", ".ti 2\r\nFaktura 17\r\n", 1, {}},
+      {"cups:cap", "missing", "Faktura 17\r\n", 1, {}},
   };
   std::filesystem::create_directories(sandbox.PathOf(".config/lentar"));
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.printer) + " " + c.archive);
+    SCOPED_TRACE(std::string(c.printer) + " " + c.archive + " " + c.spool);
     std::filesystem::remove_all(sandbox.PathOf("archive"));
     std::filesystem::create_directory(sandbox.PathOf("archive"));
     sandbox.WriteFile(".config/lentar/lentar.conf", std::string("archive = ~/") + c.archive + "\n");
     const std::size_t before = cupsd.Jobs().size();
-    const AgentResult result = sandbox.Print("Faktura 17\r\n", Environment(c.printer));
+    const AgentResult result = sandbox.Print(c.spool, Environment(c.printer));
     EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
     EXPECT_EQ(sandbox.Exists("job.spl"), c.exit_code != 0);
+    EXPECT_EQ(Listing(sandbox.PathOf("archive")), c.archived);
     const auto jobs = cupsd.Jobs();
-    ASSERT_EQ(jobs.size(), before + c.jobs);
-    EXPECT_EQ(sandbox.Exists("archive/job.pdf"), c.jobs == 1);
-    if (c.jobs == 1) {
-      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), jobs.back().bytes);
+    ASSERT_EQ(jobs.size(), before + (c.exit_code == 0 ? 1 : 0));
+    if (c.exit_code == 0) {
+      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), Documents(jobs.back().bytes).front());
+      if (c.archived.size() > 1) {
+        EXPECT_EQ(sandbox.ReadFile("archive/job.copies"), "2\n");
+      }
     }
   }
 }
