@@ -70,48 +70,37 @@ std::vector<std::string> Keywords(ipp_t* response, const char* name) {
   return keywords;
 }
 
-// The names of the attributes that give the state of a job or a queue.
-struct StateNames {
-  ipp_op_t operation;
-  const char* uri;
-  const char* state;
-  const char* reasons;
-  const char* device_reasons;  // null for a queue
-  const char* message;
-};
-constexpr StateNames kJobState{IPP_OP_GET_JOB_ATTRIBUTES,
-                               "job-uri",
-                               "job-state",
-                               "job-state-reasons",
-                               "job-printer-state-reasons",
-                               "job-printer-state-message"};
-constexpr StateNames kQueueState{
-    IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "printer-state",
-    "printer-state-reasons",       nullptr,       "printer-state-message"};
-
-// The state, reasons and message of the object at `uri` (a job or a queue).
-std::optional<JobStatus> QueryState(http_t* http, const StateNames& names, const char* uri) {
+// The state, reasons and message of the object at `uri` (a job or a queue), asked for by
+// `operation` under the attribute names that begin with `prefix` ("job", "printer"), and the
+// reasons of its device under `device_reasons_name` (null for none).
+std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char* uri_name,
+                                    const char* uri, const std::string& prefix,
+                                    const char* message_name,
+                                    const char* device_reasons_name = nullptr) {
   const CupsFunctions& cups = Cups();
   BeginExchange();
-  ipp_t* request = cups.ippNewRequest(names.operation);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, names.uri, nullptr, uri);
+  ipp_t* request = cups.ippNewRequest(operation);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                     cups.cupsUser());
-  const char* const wanted[] = {names.state, names.reasons, names.message, names.device_reasons};
+  const std::string state_name = prefix + "-state";
+  const std::string reasons_name = prefix + "-state-reasons";
+  const char* const wanted[] = {state_name.c_str(), reasons_name.c_str(), message_name,
+                                device_reasons_name};
   cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                     names.device_reasons == nullptr ? 3 : 4, nullptr, wanted);
+                     device_reasons_name == nullptr ? 3 : 4, nullptr, wanted);
   const std::unique_ptr<ipp_t, IppDelete> response(cups.cupsDoRequest(http, request, "/"));
   ipp_attribute_t* state =
-      response ? cups.ippFindAttribute(response.get(), names.state, IPP_TAG_ENUM) : nullptr;
+      response ? cups.ippFindAttribute(response.get(), state_name.c_str(), IPP_TAG_ENUM) : nullptr;
   if (cups.cupsLastError() > IPP_STATUS_OK_CONFLICTING || state == nullptr)
     return std::nullopt;
   JobStatus status;
   status.state = cups.ippGetInteger(state, 0);
-  status.reasons = Keywords(response.get(), names.reasons);
-  if (names.device_reasons != nullptr)
-    status.device_reasons = Keywords(response.get(), names.device_reasons);
+  status.reasons = Keywords(response.get(), reasons_name.c_str());
+  if (device_reasons_name != nullptr)
+    status.device_reasons = Keywords(response.get(), device_reasons_name);
   if (ipp_attribute_t* message =
-          cups.ippFindAttribute(response.get(), names.message, IPP_TAG_TEXT)) {
+          cups.ippFindAttribute(response.get(), message_name, IPP_TAG_TEXT)) {
     status.message = cups.ippGetString(message, 0, nullptr);
   }
   return status;
@@ -121,14 +110,16 @@ std::optional<JobStatus> QueryJob(http_t* http, int job_id) {
   char uri[HTTP_MAX_URI];
   Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
                           Cups().ippPort(), "/jobs/%d", job_id);
-  return QueryState(http, kJobState, uri);
+  return QueryState(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job",
+                    "job-printer-state-message", "job-printer-state-reasons");
 }
 
 std::optional<JobStatus> QueryQueue(http_t* http, const std::string& queue) {
   char uri[HTTP_MAX_URI];
   Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
                           Cups().ippPort(), "/printers/%s", queue.c_str());
-  return QueryState(http, kQueueState, uri);
+  return QueryState(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri, "printer",
+                    "printer-state-message");
 }
 
 }  // namespace
