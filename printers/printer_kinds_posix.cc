@@ -42,9 +42,9 @@ backends::cups::CupsSink::Options JobOptions(const PrinterRequest& request,
                                              const backends::cups::CupsDestination& destination) {
   backends::cups::CupsSink::Options options = destination.options;
   if (request.chosen != nullptr) {
-    for (const auto& [name, value] : request.chosen->job_options) {
-      std::erase_if(options, [&](const auto& option) { return option.first == name; });
-      options.emplace_back(name, value);
+    for (const auto& chosen : request.chosen->job_options) {
+      std::erase_if(options, [&](const auto& option) { return option.first == chosen.first; });
+      options.push_back(chosen);
     }
   }
   return options;
