@@ -10,6 +10,7 @@
 #include "backends/console/headless_printer_dialog.h"
 #include "modules/gtk_module.h"
 #include "printers/current_cups_queue.h"
+#include "printers/pdf_files.h"
 #include "system/executable_path.h"
 
 int main(int argc, char** argv) {
@@ -28,14 +29,18 @@ int main(int argc, char** argv) {
   backends::console::ConsoleNotifier console_notifier;
   modules::ModuleNotifier notifier(gtk, console_notifier);
   backends::console::HeadlessPrinterDialog headless_dialog;
-  // The dialog opens on the queue that the job would print on without it. A job without a
-  // printer says where it went on the desktop too.
+  // The dialog opens on the queue that the job would print on without it, and proposes a
+  // PDF file named after the report. A job without a printer says where it went on the
+  // desktop too.
   return app::RunProgram(
       command_line, lookup, notifier,
-      [&]() -> std::unique_ptr<platform::PrinterDialog> {
-        return std::make_unique<modules::ModulePrinterDialog>(gtk, headless_dialog, [&] {
-          return printers::CurrentCupsQueue(printers::LoadPrinterSettings(lookup));
-        });
+      [&](const std::string& spool_path) -> std::unique_ptr<platform::PrinterDialog> {
+        return std::make_unique<modules::ModulePrinterDialog>(
+            gtk, headless_dialog, [&lookup, spool_path] {
+              const printers::PrinterSettings settings = printers::LoadPrinterSettings(lookup);
+              return modules::PrinterDialogStart{printers::CurrentCupsQueue(settings),
+                                                 printers::ProposedPdfFile(settings, spool_path)};
+            });
       },
       [&](const std::string& pdf_file) {
         modules::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);

@@ -37,7 +37,7 @@ int wmain(int argc, wchar_t** argv) {
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
   return app::RunProgram(command_line, lookup, notifier,
-                         []() -> std::unique_ptr<platform::PrinterDialog> {
+                         [](const std::string&) -> std::unique_ptr<platform::PrinterDialog> {
                            return std::make_unique<backends::win32::Win32PrinterDialog>();
                          });
 }

@@ -1,10 +1,9 @@
 #include "job/print_job.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "job/fatal.h"
-#include "numbers/parse_integer.h"
+#include "job/spool_header.h"
 #include "render/pixel_math.h"
 
 namespace lentar::job {
@@ -12,17 +11,6 @@ namespace {
 
 constexpr std::uint8_t kLandscapeMarker = 24;
 constexpr std::uint8_t kBlank = 32;
-
-std::string_view Text(const spool::ShortString& line, std::size_t from) {
-  const auto bytes = line.bytes();
-  if (from >= bytes.size())
-    return {};
-  return {reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from};
-}
-
-bool StartsWith(const spool::ShortString& line, std::string_view prefix) {
-  return Text(line, 0).substr(0, prefix.size()) == prefix;
-}
 
 }  // namespace
 
@@ -41,9 +29,11 @@ void PrintJob::RunPrintJob() {
                     [this] { return spool_file_.AtEnd(); });
   do {
     PrintCopy();
+    printer_->EndCopy();
     // A negative count ends the copies like 0 does, without running past the 32-bit range.
     job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
   } while (job_.CopiesLeft > 0);
+  EndPrinterJob();
   // Only the file that was printed is erased: a new report that the host put under the same
   // name in the meantime stays.
   if (!spool_file_.StillAt(job_.SpoolFileName) || environment_.io.Erase(job_.SpoolFileName) != 0) {
@@ -64,13 +54,20 @@ void PrintJob::SelectPrinter() {
   title_ = kApplicationTitle;
   // The window exists whether or not the dialog is run; after a confirmed choice it is
   // closed, otherwise it lives as long as the job.
-  job_.frmDialog.emplace(environment_.make_printer_dialog());
+  job_.frmDialog.emplace(environment_.make_printer_dialog(job_.SpoolFileName));
   std::optional<platform::PrinterSelection> chosen;
   if (job_.JobSettings.AskPrinter) {
-    chosen = job_.frmDialog->dlgPrinter().Execute();
+    // The dialog opens with the copies that the header asks for. A file that cannot be read
+    // gives none, and is reported when the first copy reads it, as it would be without.
+    chosen = job_.frmDialog->dlgPrinter().Execute(
+        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(1));
     if (!chosen)
       FatalMessage("Tisk zrušen.");
     job_.frmDialog.reset();
+    // The copies confirmed are printed in place of the header's: with the count set, the
+    // header's ".ti" lines are read without effect.
+    if (chosen->copies)
+      job_.CopiesLeft = *chosen->copies;
   }
   printer_ = environment_.make_printer(job_.SpoolFileName, chosen ? &*chosen : nullptr);
 }
@@ -103,17 +100,13 @@ void PrintJob::PrintCopy() {
 }
 
 void PrintJob::ReadHeader() {
-  reader_.ReadSpoolLine();
-  const spool::ShortString& line = job_.Line.LineBuffer;
-  while (!job_.Line.EndOfSpool && !line.empty() && line[0] == '.') {
-    // Only the first copy takes a copy count, and only until one other than 0 was given.
-    if (job_.CopiesLeft == 0 && StartsWith(line, ".ti"))
-      job_.CopiesLeft = numbers::ParseInteger(Text(line, 3));
-    if (StartsWith(line, ".po"))
-      job_.Render.PrintState.PageOffset = numbers::ParseInteger(Text(line, 3));
-    reader_.ReadSpoolLine();
-  }
+  ReadHeaderLines(reader_, job_.Line, [this](const spool::ShortString& header) {
+    TakeCopies(header, job_.CopiesLeft);
+    if (const auto offset = HeaderValue(header, ".po"))
+      job_.Render.PrintState.PageOffset = *offset;
+  });
   // The landscape marker line is consumed whole before the copy's document begins.
+  const spool::ShortString& line = job_.Line.LineBuffer;
   if (!job_.Line.EndOfSpool && !line.empty() && line[0] == kLandscapeMarker) {
     job_.Render.PrintState.LandscapeFlag = true;
     printer_->SetOrientation(platform::Orientation::kLandscape);
@@ -136,8 +129,18 @@ void PrintJob::ApplyPageBreakRule() {
 }
 
 void PrintJob::EndOpenDocument() {
-  if (printer_ && printer_->Printing())
+  if (!printer_ || printer_job_ended_)
+    return;
+  if (printer_->Printing())
     printer_->EndDoc();
+  EndPrinterJob();
+}
+
+void PrintJob::EndPrinterJob() {
+  // Once, whether it is delivered or not: a job that the printer could not deliver is not
+  // delivered again.
+  printer_job_ended_ = true;
+  printer_->EndJob();
 }
 
 }  // namespace lentar::job

@@ -22,8 +22,10 @@ namespace lentar::job {
 
 inline constexpr char kApplicationTitle[] = "Lentar04";
 
-// Makes the printer setup dialog that the printer selection window owns.
-using PrinterDialogFactory = std::function<std::unique_ptr<platform::PrinterDialog>()>;
+// Makes the printer setup dialog that the printer selection window owns, for the report at
+// the spool path given.
+using PrinterDialogFactory =
+    std::function<std::unique_ptr<platform::PrinterDialog>(const std::string& spool_path)>;
 
 // What the job takes from the platform.
 struct JobEnvironment {
@@ -60,7 +62,8 @@ class PrintJob {
   // Prints every copy and erases the spool file. Stops with FatalStop on a failure that the
   // agent reports itself, with any other exception on one it does not.
   void RunPrintJob();
-  // Ends the document left open by a stopped job, so that its pages are kept.
+  // Ends the document left open by a stopped job and the printer's job, so that the pages
+  // drawn so far are kept.
   void EndOpenDocument();
 
  private:
@@ -69,6 +72,8 @@ class PrintJob {
   void PrintCopy();
   void ReadHeader();
   void ApplyPageBreakRule();
+  // Tells the printer that its job has ended, after the last copy or a stop.
+  void EndPrinterJob();
 
   JobEnvironment& environment_;
   std::string& title_;
@@ -77,6 +82,7 @@ class PrintJob {
   spool::LineReader reader_;
   std::unique_ptr<platform::Printer> printer_;
   std::optional<render::Renderer> renderer_;
+  bool printer_job_ended_ = false;
 };
 
 }  // namespace lentar::job

@@ -45,14 +45,14 @@ void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text
   notifier_->ShowMessage(caption, text);
 }
 
-std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute() {
+std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(std::int32_t copies) {
   if (!dialog_) {
     const auto make = module_.Function<MakePrinterDialogFunction>(kMakePrinterDialogSymbol);
     if (make == nullptr)
-      return without_display_.Execute();
-    dialog_.reset(make(&without_display_, current_printer_()));
+      return without_display_.Execute(copies);
+    dialog_.reset(make(&without_display_, start_()));
   }
-  return dialog_->Execute();
+  return dialog_->Execute(copies);
 }
 
 }  // namespace lentar::modules

@@ -15,9 +15,17 @@
 
 namespace lentar::modules {
 
+// What the printer setup dialog opens on: the CUPS queue that the job would print on without
+// it, or the PDF printer when that is empty; and the file that the PDF printer proposes, or
+// the one of GTK's own choosing when that is empty.
+struct PrinterDialogStart {
+  std::string queue;
+  std::string pdf_file;
+};
+
 // The module's file name, and the names of the functions it exports. Each makes a back end
 // with `new` that uses `without_display` where GTK cannot open a display; the printer setup
-// dialog opens on the CUPS queue `current_printer`, or on the PDF printer when it is empty.
+// dialog opens on `start`.
 inline constexpr char kGtkModuleName[] = "lentar_gtk.so";
 inline constexpr char kMakeNotifierSymbol[] = "LentarMakeGtkNotifier";
 inline constexpr char kMakePrinterDialogSymbol[] = "LentarMakeGtkPrinterDialog";
@@ -25,7 +33,7 @@ inline constexpr char kAnnounceSymbol[] = "LentarAnnounce";
 using MakeNotifierFunction = platform::Notifier* (*)(platform::Notifier* without_display);
 using MakePrinterDialogFunction =
     platform::PrinterDialog* (*)(platform::PrinterDialog* without_display,
-                                 const std::string& current_printer);
+                                 const PrinterDialogStart& start);
 // Shows a desktop notification with `summary` and `body` (plain text), without waiting for
 // the user; nothing where no notification service answers.
 using AnnounceFunction = void (*)(const std::string& summary, const std::string& body);
@@ -55,22 +63,18 @@ class ModuleNotifier final : public platform::Notifier {
 // through (neither DBUS_SESSION_BUS_ADDRESS nor the bus of XDG_RUNTIME_DIR).
 void Announce(GtkModule& module, const std::string& summary, const std::string& body);
 
-// The module's printer setup dialog, made when it is run, on the printer that
-// `current_printer` names then: the CUPS queue that the job would print on without the
-// dialog, empty when that is none.
+// The module's printer setup dialog, made when it is run, on what `start` gives then.
 class ModulePrinterDialog final : public platform::PrinterDialog {
  public:
   ModulePrinterDialog(GtkModule& module, platform::PrinterDialog& without_display,
-                      std::function<std::string()> current_printer)
-      : module_(module),
-        without_display_(without_display),
-        current_printer_(std::move(current_printer)) {}
-  std::optional<platform::PrinterSelection> Execute() override;
+                      std::function<PrinterDialogStart()> start)
+      : module_(module), without_display_(without_display), start_(std::move(start)) {}
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
 
  private:
   GtkModule& module_;
   platform::PrinterDialog& without_display_;
-  std::function<std::string()> current_printer_;
+  std::function<PrinterDialogStart()> start_;
   std::unique_ptr<platform::PrinterDialog> dialog_;
 };
 

@@ -23,6 +23,14 @@ class DocumentSink {
   // The current document cannot be completed: whatever was written of it is discarded, and
   // nothing half-written is left under a final name.
   virtual void AbortDocument() noexcept = 0;
+
+  // The documents delivered since the previous EndCopy (or since the job began) are one copy
+  // of the report (Printer::EndCopy).
+  virtual void EndCopy() {}
+  // The print job ends: its documents have all been delivered or discarded (Printer::EndJob).
+  // A destination that collects a job's documents delivers the job now. Throws PrinterError
+  // when it cannot, or when it discarded a document of the job.
+  virtual void EndJob() {}
 };
 
 // Completes the current document of `sink`; when it cannot be delivered, whatever was

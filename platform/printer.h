@@ -104,6 +104,16 @@ class Printer {
   // Height of the printable area of the current orientation, in printer pixels.
   virtual std::int32_t PageHeight() const = 0;
   virtual Canvas& GetCanvas() = 0;
+
+  // The documents ended since the previous EndCopy (or since the job began) are one copy of
+  // the report. A printer that keeps a record of the job counts them; others have nothing to
+  // do.
+  virtual void EndCopy() {}
+  // The print job ends: every document of it has ended, and no other follows. A printer that
+  // collects the job's documents into one job of its destination delivers that job now;
+  // others, whose documents are delivered as they end, have nothing to do. Called at most
+  // once, with no document open. Throws PrinterError when the job cannot be delivered.
+  virtual void EndJob() {}
 };
 
 }  // namespace lentar::platform

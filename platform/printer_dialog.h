@@ -22,23 +22,27 @@ struct PrinterSelection {
   // printer that takes them (the Windows device mode); empty otherwise.
   std::vector<std::uint8_t> device_mode;
   // The options of every job in CUPS's form, name and value: for a CUPS queue everything the
-  // dialog set (copies, pages, the queue's own options such as duplex or the tray); for the
-  // PDF printer the "page-ranges" to print of each document. Empty for none.
+  // dialog set but the copies (the pages, the queue's own options such as duplex or the
+  // tray); for the PDF printer the "page-ranges" to print of each document. Empty for none.
   std::vector<std::pair<std::string, std::string>> job_options;
   // The file that the PDF printer writes the job's first document into, replacing it (the
   // dialog asked whether to), with every further document beside it; empty for the PDF
   // printer's own names.
   std::string output_file;
+  // The copies to print, 1 or more, for a dialog that asks for them; nullopt for one that
+  // does not.
+  std::optional<std::int32_t> copies;
 };
 
 class PrinterDialog {
  public:
   virtual ~PrinterDialog() = default;
 
-  // Lets the user choose and set up the printer. The choice when the user confirmed;
-  // nullopt when the user cancelled or the dialog could not be shown. Throws PrinterError
-  // when there is no printer to choose.
-  virtual std::optional<PrinterSelection> Execute() = 0;
+  // Lets the user choose and set up the printer, and the number of copies where the dialog
+  // asks for it, opening with `copies`. The choice when the user confirmed; nullopt when the
+  // user cancelled or the dialog could not be shown. Throws PrinterError when there is no
+  // printer to choose.
+  virtual std::optional<PrinterSelection> Execute(std::int32_t copies) = 0;
 };
 
 }  // namespace lentar::platform

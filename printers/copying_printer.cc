@@ -30,6 +30,16 @@ void CopyingPrinter::EndDoc() {
     copy_->EndDoc();
 }
 
+void CopyingPrinter::EndCopy() {
+  copy_->EndCopy();
+  printer_->EndCopy();
+}
+
+void CopyingPrinter::EndJob() {
+  printer_->EndJob();
+  copy_->EndJob();
+}
+
 void CopyingPrinter::SetOrientation(platform::Orientation orientation) {
   copy_->SetOrientation(orientation);
   printer_->SetOrientation(orientation);

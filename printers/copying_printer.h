@@ -29,6 +29,9 @@ class CopyingPrinter final : public platform::Printer {
   void SetOrientation(platform::Orientation orientation) override;
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
+  void EndCopy() override;
+  // The printer's job first, and the copy's once the printer has delivered it.
+  void EndJob() override;
 
  private:
   std::unique_ptr<platform::Printer> printer_;

@@ -11,6 +11,18 @@ std::unique_ptr<platform::Printer> MakeTracePrinter(const std::string& target,
                                                          TraceDeviceFrom(request.settings.lookup));
 }
 
+std::string TargetOf(const PrinterSettings& settings, const config::Setting& named,
+                     const PrinterKind& kind, std::string target) {
+  const bool path = kind.target == PrinterKind::Target::kPath ||
+                    (kind.target == PrinterKind::Target::kPathOrStandardOutput && target != "-");
+  if (named.origin.empty() || !path)
+    return target;
+  if (!target.starts_with('/') && !target.starts_with("~/"))
+    throw platform::PrinterError(
+        named.Described("the printer \"" + named.value + "\" names no absolute path"));
+  return settings.PathOf({target, named.origin});
+}
+
 PrinterName ParsePrinterName(std::string_view name) {
   const auto colon = name.find(':');
   const std::string_view kind_name = name.substr(0, colon);

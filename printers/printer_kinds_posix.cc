@@ -1,9 +1,5 @@
 // The printers of Linux and other POSIX systems: CUPS queues, PDF files and PNG previews.
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
@@ -12,6 +8,7 @@
 #include "backends/pdf/pdf_printer.h"
 #include "modules/cairo_module.h"
 #include "printers/announced_pdf_files.h"
+#include "printers/pdf_files.h"
 #include "printers/printer_archive.h"
 #include "printers/printer_kinds.h"
 #include "printers/printer_options.h"
@@ -19,28 +16,6 @@
 
 namespace lentar::printers {
 namespace {
-
-// Print documents are started with the empty name; CUPS jobs carry it as theirs.
-constexpr char kDocumentName[] = "";
-
-// The spool file's name without its directory and extension: the name of what is printed.
-std::string BaseNameOf(const std::string& spool_path) {
-  std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
-  const auto dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0)
-    name.resize(dot);
-  return name.empty() ? "document" : name;
-}
-
-// The configuration's pdf-directory, else ~/PDF; made when it is missing.
-std::string DefaultPdfDirectory(const PrinterRequest& request) {
-  std::string directory =
-      request.settings.PathOf(request.settings.configuration.Find(config::kPdfDirectory)
-                                  .value_or(config::Setting{"~/PDF", ""}));
-  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
-    throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
-  return directory;
-}
 
 // Where the PDF printer keeps the faces fontconfig found: $XDG_CACHE_HOME/lentar/fonts, else
 // ~/.cache/lentar/fonts; nowhere without either.
@@ -58,18 +33,31 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
                                                  std::unique_ptr<platform::DocumentSink> sink) {
   return std::make_unique<backends::pdf::PdfPrinter>(
       setup, std::move(sink),
-      backends::pdf::PdfInformation{BaseNameOf(request.spool_path), "lentar " LENTAR_VERSION},
+      backends::pdf::PdfInformation{ReportName(request.spool_path), "lentar " LENTAR_VERSION},
       FontCachePath(request.settings.lookup));
+}
+
+// The options of the destination, under those chosen in the dialog.
+backends::cups::CupsSink::Options JobOptions(const PrinterRequest& request,
+                                             const backends::cups::CupsDestination& destination) {
+  backends::cups::CupsSink::Options options = destination.options;
+  if (request.chosen != nullptr) {
+    for (const auto& chosen : request.chosen->job_options) {
+      std::erase_if(options, [&](const auto& option) { return option.first == chosen.first; });
+      options.push_back(chosen);
+    }
+  }
+  return options;
 }
 
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
+  const std::string report = ReportName(request.spool_path);
   return OwnPdfPrinter(request, destination.setup,
-                       Archived(request.settings, BaseNameOf(request.spool_path),
+                       Archived(request.settings, report,
                                 std::make_unique<backends::cups::CupsSink>(
-                                    destination.queue, destination.media, kDocumentName,
-                                    request.chosen ? request.chosen->job_options
-                                                   : backends::cups::CupsSink::Options())));
+                                    destination.queue, destination.media, report,
+                                    JobOptions(request, destination))));
 }
 
 std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,
@@ -80,7 +68,7 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request
     sink = std::make_unique<backends::files::ChosenFileSink>(request.chosen->output_file);
   } else {
     auto files =
-        std::make_unique<backends::files::FileSink>(directory, BaseNameOf(request.spool_path));
+        std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
     if (announce_reason.empty())
       sink = std::move(files);
     else
@@ -90,7 +78,7 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request
   return WithChosenPages(
       request.chosen,
       OwnPdfPrinter(request, PageSetupFrom(request.settings, request.chosen, 600),
-                    Archived(request.settings, BaseNameOf(request.spool_path), std::move(sink))));
+                    Archived(request.settings, ReportName(request.spool_path), std::move(sink))));
 }
 
 std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
@@ -107,8 +95,8 @@ std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
 std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
                                                   const PrinterRequest& request) {
   const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
-  return Archived(request.settings, BaseNameOf(request.spool_path),
-                  modules::MakePngPrinter(setup, directory, BaseNameOf(request.spool_path)),
+  return Archived(request.settings, ReportName(request.spool_path),
+                  modules::MakePngPrinter(setup, directory, ReportName(request.spool_path)),
                   [&](std::unique_ptr<platform::DocumentSink> sink) {
                     return OwnPdfPrinter(request, setup, std::move(sink));
                   });
@@ -119,12 +107,12 @@ std::unique_ptr<platform::Printer> MakeCairoPdfPrinter(const std::string& direct
                                                        const PrinterRequest& request) {
   return modules::MakeCairoPdfPrinter(
       PageSetupFrom(request.settings, request.chosen, 600),
-      std::make_unique<backends::files::FileSink>(directory, BaseNameOf(request.spool_path)));
+      std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path)));
 }
 
 constexpr std::array kKinds{
     kTraceKind,
-    PrinterKind{"pdf", PrinterKind::Target::kPath, MakePdfPrinter},
+    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter},
     PrinterKind{"png", PrinterKind::Target::kPath, MakePngPrinter},
     PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter},
     PrinterKind{"cairo-pdf", PrinterKind::Target::kPath, MakeCairoPdfPrinter},
@@ -142,7 +130,7 @@ std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& requ
     return CupsPrinter(request, *destination);
   if (no_cups.empty())
     no_cups = "no default destination";  // the PDF files are announced with a reason
-  return PdfFilesPrinter(request, DefaultPdfDirectory(request), no_cups);
+  return PdfFilesPrinter(request, DefaultPdfDirectory(request.settings), no_cups);
 }
 
 }  // namespace lentar::printers

@@ -43,6 +43,8 @@ class SelectedPagesPrinter final : public platform::Printer {
   void SetOrientation(platform::Orientation orientation) override;
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
+  void EndCopy() override { printer_->EndCopy(); }
+  void EndJob() override { printer_->EndJob(); }
 
  private:
   // The printer's canvas, drawn on only on a page that is shown.

@@ -2,13 +2,15 @@
 // as cancelled, so that nothing is printed on a printer the user did not choose.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/printer_dialog.h"
 
 namespace lentar::backends::console {
 
 class HeadlessPrinterDialog final : public platform::PrinterDialog {
  public:
-  std::optional<platform::PrinterSelection> Execute() override { return std::nullopt; }
+  std::optional<platform::PrinterSelection> Execute(std::int32_t) override { return std::nullopt; }
 };
 
 }  // namespace lentar::backends::console

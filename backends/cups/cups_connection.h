@@ -15,6 +15,14 @@ struct HttpCloser {
 };
 using CupsConnection = std::unique_ptr<http_t, HttpCloser>;
 
+// The owners of a destination and of what it supports, as libcups gives them.
+struct DestFree {
+  void operator()(cups_dest_t* dest) const { Cups().cupsFreeDests(1, dest); }
+};
+struct DestInfoFree {
+  void operator()(cups_dinfo_t* info) const { Cups().cupsFreeDestInfo(info); }
+};
+
 // How long an exchange with the print server may wait for it. A server that stops
 // answering (frozen, or a listener that accepts and never answers) fails the exchange then,
 // instead of holding the job for ever.

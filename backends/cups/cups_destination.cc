@@ -1,5 +1,9 @@
 #include "backends/cups/cups_destination.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "backends/cups/cups_connection.h"
 #include "paper/paper.h"
 #include "platform/printer.h"
@@ -9,12 +13,42 @@ namespace {
 
 constexpr int kDrawingDpi = 600;
 
-struct DestFree {
-  void operator()(cups_dest_t* dest) const { Cups().cupsFreeDests(1, dest); }
+// What libcups adds to a destination's options from the printer's description, which is
+// none of a job's.
+constexpr std::array<std::string_view, 17> kDescription{
+    "auth-info-required",
+    "device-uri",
+    "marker-change-time",
+    "printer-commands",
+    "printer-info",
+    "printer-is-accepting-jobs",
+    "printer-is-shared",
+    "printer-is-temporary",
+    "printer-location",
+    "printer-make-and-model",
+    "printer-mandatory-job-attributes",
+    "printer-name",
+    "printer-state",
+    "printer-state-change-time",
+    "printer-state-reasons",
+    "printer-type",
+    "printer-uri-supported",
 };
-struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { Cups().cupsFreeDestInfo(info); }
-};
+// The options of the paper, which the job asks for by its media, and the copies.
+constexpr std::array<std::string_view, 4> kJobsOwn{"media", "PageSize", "PageRegion", "copies"};
+
+// The options of `dest` that a job takes.
+std::vector<std::pair<std::string, std::string>> JobOptions(const cups_dest_t& dest) {
+  std::vector<std::pair<std::string, std::string>> options;
+  for (int i = 0; i < dest.num_options; ++i) {
+    const std::string_view name = dest.options[i].name;
+    if (std::find(kDescription.begin(), kDescription.end(), name) == kDescription.end() &&
+        std::find(kJobsOwn.begin(), kJobsOwn.end(), name) == kJobsOwn.end()) {
+      options.emplace_back(name, dest.options[i].value);
+    }
+  }
+  return options;
+}
 
 // CUPS gives sizes in hundredths of millimetres.
 double Points(int hundredths_of_mm) {
@@ -66,6 +100,7 @@ CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& pap
   const CupsFunctions& cups = Cups();
   CupsDestination destination;
   destination.queue = dest->name;
+  destination.options = JobOptions(*dest);
   destination.setup.dpi = kDrawingDpi;
   const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest));
   std::optional<cups_size_t> size;

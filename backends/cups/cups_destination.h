@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/page_setup.h"
 
@@ -18,6 +20,10 @@ struct CupsDestination {
   // margins when the destination names none (a raw queue). Margins are those the
   // destination gives for that paper, none for a paper it does not list.
   platform::PageSetup setup;
+  // The options that every job takes from the destination, as lp applies them: the user's
+  // own (lpoptions -p QUEUE -o NAME=VALUE) and the queue's defaults, but the paper, which
+  // `media` gives, and the copies, which the job makes itself.
+  std::vector<std::pair<std::string, std::string>> options;
 };
 
 // The destination `name` ("QUEUE" or "QUEUE/INSTANCE") with the paper `paper` ("a4",

@@ -15,6 +15,7 @@ namespace lentar::backends::cups {
 #define LENTAR_CUPS_FUNCTIONS(F) \
   F(cupsAddOption)               \
   F(cupsCancelJob2)              \
+  F(cupsCloseDestJob)            \
   F(cupsCopyDestInfo)            \
   F(cupsCreateJob)               \
   F(cupsDoRequest)               \

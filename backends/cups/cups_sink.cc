@@ -15,11 +15,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long EndDocument watches a submitted job. A queue whose device fails aborts, holds or
-// stops the job within milliseconds of its backend's failure, and a local queue completes a
-// job in about as long; a job that a network printer is still printing after this time is
-// taken as accepted, so that a working printer costs each document this much at most.
+// The documents of a job have no names of their own.
+constexpr char kDocumentName[] = "";
+
+// How long EndJob watches a closed job. A queue whose device fails aborts, holds or stops
+// the job within milliseconds of its backend's failure, and a local queue completes a job in
+// about as long; a job that a network printer is still printing after this time is taken as
+// accepted, so that a working printer costs each job this much at most.
 constexpr auto kOutcomeWait = 3s;
+// How long it watches at most while the queue is still reaching the job's device (a network
+// printer being connected to, or woken up): until it is reached, the job may still fail.
+constexpr auto kDeviceWait = 30s;
 constexpr auto kFirstPause = 5ms;
 constexpr auto kLongestPause = 100ms;
 
@@ -30,10 +36,17 @@ struct IppDelete {
 struct JobStatus {
   int state = 0;
   std::vector<std::string> reasons;
+  // The queue's reasons that concern the job: its device's state while it prints the job.
+  std::vector<std::string> device_reasons;
   std::string message;  // what the queue's backend last said about the job
 
   bool Has(std::string_view reason) const {
     return std::find(reasons.begin(), reasons.end(), reason) != reasons.end();
+  }
+  // The queue has not reached the job's device yet: it is connecting to it.
+  bool ReachingDevice() const {
+    return std::find(device_reasons.begin(), device_reasons.end(), "connecting-to-device") !=
+           device_reasons.end();
   }
   // " (the message)", or the reasons when there is none; empty when there are neither.
   std::string Detail() const {
@@ -46,11 +59,24 @@ struct JobStatus {
   }
 };
 
+// The keywords of the attribute `name` of `response`.
+std::vector<std::string> Keywords(ipp_t* response, const char* name) {
+  const CupsFunctions& cups = Cups();
+  std::vector<std::string> keywords;
+  if (ipp_attribute_t* attribute = cups.ippFindAttribute(response, name, IPP_TAG_KEYWORD)) {
+    for (int i = 0; i < cups.ippGetCount(attribute); ++i)
+      keywords.emplace_back(cups.ippGetString(attribute, i, nullptr));
+  }
+  return keywords;
+}
+
 // The state, reasons and message of the object at `uri` (a job or a queue), asked for by
-// `operation` under the attribute names that begin with `prefix` ("job", "printer").
+// `operation` under the attribute names that begin with `prefix` ("job", "printer"), and the
+// reasons of its device under `device_reasons_name` (null for none).
 std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char* uri_name,
                                     const char* uri, const std::string& prefix,
-                                    const char* message_name) {
+                                    const char* message_name,
+                                    const char* device_reasons_name = nullptr) {
   const CupsFunctions& cups = Cups();
   BeginExchange();
   ipp_t* request = cups.ippNewRequest(operation);
@@ -59,9 +85,10 @@ std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char
                     cups.cupsUser());
   const std::string state_name = prefix + "-state";
   const std::string reasons_name = prefix + "-state-reasons";
-  const char* const wanted[] = {state_name.c_str(), reasons_name.c_str(), message_name};
+  const char* const wanted[] = {state_name.c_str(), reasons_name.c_str(), message_name,
+                                device_reasons_name};
   cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                     std::size(wanted), nullptr, wanted);
+                     device_reasons_name == nullptr ? 3 : 4, nullptr, wanted);
   const std::unique_ptr<ipp_t, IppDelete> response(cups.cupsDoRequest(http, request, "/"));
   ipp_attribute_t* state =
       response ? cups.ippFindAttribute(response.get(), state_name.c_str(), IPP_TAG_ENUM) : nullptr;
@@ -69,11 +96,9 @@ std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char
     return std::nullopt;
   JobStatus status;
   status.state = cups.ippGetInteger(state, 0);
-  if (ipp_attribute_t* reasons =
-          cups.ippFindAttribute(response.get(), reasons_name.c_str(), IPP_TAG_KEYWORD)) {
-    for (int i = 0; i < cups.ippGetCount(reasons); ++i)
-      status.reasons.emplace_back(cups.ippGetString(reasons, i, nullptr));
-  }
+  status.reasons = Keywords(response.get(), reasons_name.c_str());
+  if (device_reasons_name != nullptr)
+    status.device_reasons = Keywords(response.get(), device_reasons_name);
   if (ipp_attribute_t* message =
           cups.ippFindAttribute(response.get(), message_name, IPP_TAG_TEXT)) {
     status.message = cups.ippGetString(message, 0, nullptr);
@@ -86,7 +111,7 @@ std::optional<JobStatus> QueryJob(http_t* http, int job_id) {
   Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
                           Cups().ippPort(), "/jobs/%d", job_id);
   return QueryState(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri, "job",
-                    "job-printer-state-message");
+                    "job-printer-state-message", "job-printer-state-reasons");
 }
 
 std::optional<JobStatus> QueryQueue(http_t* http, const std::string& queue) {
@@ -114,24 +139,30 @@ CupsSink::~CupsSink() {
 }
 
 void CupsSink::BeginDocument() {
-  if (!session_)
-    session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+  if (cancelled_)
+    throw platform::PrinterError(CupsSubject(queue_) + ": the job was cancelled");
   const CupsFunctions& cups = Cups();
-  http_t* http = session_->http.get();
+  if (job_id_ == 0) {
+    session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    BeginExchange();
+    cups_option_t* options = nullptr;
+    int option_count = 0;
+    for (const auto& [name, value] : options_)
+      option_count = cups.cupsAddOption(name.c_str(), value.c_str(), option_count, &options);
+    if (!media_.empty())
+      option_count = cups.cupsAddOption("media", media_.c_str(), option_count, &options);
+    job_id_ = cups.cupsCreateJob(session_->http.get(), queue_.c_str(), job_name_.c_str(),
+                                 option_count, options);
+    cups.cupsFreeOptions(option_count, options);
+    if (job_id_ == 0) {
+      throw platform::PrinterError(CupsSubject(queue_) +
+                                   ": the job was refused: " + LastCupsError());
+    }
+  }
   BeginExchange();
-  cups_option_t* options = nullptr;
-  int option_count = 0;
-  for (const auto& [name, value] : options_)
-    option_count = cups.cupsAddOption(name.c_str(), value.c_str(), option_count, &options);
-  if (!media_.empty())
-    option_count = cups.cupsAddOption("media", media_.c_str(), option_count, &options);
-  job_id_ = cups.cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);
-  cups.cupsFreeOptions(option_count, options);
-  if (job_id_ == 0)
-    throw platform::PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
-  BeginExchange();
-  if (cups.cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
-                             /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
+  // Which document is the last one is known only after it: the job is closed by EndJob.
+  if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, kDocumentName,
+                             CUPS_FORMAT_PDF, /*last_document=*/0) != HTTP_STATUS_CONTINUE) {
     Fail("the document was refused: " + LastCupsError());
   }
 }
@@ -148,13 +179,38 @@ void CupsSink::EndDocument() {
   BeginExchange();
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
     Fail("the document was refused: " + LastCupsError());
+}
+
+void CupsSink::EndJob() {
+  if (cancelled_)
+    throw platform::PrinterError(CupsSubject(queue_) + ": the job was cancelled");
+  if (job_id_ == 0)
+    return;
+  CloseJob();
   WaitForOutcome();
   job_id_ = 0;
 }
 
+void CupsSink::CloseJob() {
+  const CupsFunctions& cups = Cups();
+  http_t* http = session_->http.get();
+  // libcups closes the job as the queue can: by Close-Job, or by an empty last document.
+  BeginExchange();
+  const std::unique_ptr<cups_dest_t, DestFree> dest(
+      cups.cupsGetNamedDest(http, queue_.c_str(), nullptr));
+  BeginExchange();
+  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(
+      dest ? cups.cupsCopyDestInfo(http, dest.get()) : nullptr);
+  BeginExchange();
+  if (!info ||
+      cups.cupsCloseDestJob(http, dest.get(), info.get(), job_id_) > IPP_STATUS_OK_CONFLICTING) {
+    Fail("the job cannot be closed: " + LastCupsError());
+  }
+}
+
 void CupsSink::WaitForOutcome() {
   const std::string job = "job " + std::to_string(job_id_);
-  const auto deadline = std::chrono::steady_clock::now() + kOutcomeWait;
+  const auto start = std::chrono::steady_clock::now();
   std::chrono::milliseconds pause = kFirstPause;
   while (true) {
     const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id_);
@@ -186,7 +242,9 @@ void CupsSink::WaitForOutcome() {
         break;
       }
     }
-    if (std::chrono::steady_clock::now() >= deadline)
+    // A device that has not been reached yet has not taken the job: it may still fail it.
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= kDeviceWait || (waited >= kOutcomeWait && !status->ReachingDevice()))
       return;
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(kLongestPause));
@@ -202,6 +260,7 @@ void CupsSink::AbortDocument() noexcept {
   if (job_id_ == 0)
     return;
   const int job_id = std::exchange(job_id_, 0);
+  cancelled_ = true;
   // The connection may be in the middle of the document's request: it is dropped, and the
   // job is cancelled over a new one.
   session_.reset();

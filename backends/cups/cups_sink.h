@@ -1,4 +1,4 @@
-// Delivers every print document as one job to a CUPS queue, streamed as PDF.
+// Delivers the documents of a print job as one job to a CUPS queue, each streamed as PDF.
 #pragma once
 
 #include <memory>
@@ -14,31 +14,38 @@ class CupsSink final : public platform::DocumentSink {
  public:
   using Options = std::vector<std::pair<std::string, std::string>>;
 
-  // Jobs go to `queue`, named `job_name`, asking for the paper `media` (a PWG media name;
-  // empty leaves the queue's default) and with the options `options` (name and value, as
-  // lp's -o takes them). Nothing is sent before the first document.
+  // The job goes to `queue`, named `job_name` (its documents have no names of their own),
+  // asking for the paper `media` (a PWG media name; empty leaves the queue's default) and
+  // with the options `options` (name and value, as lp's -o takes them). Nothing is sent
+  // before the first document.
   CupsSink(std::string queue, std::string media, std::string job_name, Options options = {});
   ~CupsSink() override;
   CupsSink(const CupsSink&) = delete;
   CupsSink& operator=(const CupsSink&) = delete;
 
-  // Creates the job. Throws PrinterError when the server does not answer or the queue
-  // refuses the job.
+  // Adds a document to the job, creating the job with the first one. The queue holds the
+  // job until it ends (EndJob). Throws PrinterError when the server does not answer, the
+  // queue refuses the job or the document, or the job was cancelled.
   void BeginDocument() override;
-  // Streams the bytes to the job. Throws PrinterError when the connection fails.
+  // Streams the bytes to the document. Throws PrinterError when the connection fails.
   void Write(const unsigned char* data, std::size_t size) override;
-  // Completes the submission and waits, for a few seconds at most, for the outcome. Returns
-  // when the job has completed or is still queued or printing without any sign of trouble.
-  // Throws PrinterError, after cancelling the job, when the queue stopped, aborted, cancelled
-  // or held it on an error, or refused the document.
+  // Completes the document's submission. Throws PrinterError when the queue refuses it.
   void EndDocument() override;
-  // Cancels the current job, so that no part of the document prints.
+  // Cancels the job, so that none of its documents prints; the sink takes no more.
   void AbortDocument() noexcept override;
+  // Closes the job, so that the queue prints its documents, and watches it for a few seconds
+  // at most, longer while the queue is still reaching its device. Returns when the job has
+  // completed or is still queued or printing without any sign of trouble, and at once for a
+  // job without documents. Throws PrinterError, after cancelling the job, when the queue
+  // stopped, aborted, cancelled or held it on an error or refused to close it, and when the
+  // job was cancelled before.
+  void EndJob() override;
 
  private:
   struct Session;
 
   [[noreturn]] void Fail(const std::string& reason);
+  void CloseJob();
   void WaitForOutcome();
 
   std::string queue_;
@@ -46,7 +53,8 @@ class CupsSink final : public platform::DocumentSink {
   std::string job_name_;
   Options options_;
   std::unique_ptr<Session> session_;
-  int job_id_ = 0;  // the job of the current document; 0 between documents
+  int job_id_ = 0;          // the job being sent; 0 before the first document and at its end
+  bool cancelled_ = false;  // the job was cancelled
 };
 
 }  // namespace lentar::backends::cups

@@ -83,13 +83,6 @@ JobOptions CupsJobOptionsOf(GtkPrintSettings* settings) {
           static_cast<JobOptions*>(data)->emplace_back(option, value);
       },
       &options);
-  const int copies = gtk_print_settings_get_n_copies(settings);
-  if (copies > 1) {
-    Set(options, "copies", std::to_string(copies));
-    Set(options, "multiple-document-handling",
-        gtk_print_settings_get_collate(settings) ? "separate-documents-collated-copies"
-                                                 : "separate-documents-uncollated-copies");
-  }
   if (gtk_print_settings_get_reverse(settings))
     Set(options, "outputorder", "reverse");
   if (const std::string pages = PageRangesOf(settings); !pages.empty())

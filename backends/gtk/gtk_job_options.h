@@ -15,10 +15,10 @@ using JobOptions = std::vector<std::pair<std::string, std::string>>;
 // empty for all of them.
 std::string PageRangesOf(GtkPrintSettings* settings);
 
-// Everything the dialog set for a CUPS queue: the queue's own options (GTK's "cups-*"
-// settings: duplex, tray, resolution...) but its paper, which the page set-up gives; the
-// copies, collated or not, in reverse order or not; the pages; when the job is to print;
-// the cover pages.
+// Everything the dialog set for a CUPS queue but the copies, which the job makes itself: the
+// queue's own options (GTK's "cups-*" settings: duplex, tray, resolution...) but its paper,
+// which the page set-up gives; the pages in reverse order or not; the pages; when the job is
+// to print; the cover pages.
 JobOptions CupsJobOptionsOf(GtkPrintSettings* settings);
 
 }  // namespace lentar::backends::gtk

@@ -14,8 +14,8 @@ extern "C" __attribute__((visibility("default"))) lentar::platform::Notifier* Le
 
 extern "C" __attribute__((visibility("default"))) lentar::platform::PrinterDialog*
 LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display,
-                           const std::string& current_printer) {
-  return new lentar::backends::gtk::GtkPrinterDialog(*without_display, current_printer);
+                           const lentar::modules::PrinterDialogStart& start) {
+  return new lentar::backends::gtk::GtkPrinterDialog(*without_display, start.queue, start.pdf_file);
 }
 
 extern "C" __attribute__((visibility("default"))) void LentarAnnounce(const std::string& summary,

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ std::string OutputFile(GtkPrintSettings* settings) {
 platform::PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* printer) {
   platform::PrinterSelection selection;
   const PrintSettings settings(gtk_print_unix_dialog_get_settings(dialog));
+  selection.copies = std::max(gtk_print_settings_get_n_copies(settings.get()), 1);
   if (IsFilePrinter(printer)) {
     selection.output_file = OutputFile(settings.get());
     selection.printer =
@@ -91,20 +93,29 @@ platform::PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* p
 
 }  // namespace
 
-std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute() {
+std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(std::int32_t copies) {
   if (!GtkDisplayAvailable())
-    return without_display_.Execute();
+    return without_display_.Execute(copies);
   const Window window(gtk_print_unix_dialog_new(kTitle, nullptr));
   auto* dialog = GTK_PRINT_UNIX_DIALOG(window.get());
   gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
-  // The agent renders its documents itself, as PDF; the copies come from the spool file.
-  gtk_print_unix_dialog_set_manual_capabilities(dialog, GTK_PRINT_CAPABILITY_GENERATE_PDF);
+  // The agent renders its documents itself, as PDF, and makes the copies itself, each a
+  // document of its own, for every printer: collated, one copy after the other.
+  gtk_print_unix_dialog_set_manual_capabilities(
+      dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_GENERATE_PDF |
+                                                GTK_PRINT_CAPABILITY_COPIES));
   const PrintSettings initial(gtk_print_settings_new());
+  gtk_print_settings_set_n_copies(initial.get(), copies);
+  gtk_print_settings_set_collate(initial.get(), TRUE);
   // The queue is named, not taken from GTK's own list: GTK may not have listed the queues
   // yet when the dialog opens (with a server named by a host whose first address does not
   // answer, it tries the next one only later), and selects the queue once it lists it.
   const std::string initial_printer = current_printer_.empty() ? FilePrinter() : current_printer_;
   gtk_print_settings_set_printer(initial.get(), initial_printer.c_str());
+  if (const GlibText uri(g_filename_to_uri(pdf_file_.c_str(), nullptr, nullptr)); uri) {
+    gtk_print_settings_set(initial.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+    gtk_print_settings_set(initial.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  }
   gtk_print_unix_dialog_set_settings(dialog, initial.get());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 

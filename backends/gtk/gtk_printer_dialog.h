@@ -3,6 +3,7 @@
 // the dialog given for that case is run instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/printer_dialog.h"
@@ -12,21 +13,26 @@ namespace lentar::backends::gtk {
 class GtkPrinterDialog final : public platform::PrinterDialog {
  public:
   // The dialog opens on the CUPS queue `current_printer`, or on the PDF printer when that
-  // is empty.
-  GtkPrinterDialog(platform::PrinterDialog& without_display, std::string current_printer)
-      : without_display_(without_display), current_printer_(std::move(current_printer)) {}
+  // is empty; the PDF printer proposes the file `pdf_file` (an absolute path), or one of
+  // GTK's choosing when that is empty.
+  GtkPrinterDialog(platform::PrinterDialog& without_display, std::string current_printer,
+                   std::string pdf_file)
+      : without_display_(without_display),
+        current_printer_(std::move(current_printer)),
+        pdf_file_(std::move(pdf_file)) {}
 
-  // Opens modal and centred with the current printer chosen. On OK: "cups:QUEUE" for a
-  // CUPS queue with everything else set in the dialog as the jobs' options; for the PDF
-  // printer "pdf:DIR", the file chosen in DIR and the pages chosen; the paper and the
-  // orientation of the page set-up. Cancel, Escape and the close box give nullopt. Throws
-  // PrinterError for an OK on a choice the agent cannot print to (an output file that is not
-  // a local one).
-  std::optional<platform::PrinterSelection> Execute() override;
+  // Opens modal and centred with the current printer chosen and `copies` copies, for every
+  // printer. On OK: "cups:QUEUE" for a CUPS queue with everything else set in the dialog but
+  // the copies as the jobs' options; for the PDF printer "pdf:DIR", the file chosen in DIR
+  // and the pages chosen; the copies; the paper and the orientation of the page set-up.
+  // Cancel, Escape and the close box give nullopt. Throws PrinterError for an OK on a choice
+  // the agent cannot print to (an output file that is not a local one).
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
 
  private:
   platform::PrinterDialog& without_display_;
   std::string current_printer_;
+  std::string pdf_file_;
 };
 
 }  // namespace lentar::backends::gtk

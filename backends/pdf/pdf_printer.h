@@ -26,7 +26,7 @@ struct PdfInformation {
 // PrinterError; the document is then abandoned (AbortDocument) and the printer is no
 // longer printing. A document still open when the printer is destroyed is abandoned too.
 // Fonts are found through fontconfig, with its answers kept in `font_cache_path` (none
-// when empty).
+// when empty). The ends of the copies and of the job are the sink's.
 class PdfPrinter final : public common::SheetPrinter {
  public:
   PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
@@ -39,6 +39,8 @@ class PdfPrinter final : public common::SheetPrinter {
   void EndDoc() override;
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
+  void EndCopy() override { sink_->EndCopy(); }
+  void EndJob() override { sink_->EndJob(); }
 
  private:
   struct Document;

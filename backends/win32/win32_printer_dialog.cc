@@ -39,7 +39,7 @@ class DialogBlock {
 
 }  // namespace
 
-std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute() {
+std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute(std::int32_t) {
   // The dialog opens with the default printer: without one there is nothing to set up, which
   // is the printer's failure, not the user's choice.
   DefaultPrinterName();

@@ -1,16 +1,19 @@
 // The system's print setup dialog: a printer, its paper, orientation and driver settings.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/printer_dialog.h"
 
 namespace lentar::backends::win32 {
 
 // Opens with the system's default printer and its settings; the choice names the printer
-// "gdi:NAME" and carries the driver's settings as the dialog left them. Throws PrinterError
+// "gdi:NAME" and carries the driver's settings as the dialog left them. The system's print
+// setup dialog asks for no copies: the spool file's header gives them. Throws PrinterError
 // when there is no default printer.
 class Win32PrinterDialog final : public platform::PrinterDialog {
  public:
-  std::optional<platform::PrinterSelection> Execute() override;
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
 };
 
 }  // namespace lentar::backends::win32

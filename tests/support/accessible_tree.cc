@@ -1,8 +1,8 @@
 // accessible_tree APPLICATION TITLE: prints what the window TITLE of the running program
 // APPLICATION shows, as its accessibility tree tells it: one line per visible element other
-// than a layout container, "<role> '<name>'" (followed by " disabled" for an element that
-// cannot be used), indented by depth, the window first. Exit code 1 when there is no such
-// window.
+// than a layout container, "<role> '<name>'" (followed by " = VALUE" for a spin button, and
+// by " disabled" for an element that cannot be used), indented by depth, the window first.
+// Exit code 1 when there is no such window.
 #include <atspi/atspi.h>
 
 #include <cstdio>
@@ -37,6 +37,15 @@ void Dump(AtspiAccessible* node, int depth, std::string& out) {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out.append(role_name == nullptr ? "?" : role_name).append(" '");
     out.append(NameOf(node)).append("'");
+    if (role == ATSPI_ROLE_SPIN_BUTTON) {
+      if (AtspiValue* value = atspi_accessible_get_value_iface(node)) {
+        char number[32];
+        std::snprintf(number, sizeof number, " = %g",
+                      atspi_value_get_current_value(value, nullptr));
+        out.append(number);
+        g_object_unref(value);
+      }
+    }
     if (!HasState(node, ATSPI_STATE_ENABLED))
       out.append(" disabled");
     out.append("\n");

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A CUPS backend for the tests' private print server: device URI capture:DIR puts the bytes
-# of job N into DIR/job-N.out and its title into DIR/job-N.title; capture:DIR?fail fails
-# every job, as a printer that cannot be reached does. The job's options go into
-# DIR/job-N.options and its copies into DIR/job-N.copies.
+# of job N (those of all its documents, one after the other) into DIR/job-N.out and its title
+# into DIR/job-N.title; capture:DIR?fail fails every job, as a printer that cannot be reached
+# does, and capture:DIR?connect-fail fails it too, after trying to reach the printer for four
+# seconds. The job's options go into DIR/job-N.options and its copies into DIR/job-N.copies.
 if [ $# -eq 0 ]; then
   echo 'file capture "Unknown" "Capture to a directory"'
   exit 0
@@ -10,6 +11,12 @@ fi
 dir=${DEVICE_URI#capture:}
 case "$dir" in
 *\?fail)
+  echo "ERROR: simulated device failure" >&2
+  exit 1
+  ;;
+*\?connect-fail)
+  echo "STATE: +connecting-to-device" >&2
+  sleep 4
   echo "ERROR: simulated device failure" >&2
   exit 1
   ;;

@@ -20,7 +20,9 @@ int MemoryJob::Run(const std::vector<std::string>& arguments) {
       .settings_directory = kDirectory,
       .io = io,
       .make_printer_dialog =
-          [] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
+          [](const std::string&) {
+            return std::make_unique<backends::console::HeadlessPrinterDialog>();
+          },
       .make_printer = [&](const std::string&,
                           const platform::PrinterSelection*) { return capture.NewPrinter(); },
   };

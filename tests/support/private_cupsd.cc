@@ -248,9 +248,10 @@ void PrivateCupsd::WriteConfiguration() const {
   Write(dir_ + "etc/printers.conf",
         Queue("cap", capture, "abort-job") + Queue("failq", capture + "?fail", "abort-job") +
             Queue("stopq", capture + "?fail", "stop-printer") +
-            Queue("heldq", capture + "?fail", "retry-job") + Queue("a5q", capture, "abort-job") +
-            Queue("a4q", capture, "abort-job") + Queue("ltq", capture, "abort-job") +
-            Queue("closedq", capture, "abort-job", "No") +
+            Queue("heldq", capture + "?fail", "retry-job") +
+            Queue("connq", capture + "?connect-fail", "abort-job") +
+            Queue("a5q", capture, "abort-job") + Queue("a4q", capture, "abort-job") +
+            Queue("ltq", capture, "abort-job") + Queue("closedq", capture, "abort-job", "No") +
             Queue("disabledq", capture, "abort-job", "Yes", "Stopped"));
 }
 

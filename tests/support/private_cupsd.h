@@ -4,6 +4,8 @@
 //   failq   a device that fails every job, error policy abort-job
 //   stopq   the same device, error policy stop-printer
 //   heldq   the same device, error policy retry-job (the job is held)
+//   connq   a device that is being connected to for four seconds, then fails the job, error
+//           policy abort-job
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
 //   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4) and
 //           with its duplexer (-o Option1=True)
@@ -29,7 +31,7 @@ struct CapturedJob {
   std::string title;
   std::string options;  // the job's options as the queue hands them to its device
   std::string copies;   // the copies the device is to make
-  std::string bytes;
+  std::string bytes;    // those of every document of the job, one after the other
 };
 
 class PrivateCupsd {

@@ -141,30 +141,50 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
   EXPECT_TRUE(sandbox_.Exists("job.spl"));
 }
 
-// Every document printed is also kept as a PDF in the archive, named as the PDF printer
-// names its files: of a PDF printer the very file, of the PNG printer a PDF of its pages.
-TEST_F(ConfigurationFileTest, TheArchiveKeepsACopyOfEveryPrintedDocument) {
+// The archive keeps one copy of every report printed, as PDF files named as the PDF printer
+// names its files: of a PDF printer the very files, of the PNG printer a PDF of its pages;
+// of a report printed more than once, the documents of its first copy, and a record of how
+// many copies were printed beside them.
+TEST_F(ConfigurationFileTest, TheArchiveKeepsOneCopyOfEveryPrintedReport) {
   struct Case {
     const char* printer;
-    const char* printed;  // the first document's first file
+    const char* spool;
+    const char* printed;  // the last document's first file
+    std::vector<std::string> archive;
+    const char* copies;  // what the record of the copies holds
   };
-  const Case cases[] = {{"pdf:", "m/job.pdf"}, {"png:", "m/job-1-1.png"}};
+  const Case cases[] = {
+      {"pdf:", ".ti2\r\nFaktura 17\r\n", "m/job-2.pdf", {"job.copies", "job.pdf"}, "2\n"},
+      {"png:", ".ti2\r\nFaktura 17\r\n", "m/job-2-1.png", {"job.copies", "job.pdf"}, "2\n"},
+      {"pdf:", "Faktura 17\r\n", "m/job.pdf", {"job.pdf"}, ""},
+      // A copy of two documents: the control code 24 begins the second.
+      {"pdf:",
+       ".ti3\r\nFaktura 17\r\n\x18"
+       "Faktura 17\r\n",
+       "m/job-6.pdf",
+       {"job-2.pdf", "job.copies", "job.pdf"},
+       "3\n"},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.printer);
+    SCOPED_TRACE(std::string(c.printer) + " " + c.spool);
     MakeDirectories();
     Configure("archive = " + sandbox_.PathOf("archive") + "\n",
               "printer = " + std::string(c.printer) + sandbox_.PathOf("m") + "\n");
-    sandbox_.WriteFile("job.spl", ".ti2\r\nFaktura 17\r\n");
+    sandbox_.WriteFile("job.spl", c.spool);
     const AgentResult result = sandbox_.Run({"$", sandbox_.SpoolPath()});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(Printed(c.printed));
-    for (const char* copy : {"archive/job.pdf", "archive/job-2.pdf"}) {
+    EXPECT_EQ(Listing(sandbox_.PathOf("archive")), c.archive);
+    for (const std::string& copy : c.archive) {
       SCOPED_TRACE(copy);
-      ASSERT_TRUE(sandbox_.Exists(copy));
-      EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf(copy)) + " -"),
-                "Faktura 17\n\n\f");
+      if (copy.ends_with(".pdf")) {
+        EXPECT_EQ(
+            CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf("archive/" + copy)) + " -"),
+            "Faktura 17\n\n\f");
+      } else {
+        EXPECT_EQ(sandbox_.ReadFile("archive/" + copy), c.copies);
+      }
     }
-    EXPECT_FALSE(sandbox_.Exists("archive/job-3.pdf"));
     if (std::string(c.printer) == "pdf:") {
       EXPECT_EQ(sandbox_.ReadFile("archive/job.pdf"), sandbox_.ReadFile("m/job.pdf"));
     }

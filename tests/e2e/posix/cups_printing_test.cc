@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
@@ -62,13 +63,25 @@ class CupsPrintingTest : public ::testing::Test {
   Sandbox sandbox;
 };
 
-// cap names no paper, so the jobs are A4; a landscape document has landscape pages, and
-// two form feeds make three pages.
-TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
+// The documents of a job captured on cap, whose device gets their bytes one after the other.
+std::vector<std::string> Documents(const std::string& bytes) {
+  std::vector<std::string> documents;
+  for (auto start = bytes.find("%PDF-"); start != std::string::npos;) {
+    const auto next = bytes.find("%PDF-", start + 1);
+    documents.push_back(bytes.substr(start, next - start));
+    start = next;
+  }
+  return documents;
+}
+
+// Every print job is one CUPS job named after the report, whatever its copies: a document
+// for each copy. cap names no paper, so the documents are A4; a landscape document has
+// landscape pages, and two form feeds make three pages.
+TEST_F(CupsPrintingTest, EveryPrintJobIsOneCupsJobOfADocumentACopy) {
   struct Case {
     const char* name;
     const char* spool;
-    std::size_t jobs;
+    std::size_t documents;
     const char* pages;
     const char* page_size;
   };
@@ -89,15 +102,35 @@ TEST_F(CupsPrintingTest, EveryCopyIsOneJobWithTheDocumentsPagesAndText) {
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(sandbox.Exists("job.spl"));
     const auto jobs = cupsd.Jobs();
-    ASSERT_EQ(jobs.size(), before + c.jobs);
-    for (std::size_t i = before; i < jobs.size(); ++i) {
-      EXPECT_EQ(jobs[i].title, "");
-      EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Pages:"), c.pages);
-      EXPECT_EQ(PdfInfo(sandbox, jobs[i].bytes, "Page size:"), c.page_size);
-      EXPECT_NE(PdfText(sandbox, jobs[i].bytes).find("Faktura 17"), std::string::npos);
-      EXPECT_EQ(QpdfProblems(sandbox.PathOf("job.pdf")), "");  // the job's, as PdfText left it
+    ASSERT_EQ(jobs.size(), before + 1);
+    EXPECT_EQ(jobs.back().title, "job");
+    EXPECT_EQ(jobs.back().copies, "1");
+    const auto documents = Documents(jobs.back().bytes);
+    ASSERT_EQ(documents.size(), c.documents);
+    for (const std::string& document : documents) {
+      EXPECT_EQ(PdfInfo(sandbox, document, "Pages:"), c.pages);
+      EXPECT_EQ(PdfInfo(sandbox, document, "Page size:"), c.page_size);
+      EXPECT_NE(PdfText(sandbox, document).find("Faktura 17"), std::string::npos);
+      EXPECT_EQ(QpdfProblems(sandbox.PathOf("job.pdf")), "");  // the document's, as PdfText left it
     }
   }
+}
+
+// Through a queue's driver the documents of a job print as one job: the server counts the
+// pages of both copies of a two-page report in it.
+TEST_F(CupsPrintingTest, TheCopiesOfAReportPrintAsOneJobThroughTheDriver) {
+  const AgentResult result =
+      sandbox.Print(".ti 2\r\nStrana 1\r\n\x0CStrana 2\r\n", Environment("cups:a4q"));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].title, "job");
+  EXPECT_EQ(jobs[0].copies, "1");
+  const std::string log = cupsd.PageLog();
+  EXPECT_TRUE(log.starts_with("a4q ")) << log;
+  EXPECT_NE(log.find(" " + std::to_string(jobs[0].id) + " ["), std::string::npos) << log;
+  EXPECT_NE(log.find("] total 4 "), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
 // Every job asks for the paper that CUPS itself takes for the destination, and is drawn on
@@ -138,36 +171,99 @@ TEST_F(CupsPrintingTest, TheJobIsOnTheDestinationsDefaultPaper) {
   }
 }
 
-// The configuration's archive keeps a copy of every document the queue accepted: the very
-// bytes it was sent. A document that the queue does not print leaves no copy, and an archive
-// that cannot take one stops the job before anything is sent.
+// The user's defaults for a queue (lpoptions) and the queue's own reach every job, as lp
+// applies them, the user's over the queue's; but not the copies, which are the report's.
+// The driver's PostScript of the two-page report says what it was set to.
+TEST_F(CupsPrintingTest, TheUsersAndTheQueuesDefaultsReachTheJob) {
+  struct Case {
+    const char* name;
+    const char* queue_default;  // set with lpadmin before the case, and kept
+    const char* lpoptions;
+    std::vector<const char*> features;
+  };
+  const Case cases[] = {
+      {"the user's",
+       "",
+       "Dest a4q sides=two-sided-long-edge InputSlot=Manual copies=2\n",
+       {"*Duplex DuplexNoTumble", "*InputSlot Manual"}},
+      {"the queue's", "Duplex=DuplexTumble", "", {"*Duplex DuplexTumble", "*InputSlot Default"}},
+      {"the user's over the queue's", "", "Dest a4q sides=one-sided\n", {"*Duplex None"}},
+  };
+  std::filesystem::create_directory(sandbox.PathOf(".cups"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.queue_default != '\0') {
+      CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " lpadmin -p a4q -o " +
+                    c.queue_default);
+    }
+    sandbox.WriteFile(".cups/lpoptions", c.lpoptions);
+    const AgentResult result =
+        sandbox.Print("Strana 1\r\n\x0CStrana 2\r\n", Environment("cups:a4q"));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const auto jobs = cupsd.Jobs();
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().copies, "1");
+    for (const char* feature : c.features) {
+      EXPECT_NE(jobs.back().bytes.find(std::string("%%BeginFeature: ") + feature),
+                std::string::npos)
+          << feature;
+    }
+  }
+}
+
+// The queue shows whose report a job is: lpq lists it under the report's name while the
+// user's default holds it in the queue, which is no failure.
+TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
+  std::filesystem::create_directory(sandbox.PathOf(".cups"));
+  sandbox.WriteFile(".cups/lpoptions", "Dest cap job-hold-until=indefinite\n");
+  sandbox.WriteFile("Faktura-17.spl", ".ti 2\r\nFaktura 17\r\n");
+  const AgentResult result =
+      sandbox.Run({"$", sandbox.PathOf("Faktura-17.spl")}, Environment("cups:cap"));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_FALSE(sandbox.Exists("Faktura-17.spl"));
+  const std::string queue = CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) +
+                                          " HOME=" + ShellQuoted(Home()) + " lpq -P cap");
+  EXPECT_NE(queue.find(" Faktura-17 "), std::string::npos) << queue;
+  EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
+}
+
+// The configuration's archive keeps a copy of every report the queue printed: the very bytes
+// it was sent of the first copy, and how many copies were printed. A job that the queue does
+// not print leaves nothing, and an archive that cannot take a copy stops the job before
+// anything is printed.
 TEST_F(CupsPrintingTest, TheArchiveKeepsACopyOfWhatThePrinterPrinted) {
   struct Case {
     const char* printer;
     const char* archive;
+    const char* spool;
     int exit_code;
-    std::size_t jobs;  // more on cap
+    std::vector<std::string> archived;
   };
   const Case cases[] = {
-      {"cups:cap", "archive", 0, 1},
-      {"cups:failq", "archive", 1, 0},
-      {"cups:cap", "missing", 1, 0},
+      {"cups:cap", "archive", "Faktura 17\r\n", 0, {"job.pdf"}},
+      {"cups:cap", "archive", ".ti 2\r\nFaktura 17\r\n", 0, {"job.copies", "job.pdf"}},
+      {"cups:failq", "archive", "Faktura 17\r\n", 1, {}},
+      {"cups:failq", "archive", ".ti 2\r\nFaktura 17\r\n", 1, {}},
+      {"cups:cap", "missing", "Faktura 17\r\n", 1, {}},
   };
   std::filesystem::create_directories(sandbox.PathOf(".config/lentar"));
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.printer) + " " + c.archive);
+    SCOPED_TRACE(std::string(c.printer) + " " + c.archive + " " + c.spool);
     std::filesystem::remove_all(sandbox.PathOf("archive"));
     std::filesystem::create_directory(sandbox.PathOf("archive"));
     sandbox.WriteFile(".config/lentar/lentar.conf", std::string("archive = ~/") + c.archive + "\n");
     const std::size_t before = cupsd.Jobs().size();
-    const AgentResult result = sandbox.Print("Faktura 17\r\n", Environment(c.printer));
+    const AgentResult result = sandbox.Print(c.spool, Environment(c.printer));
     EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
     EXPECT_EQ(sandbox.Exists("job.spl"), c.exit_code != 0);
+    EXPECT_EQ(Listing(sandbox.PathOf("archive")), c.archived);
     const auto jobs = cupsd.Jobs();
-    ASSERT_EQ(jobs.size(), before + c.jobs);
-    EXPECT_EQ(sandbox.Exists("archive/job.pdf"), c.jobs == 1);
-    if (c.jobs == 1) {
-      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), jobs.back().bytes);
+    ASSERT_EQ(jobs.size(), before + (c.exit_code == 0 ? 1 : 0));
+    if (c.exit_code == 0) {
+      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), Documents(jobs.back().bytes).front());
+      if (c.archived.size() > 1) {
+        EXPECT_EQ(sandbox.ReadFile("archive/job.copies"), "2\n");
+      }
     }
   }
 }
@@ -251,6 +347,8 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
       {"cups:no-such-queue", false, "The printer or class does not exist."},
       {"cups:closedq", false, "the job was refused: "},
       {"cups:failq", false, "aborted (simulated device failure)"},
+      // A device reached only after the usual watch still fails the job.
+      {"cups:connq", false, "aborted (simulated device failure)"},
       {"cups:disabledq", false, "waits in a stopped queue"},
       {"cups:cap", true,
        "cannot be reached: Connection refused"},  // last: the server stays stopped

@@ -27,7 +27,7 @@ TEST_F(CupsPrinterChoiceTest, ThePrinterHasTheDestinationsOrTheChosenPaperInside
   const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("paper=") + c.paper);
-    const platform::PrinterSelection selection{"cups:a5q", c.paper, c.orientation, {}, {}, ""};
+    const platform::PrinterSelection selection{"cups:a5q", c.paper, c.orientation, {}, {}, "", {}};
     const auto printer = printers::ChoosePrinter(settings, "job.spl", &selection);
     EXPECT_EQ(printer->PageHeight(), c.page_height);
   }

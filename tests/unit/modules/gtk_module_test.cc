@@ -15,11 +15,13 @@ TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
   backends::console::ConsoleNotifier console;
   backends::console::HeadlessPrinterDialog headless;
   modules::ModuleNotifier notifier(module, console);
-  modules::ModulePrinterDialog dialog(module, headless, [] { return std::string("cap"); });
+  modules::ModulePrinterDialog dialog(module, headless, [] {
+    return modules::PrinterDialogStart{"cap", "/home/user/PDF/job.pdf"};
+  });
   ::testing::internal::CaptureStderr();
   notifier.ShowMessage("Lentar04", "Tisk zrušen.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Lentar04: Tisk zrušen.\n");
-  EXPECT_EQ(dialog.Execute(), std::nullopt);
+  EXPECT_EQ(dialog.Execute(1), std::nullopt);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST(PageSetupFrom, TakesTheChosenPaperByNameOrByItsPwgSize) {
   const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper);
-    const platform::PrinterSelection chosen{"pdf:/tmp", c.paper, platform::Orientation::kPortrait,
-                                            {},         {},      ""};
+    const platform::PrinterSelection chosen{
+        "pdf:/tmp", c.paper, platform::Orientation::kPortrait, {}, {}, "", {}};
     if (c.width_points == 0) {
       EXPECT_THROW(printers::PageSetupFrom(settings, &chosen, 600), platform::PrinterError);
       continue;

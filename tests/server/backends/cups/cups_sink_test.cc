@@ -37,58 +37,79 @@ void Deliver(CupsSink& sink, const std::string& bytes) {
 
 class CupsSinkTest : public SharedCupsdTest {};
 
-TEST_F(CupsSinkTest, EachDocumentArrivesAsOneUnnamedJobWithItsBytesAndPaper) {
+// The queue holds the job until it ends, and then prints its documents in their order, as
+// one job: cap hands the device their bytes one after the other.
+TEST_F(CupsSinkTest, TheDocumentsOfAJobArriveAsOneJobNamedAfterTheReport) {
   const std::size_t before = cupsd.Jobs().size();
-  CupsSink sink("cap", "iso_a5_148x210mm", "");
+  CupsSink sink("cap", "iso_a5_148x210mm", "Faktura 17");
   Deliver(sink, DocumentBytes('a'));
   Deliver(sink, DocumentBytes('b'));
-  const auto jobs = cupsd.Jobs();
-  ASSERT_EQ(jobs.size(), before + 2);
-  for (const char tag : {'a', 'b'}) {
-    const CapturedJob& job = jobs[before + static_cast<std::size_t>(tag - 'a')];
-    SCOPED_TRACE(job.id);
-    EXPECT_TRUE(job.bytes == DocumentBytes(tag));
-    EXPECT_EQ(job.title, "");
-    EXPECT_NE(job.options.find("media=iso_a5_148x210mm"), std::string::npos) << job.options;
-  }
-}
-
-TEST_F(CupsSinkTest, AnAbortedDocumentLeavesNoJob) {
-  const std::size_t before = cupsd.Jobs().size();
-  CupsSink sink("cap", "", "");
-  sink.BeginDocument();
-  const std::string bytes = DocumentBytes('c');
-  sink.Write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() / 2);
-  sink.AbortDocument();
-  Deliver(sink, DocumentBytes('d'));
+  EXPECT_EQ(cupsd.Jobs().size(), before);
+  sink.EndJob();
   const auto jobs = cupsd.Jobs();
   ASSERT_EQ(jobs.size(), before + 1);
-  EXPECT_TRUE(jobs.back().bytes == DocumentBytes('d'));
+  EXPECT_TRUE(jobs.back().bytes == DocumentBytes('a') + DocumentBytes('b'));
+  EXPECT_EQ(jobs.back().title, "Faktura 17");
+  EXPECT_EQ(jobs.back().copies, "1");
+  EXPECT_NE(jobs.back().options.find("media=iso_a5_148x210mm"), std::string::npos)
+      << jobs.back().options;
+}
+
+TEST_F(CupsSinkTest, AJobWithoutDocumentsSendsNothing) {
+  const std::size_t before = cupsd.Jobs().size();
+  CupsSink sink("cap", "", "Faktura 17");
+  sink.EndJob();
+  EXPECT_EQ(cupsd.Jobs().size(), before);
+  EXPECT_EQ(ActiveJobs(cupsd, "cap"), "");
+}
+
+// A document that cannot be completed cancels the whole job: nothing of it prints, and the
+// job's end says so.
+TEST_F(CupsSinkTest, AnAbortedDocumentCancelsTheJob) {
+  const std::size_t before = cupsd.Jobs().size();
+  CupsSink sink("cap", "", "");
+  Deliver(sink, DocumentBytes('c'));
+  sink.BeginDocument();
+  const std::string bytes = DocumentBytes('d');
+  sink.Write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() / 2);
+  sink.AbortDocument();
+  EXPECT_THROW(sink.EndJob(), platform::PrinterError);
+  EXPECT_THROW(sink.BeginDocument(), platform::PrinterError);
+  EXPECT_EQ(cupsd.Jobs().size(), before);
   EXPECT_EQ(ActiveJobs(cupsd, "cap"), "");
 }
 
 // Whatever the queue's error policy, a job that its device failed is an error, and it is
 // not left behind to print later. A queue stopped by a device failure under the
 // stop-printer policy, or by hand, holds every later job with no reason of the job's own:
-// each of them is an error too, and is cancelled.
+// each of them is an error too, and is cancelled. (CUPS aborts a job of several documents
+// whose device failed, whatever the policy.) A device that is still being reached at the end
+// of the usual watch may yet fail the job: it is watched on until it is reached.
 TEST_F(CupsSinkTest, AJobTheDeviceFailsIsAnErrorAndIsCancelled) {
   struct Case {
     const char* queue;
+    int documents;
     int jobs;
     const char* state;
     const char* reason;
   };
   const char* const kFailure = "simulated device failure";
-  const Case cases[] = {{"failq", 1, "aborted", kFailure},
-                        {"stopq", 3, "waits in a stopped queue", kFailure},
-                        {"heldq", 1, "held", kFailure},
-                        {"disabledq", 2, "waits in a stopped queue", ""}};
+  // A job of several documents aborted on a device failure may lose the device's message in
+  // the scheduler, which ends it before it reads the device's last words.
+  const Case cases[] = {{"failq", 1, 1, "aborted", kFailure},
+                        {"failq", 2, 1, "aborted", ""},
+                        {"stopq", 1, 3, "waits in a stopped queue", kFailure},
+                        {"heldq", 1, 1, "held", kFailure},
+                        {"disabledq", 2, 2, "waits in a stopped queue", ""},
+                        {"connq", 1, 1, "aborted", kFailure}};
   for (const Case& c : cases) {
     for (int n = 1; n <= c.jobs; ++n) {
       SCOPED_TRACE(std::string(c.queue) + " job " + std::to_string(n));
       CupsSink sink(c.queue, "", "");
       try {
-        Deliver(sink, DocumentBytes('e'));
+        for (int document = 0; document < c.documents; ++document)
+          Deliver(sink, DocumentBytes('e'));
+        sink.EndJob();
         ADD_FAILURE() << "no error";
       } catch (const platform::PrinterError& error) {
         const std::string what = error.what();

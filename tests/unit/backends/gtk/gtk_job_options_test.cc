@@ -18,7 +18,7 @@ struct Unref {
 };
 
 // The settings as the dialog leaves them; the job's options in CUPS's form.
-TEST(CupsJobOptionsOf, PassesEverySettingOfTheDialogButThePaper) {
+TEST(CupsJobOptionsOf, PassesEverySettingOfTheDialogButThePaperAndTheCopies) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> settings;
@@ -42,14 +42,11 @@ TEST(CupsJobOptionsOf, PassesEverySettingOfTheDialogButThePaper) {
         {"cups-Resolution", "gtk-ignore-value"},
         {"duplex", "horizontal"}},
        {{"Duplex", "DuplexNoTumble"}, {"InputSlot", "Tray2"}}},
+      // The job makes the copies itself: CUPS is to make none of its own.
       {"copies collated, reversed",
        {{"n-copies", "3"}, {"collate", "true"}, {"reverse", "true"}},
-       {{"copies", "3"},
-        {"multiple-document-handling", "separate-documents-collated-copies"},
-        {"outputorder", "reverse"}}},
-      {"copies uncollated",
-       {{"n-copies", "2"}, {"collate", "false"}},
-       {{"copies", "2"}, {"multiple-document-handling", "separate-documents-uncollated-copies"}}},
+       {{"outputorder", "reverse"}}},
+      {"copies uncollated", {{"n-copies", "2"}, {"collate", "false"}}, {}},
       {"pages, counted from 0 by GTK",
        {{"print-pages", "ranges"}, {"page-ranges", "0-2,4"}},
        {{"page-ranges", "1-3,5-5"}}},

@@ -1,0 +1,46 @@
+#include "printers/pdf_files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "printers/printer_kinds.h"
+
+namespace lentar::printers {
+
+std::string ReportName(const std::string& spool_path) {
+  std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0)
+    name.resize(dot);
+  return name.empty() ? "document" : name;
+}
+
+std::string DefaultPdfDirectory(const PrinterSettings& settings) {
+  const std::string directory = settings.PathOf(
+      settings.configuration.Find(config::kPdfDirectory).value_or(config::Setting{"~/PDF", ""}));
+  if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
+    throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));
+  return directory;
+}
+
+std::string ProposedPdfFile(const PrinterSettings& settings, const std::string& spool_path) {
+  try {
+    std::string directory;
+    const auto named = settings.Find("LENTAR_PRINTER", config::kPrinter);
+    const PrinterName name = named ? ParsePrinterName(named->value) : PrinterName();
+    if (name.kind != nullptr && name.kind->name == kPdfKind)
+      directory = TargetOf(settings, *named, *name.kind, name.target);
+    else
+      directory = DefaultPdfDirectory(settings);
+    // A directory named in the environment may be relative, to the working directory.
+    return (std::filesystem::absolute(directory) / (ReportName(spool_path) + ".pdf")).string();
+  } catch (const platform::PrinterError&) {
+    // The printer is reported when the job prints on it.
+    return "";
+  }
+}
+
+}  // namespace lentar::printers

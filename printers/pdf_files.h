@@ -1,0 +1,27 @@
+// The names of a report's PDF files and the directory they go into by default.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "printers/printer_settings.h"
+
+namespace lentar::printers {
+
+// The kind of the printers that write PDF files into a directory, "pdf:DIR".
+inline constexpr std::string_view kPdfKind = "pdf";
+
+// The spool file's name without its directory and extension: the name of what is printed.
+std::string ReportName(const std::string& spool_path);
+
+// The configuration's pdf-directory, else ~/PDF; made when it is missing. Throws
+// platform::PrinterError when it cannot be named or made.
+std::string DefaultPdfDirectory(const PrinterSettings& settings);
+
+// The file that the printer dialog's PDF printer proposes for the report at `spool_path`, as
+// an absolute path: NAME.pdf after the report's name, in the directory of the pdf:DIR
+// printer that LENTAR_PRINTER or the configuration names, else in the default directory.
+// Empty when no directory can be had.
+std::string ProposedPdfFile(const PrinterSettings& settings, const std::string& spool_path);
+
+}  // namespace lentar::printers

@@ -1,0 +1,81 @@
+#include "printers/pdf_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/support/memory_file_io.h"
+
+namespace lentar {
+namespace {
+
+TEST(ReportName, IsTheSpoolFilesNameWithoutItsDirectoryAndExtension) {
+  struct Case {
+    const char* spool_path;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/var/spool/výkaz.spl", "výkaz"}, {"TISK.SPL", "TISK"},
+      {"/a.b/c.d.spl", "c.d"},           {"/x/.profile", ".profile"},
+      {"/x/noextension", "noextension"}, {"/x/", "document"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spool_path);
+    EXPECT_EQ(printers::ReportName(c.spool_path), c.name);
+  }
+}
+
+// The file is named after the report in the directory that the PDF files of the job would go
+// into: that of the pdf:DIR printer named (the configuration's from its home, the
+// environment's from the working directory), else the configuration's pdf-directory, else
+// ~/PDF, made when missing; none without a home to name it from.
+TEST(ProposedPdfFile, NamesTheReportInTheDirectoryOfThePdfFiles) {
+  const std::string home = ::testing::TempDir() + "proposed_pdf_file_home";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string working = std::filesystem::current_path().string();
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    const char* configuration;
+    std::string proposed;
+  };
+  const Case cases[] = {
+      {"the default", {{"HOME", home}}, "", home + "/PDF/výkaz.pdf"},
+      {"pdf-directory",
+       {{"HOME", home}},
+       "pdf-directory = ~/reports\n",
+       home + "/reports/výkaz.pdf"},
+      {"a pdf printer",
+       {{"HOME", home}},
+       "printer = pdf:/srv/out\npdf-directory = /x\n",
+       "/srv/out/výkaz.pdf"},
+      {"a pdf printer in the environment",
+       {{"HOME", home}, {"LENTAR_PRINTER", "pdf:out"}},
+       "",
+       working + "/out/výkaz.pdf"},
+      {"a queue", {{"HOME", home}}, "printer = cups:office\n", home + "/PDF/výkaz.pdf"},
+      {"no home", {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::MemoryFileIo io;
+    io.files["/lentar.conf"] = c.configuration;
+    const printers::PrinterSettings settings{[&](const char* name) -> std::optional<std::string> {
+                                               const auto value = c.environment.find(name);
+                                               if (value == c.environment.end())
+                                                 return std::nullopt;
+                                               return value->second;
+                                             },
+                                             config::Configuration::Read(io, {"/lentar.conf"}),
+                                             {}};
+    EXPECT_EQ(printers::ProposedPdfFile(settings, "/var/spool/výkaz.spl"), c.proposed);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(home + "/PDF"));
+  EXPECT_TRUE(std::filesystem::is_directory(home + "/reports"));
+}
+
+}  // namespace
+}  // namespace lentar
