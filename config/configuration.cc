@@ -56,7 +56,7 @@ std::string Fault(std::string_view key, std::string_view value) {
   if (value.empty())
     return "no value for " + Quoted(key);
   if (key == kPaper && !paper::SizeOfPaper(value))
-    return "unknown paper " + Quoted(value);
+    return paper::UnknownPaper(value);
   if (key == kPdfMargins && !ParseMargins(value)) {
     return "invalid pdf-margins " + Quoted(value) +
            " (millimetres from 0 to 100: one value, or four for the top, right, bottom and "

@@ -1,5 +1,6 @@
 // The papers that the agent's printers are asked for, by the names that the printer
-// selection (PrinterSelection::paper), LENTAR_PAPER and the print queues use.
+// selection (PrinterSelection::paper), LENTAR_PAPER, the configuration and the print queues
+// use.
 #pragma once
 
 #include <optional>
@@ -14,8 +15,8 @@ namespace lentar::paper {
 // ("iso_a5_148x210mm", "na_legal_8.5x14in"). A name that already ends in its size is kept.
 std::string PaperName(std::string_view name, double width_mm, double height_mm);
 
-// The PWG media name of a paper named as PaperName names it: "iso_a4_210x297mm" for "a4",
-// "na_letter_8.5x11in" for "letter", any other name as it is.
+// The PWG media name of a paper: "iso_a4_210x297mm" for "a4" and every other paper by its
+// common name (KnownPapers, in any case), any other name as it is.
 std::string PwgMediaName(std::string_view paper);
 
 struct PaperSize {
@@ -25,8 +26,14 @@ struct PaperSize {
 
 inline constexpr PaperSize kA4{595.2756, 841.8898};
 
-// The size of a paper named as PaperName names it: A4, Letter, or the size that a
-// self-describing PWG media name ends in (sides of up to 10 m); nullopt for any other text.
+// The size of a paper: one of the papers by their common names, the ISO A and B series
+// ("a4", "B5") and "letter", "legal" and "executive", in any case; or the size that a
+// self-describing PWG media name ends in ("iso_a5_148x210mm", "na_legal_8.5x14in"; sides
+// of up to 10 m). nullopt for any other text.
 std::optional<PaperSize> SizeOfPaper(std::string_view paper);
+
+// The message about `paper`, a name that SizeOfPaper does not take: that it is unknown, and
+// what is taken instead.
+std::string UnknownPaper(std::string_view paper);
 
 }  // namespace lentar::paper

@@ -17,7 +17,7 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings
   } else {
     const PrinterName name = ParsePrinterName(named->value);
     if (name.kind == nullptr)
-      throw platform::PrinterError(named->Described("unknown printer \"" + named->value + "\""));
+      throw platform::PrinterError(named->Described(UnknownPrinter(named->value)));
     printer = name.kind->make(TargetOf(settings, *named, *name.kind, name.target), request);
   }
   if (chosen != nullptr)

@@ -37,4 +37,17 @@ PrinterName ParsePrinterName(std::string_view name) {
   return parsed;
 }
 
+std::string UnknownPrinter(std::string_view name) {
+  std::string message = "unknown printer \"" + std::string(name) + "\"";
+  if (name.empty() || name.find(':') != std::string_view::npos)
+    return message;
+  for (const PrinterKind& kind : PrinterKinds()) {
+    if (kind.target == PrinterKind::Target::kQueue ||
+        kind.target == PrinterKind::Target::kOptionalName) {
+      return message + " (\"" + std::string(kind.name) + ":" + std::string(name) + "\"?)";
+    }
+  }
+  return message;
+}
+
 }  // namespace lentar::printers

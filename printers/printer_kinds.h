@@ -59,6 +59,11 @@ struct PrinterName {
 };
 PrinterName ParsePrinterName(std::string_view name);
 
+// The message about `name`, which names no printer of a kind: that it is unknown, and for a
+// name without a kind, the queue of the system's print service that it may have meant
+// ("cups:NAME"?).
+std::string UnknownPrinter(std::string_view name);
+
 // The file or directory that a printer of `kind` named by `named` writes into, `target`
 // being what follows the kind's name: as a configuration file names it, in full or from the
 // home directory ("~/"), whatever the working directory of the program that started the

@@ -79,7 +79,7 @@ platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
           : settings.Find("LENTAR_PAPER", config::kPaper).value_or(config::Setting{"a4", ""});
   const auto size = paper::SizeOfPaper(paper.value);
   if (!size)
-    throw platform::PrinterError(paper.Described("unknown paper \"" + paper.value + "\""));
+    throw platform::PrinterError(paper.Described(paper::UnknownPaper(paper.value)));
   setup.width_points = size->width_points;
   setup.height_points = size->height_points;
   setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =

@@ -57,8 +57,8 @@ TEST(JobOutcome, MessageExitCodeAndSpoolFile) {
       {"unknown printer",
        {"$", "<spool>"},
        "",
-       {{"LENTAR_PRINTER", "nonsense"}},
-       "Application Error: unknown printer \"nonsense\"\n",
+       {{"LENTAR_PRINTER", "nonsense:x"}},
+       "Application Error: unknown printer \"nonsense:x\"\n",
        1,
        true},
   };

@@ -107,7 +107,12 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
   const std::vector<Case> cases = {
       {"# the office\nprinter = pdf:/tmp\npapr = a4\n", "", machine + ":3: unknown key \"papr\""},
       {"printer = pdf:m\n", "", machine + ":1: the printer \"pdf:m\" names no absolute path"},
-      {"printer = pdf:/tmp\n", "printer = lpt1\n", user + ":1: unknown printer \"lpt1\""},
+      {"printer = pdf:/tmp\n", "printer = lpt1\n",
+       user + ":1: unknown printer \"lpt1\" (\"cups:lpt1\"?)"},
+      {"printer = kancelar-a4\n", "",
+       machine + ":1: unknown printer \"kancelar-a4\" (\"cups:kancelar-a4\"?)"},
+      {"printer = tiskarna:kancelar-a4\n", "",
+       machine + ":1: unknown printer \"tiskarna:kancelar-a4\""},
       {"", "pdf-margins = 6.35 mm\n",
        user + ":1: invalid pdf-margins \"6.35 mm\" (millimetres from 0 to 100: one value, or four "
               "for the top, right, bottom and left)"},

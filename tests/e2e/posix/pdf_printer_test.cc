@@ -287,7 +287,10 @@ TEST_F(PdfPrinterTest, AnUnknownPrinterOrPaperIsAnErrorOfThePrinter) {
   const std::vector<Case> cases = {
       {{{"LENTAR_PRINTER", "pdf:"}}, "Application Error: unknown printer \"pdf:\"\n"},
       {{{"LENTAR_PRINTER", "png:"}}, "Application Error: unknown printer \"png:\"\n"},
-      {{{"LENTAR_PAPER", "legal"}}, "Application Error: unknown paper \"legal\"\n"},
+      {{{"LENTAR_PAPER", "ledger"}},
+       "Application Error: unknown paper \"ledger\" (a paper is a0 to a10, b0 to b10, letter, "
+       "legal or executive, in any case, or a PWG media name with its size, such as "
+       "iso_a5_148x210mm)\n"},
       {{{"LENTAR_DPI", "0"}}, "Application Error: invalid LENTAR_DPI \"0\"\n"},
   };
   for (const Case& c : cases) {

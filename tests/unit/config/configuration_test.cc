@@ -56,8 +56,14 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
       {"paper = a4\n# x\npapr = a4\n", "/etc/lentar/lentar.conf:3: unknown key \"papr\""},
       {"printer\n", "/etc/lentar/lentar.conf:1: not \"key = value\": \"printer\""},
       {"printer =\n", "/etc/lentar/lentar.conf:1: no value for \"printer\""},
-      {"paper = A4\n", "/etc/lentar/lentar.conf:1: unknown paper \"A4\""},
-      {"paper = a4 # office\n", "/etc/lentar/lentar.conf:1: unknown paper \"a4 # office\""},
+      {"paper = a11\n",
+       "/etc/lentar/lentar.conf:1: unknown paper \"a11\" (a paper is a0 to a10, b0 to b10, "
+       "letter, legal or executive, in any case, or a PWG media name with its size, such as "
+       "iso_a5_148x210mm)"},
+      {"paper = a4 # office\n",
+       "/etc/lentar/lentar.conf:1: unknown paper \"a4 # office\" (a paper is a0 to a10, b0 to "
+       "b10, letter, legal or executive, in any case, or a PWG media name with its size, such "
+       "as iso_a5_148x210mm)"},
       {"\n\npdf-margins = 5 5\n",
        "/etc/lentar/lentar.conf:3: invalid pdf-margins \"5 5\" (millimetres from 0 to 100: one "
        "value, or four for the top, right, bottom and left)"},

@@ -28,5 +28,26 @@ TEST(PaperName, IsA4LetterOrTheSelfDescribingPwgName) {
   }
 }
 
+// A queue is asked for a paper by its PWG media name, also where an office named it by its
+// common name.
+TEST(PwgMediaName, GivesThePwgNameOfACommonNameInAnyCase) {
+  struct Case {
+    const char* paper;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a4", "iso_a4_210x297mm"},
+      {"A5", "iso_a5_148x210mm"},
+      {"b4", "iso_b4_250x353mm"},
+      {"Letter", "na_letter_8.5x11in"},
+      {"EXECUTIVE", "na_executive_7.25x10.5in"},
+      {"jis_b5_182x257mm", "jis_b5_182x257mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    EXPECT_EQ(paper::PwgMediaName(c.paper), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace lentar::platform
