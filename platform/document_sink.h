@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/job_delivery.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -17,6 +18,9 @@ class DocumentSink {
   virtual void BeginDocument() = 0;
   // The next bytes of the current document. Throws PrinterError when they cannot be kept.
   virtual void Write(const unsigned char* data, std::size_t size) = 0;
+  // A page of the current document is complete; the printers that lay out their own pages
+  // say so, for a sink that keeps a record of the job.
+  virtual void EndPage() {}
   // The current document is complete: it is delivered under its final name or to its
   // queue. Throws PrinterError when it cannot be.
   virtual void EndDocument() = 0;
@@ -31,6 +35,13 @@ class DocumentSink {
   // A destination that collects a job's documents delivers the job now. Throws PrinterError
   // when it cannot, or when it discarded a document of the job.
   virtual void EndJob() {}
+
+  // What became of the job so far: after EndJob, what the destination made of it.
+  virtual JobDelivery Delivery() const { return {}; }
+  // Takes back the job that EndJob delivered, as far as the destination still can: a print
+  // queue cancels it unless it has printed it; documents delivered as files stay. For a job
+  // whose record cannot be kept, which must fail as a whole.
+  virtual void WithdrawJob() noexcept {}
 };
 
 // Completes the current document of `sink`; when it cannot be delivered, whatever was

@@ -48,6 +48,10 @@ struct JobStatus {
     return std::find(device_reasons.begin(), device_reasons.end(), "connecting-to-device") !=
            device_reasons.end();
   }
+  // The state by its name, and its detail: "completed", "aborted (the message)".
+  std::string Text() const {
+    return std::string(Cups().ippEnumString("job-state", state)) + Detail();
+  }
   // " (the message)", or the reasons when there is none; empty when there are neither.
   std::string Detail() const {
     std::string detail = message;
@@ -158,6 +162,7 @@ void CupsSink::BeginDocument() {
       throw platform::PrinterError(CupsSubject(queue_) +
                                    ": the job was refused: " + LastCupsError());
     }
+    delivery_.job_id = job_id_;
   }
   BeginExchange();
   // Which document is the last one is known only after it: the job is closed by EndJob.
@@ -216,6 +221,7 @@ void CupsSink::WaitForOutcome() {
     const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id_);
     if (!status)
       Fail("the state of " + job + " cannot be read: " + LastCupsError());
+    delivery_.state = status->Text();
     switch (status->state) {
       case IPP_JSTATE_COMPLETED:
         return;
@@ -237,8 +243,10 @@ void CupsSink::WaitForOutcome() {
         if (status->Has("printer-stopped"))
           Fail(job + " waits in a stopped queue" + status->Detail());
         const std::optional<JobStatus> queue = QueryQueue(session_->http.get(), queue_);
-        if (queue && queue->state == IPP_PSTATE_STOPPED)
+        if (queue && queue->state == IPP_PSTATE_STOPPED) {
+          delivery_.state += ", the queue stopped" + queue->Detail();
           Fail(job + " waits in a stopped queue" + queue->Detail());
+        }
         break;
       }
     }
@@ -259,8 +267,16 @@ void CupsSink::Fail(const std::string& reason) {
 void CupsSink::AbortDocument() noexcept {
   if (job_id_ == 0)
     return;
-  const int job_id = std::exchange(job_id_, 0);
   cancelled_ = true;
+  Cancel(std::exchange(job_id_, 0));
+}
+
+void CupsSink::WithdrawJob() noexcept {
+  if (job_id_ == 0 && delivery_.job_id != 0)
+    Cancel(delivery_.job_id);
+}
+
+void CupsSink::Cancel(int job_id) noexcept {
   // The connection may be in the middle of the document's request: it is dropped, and the
   // job is cancelled over a new one.
   session_.reset();

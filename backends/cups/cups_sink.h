@@ -40,6 +40,11 @@ class CupsSink final : public platform::DocumentSink {
   // stopped, aborted, cancelled or held it on an error or refused to close it, and when the
   // job was cancelled before.
   void EndJob() override;
+  // The job's number on the server, once the job is made, and what the server said of it
+  // when the watch ended.
+  platform::JobDelivery Delivery() const override { return delivery_; }
+  // Cancels the job that EndJob closed; a job that has printed stays printed.
+  void WithdrawJob() noexcept override;
 
  private:
   struct Session;
@@ -47,6 +52,8 @@ class CupsSink final : public platform::DocumentSink {
   [[noreturn]] void Fail(const std::string& reason);
   void CloseJob();
   void WaitForOutcome();
+  // Cancels the job `job_id` over a connection of its own.
+  void Cancel(int job_id) noexcept;
 
   std::string queue_;
   std::string media_;
@@ -55,6 +62,7 @@ class CupsSink final : public platform::DocumentSink {
   std::unique_ptr<Session> session_;
   int job_id_ = 0;          // the job being sent; 0 before the first document and at its end
   bool cancelled_ = false;  // the job was cancelled
+  platform::JobDelivery delivery_;
 };
 
 }  // namespace lentar::backends::cups

@@ -19,6 +19,7 @@ class ChosenFileSink final : public platform::DocumentSink {
   void Write(const unsigned char* data, std::size_t size) override { files_.Write(data, size); }
   void EndDocument() override;
   void AbortDocument() noexcept override { files_.AbortDocument(); }
+  platform::JobDelivery Delivery() const override { return files_.Delivery(); }
 
  private:
   std::string path_;

@@ -51,6 +51,7 @@ FileSink::FileSink(std::string directory, Namer namer)
 
 FileSink::~FileSink() {
   AbortDocument();
+  DiscardKept();
 }
 
 void FileSink::Fail(const std::string& what, int error) {
@@ -100,9 +101,10 @@ void FileSink::EndDocument() {
     if (name.empty())
       Fail("cannot name a document in " + directory_, EEXIST);
     const std::string path = directory_ + "/" + name;
-    const int error = Claim(path);
+    const int error = Claim(temp_path_, path);
     if (error == 0) {
       last_path_ = path;
+      delivered_.push_back(path);
       next_number_ = n + 1;
       break;
     }
@@ -118,13 +120,50 @@ void FileSink::EndDocumentReplacing(const std::string& path) {
     Fail("cannot write the document into " + path, error);
   ForgetTemporaryFile();
   last_path_ = path;
+  delivered_.push_back(path);
   ++next_number_;
 }
 
-int FileSink::Claim(const std::string& path) {
+platform::JobDelivery FileSink::Delivery() const {
+  platform::JobDelivery delivery;
+  delivery.files = delivered_;
+  return delivery;
+}
+
+void FileSink::KeepDocument() {
+  Complete();
+  kept_.push_back({temp_path_, temp_slot_});
+  temp_slot_ = -1;
+  temp_path_.clear();
+}
+
+int FileSink::NameKept(std::size_t index, const std::string& path) {
+  Kept& kept = kept_.at(index);
+  if (kept.path.empty())
+    return EINVAL;
+  if (const int error = Claim(kept.path, path); error != 0)
+    return error;
+  // After a link the temporary name goes; after a rename it has gone.
+  ::unlink(kept.path.c_str());
+  Forget(kept.slot);
+  kept = {};
+  return 0;
+}
+
+void FileSink::DiscardKept() noexcept {
+  for (Kept& kept : kept_) {
+    if (kept.path.empty())
+      continue;
+    ::unlink(kept.path.c_str());
+    Forget(kept.slot);
+  }
+  kept_.clear();
+}
+
+int FileSink::Claim(const std::string& temp, const std::string& path) {
   // link() fails on an existing name, where rename() would replace the file.
   if (!link_refused_) {
-    if (::link(temp_path_.c_str(), path.c_str()) == 0)
+    if (::link(temp.c_str(), path.c_str()) == 0)
       return 0;
     if (!NoHardLinks(errno))
       return errno;
@@ -138,7 +177,7 @@ int FileSink::Claim(const std::string& path) {
   // Only the name is wanted: the empty file is closed at once.
   if (const system::UniqueFd reserved = CreateHeldFile(path, reserved_slot); !reserved)
     return errno;
-  if (const int error = RenameAndForget(temp_path_, path, reserved_slot); error != 0) {
+  if (const int error = RenameAndForget(temp, path, reserved_slot); error != 0) {
     ::unlink(path.c_str());
     Forget(reserved_slot);
     return error;

@@ -1,8 +1,10 @@
 // Documents as files in a directory, each under a name of its own.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/document_sink.h"
 #include "system/posix/unique_fd.h"
@@ -38,6 +40,18 @@ class FileSink final : public platform::DocumentSink {
   // removal until it is renamed onto `path`.
   void EndDocumentReplacing(const std::string& path);
   void AbortDocument() noexcept override;
+  // The files of the documents delivered.
+  platform::JobDelivery Delivery() const override;
+
+  // Ends the document like EndDocument, but leaves it without a name: complete on disk under
+  // its temporary name, and held for removal like a temporary file, until NameKept names it.
+  // The kept documents that have no name are removed by DiscardKept, and when the sink goes.
+  void KeepDocument();
+  // Gives the kept document `index` (from 0, in the order kept) the name `path`, never
+  // replacing a file. Returns 0, EEXIST when the name is taken, or the error that keeps the
+  // document from being named.
+  int NameKept(std::size_t index, const std::string& path);
+  void DiscardKept() noexcept;
 
   // The path of the document delivered last; empty before the first.
   const std::string& LastPath() const { return last_path_; }
@@ -48,9 +62,9 @@ class FileSink final : public platform::DocumentSink {
   [[noreturn]] void Fail(const std::string& what, int error);
   // Writes the temporary file to disk and closes it.
   void Complete();
-  // Gives the complete temporary file the name `path`. Returns 0, EEXIST when the name is
-  // taken, or the error that keeps the document from being named.
-  int Claim(const std::string& path);
+  // Gives the complete temporary file `temp` the name `path`. Returns 0, EEXIST when the
+  // name is taken, or the error that keeps the document from being named.
+  int Claim(const std::string& temp, const std::string& path);
   void RemoveTemporaryFile() noexcept;
   // Lets go of the temporary file once it has been renamed.
   void ForgetTemporaryFile() noexcept;
@@ -63,6 +77,14 @@ class FileSink final : public platform::DocumentSink {
   int next_number_ = 1;
   bool link_refused_ = false;  // the directory's file system has no hard links
   std::string last_path_;
+  std::vector<std::string> delivered_;
+  // The documents kept without a name: their temporary files and slots; a path is empty
+  // once named.
+  struct Kept {
+    std::string path;
+    int slot = -1;
+  };
+  std::vector<Kept> kept_;
 };
 
 }  // namespace lentar::backends::files

@@ -115,6 +115,7 @@ void PdfPrinter::EndPage() {
   } else {
     background_->Submit(content);
   }
+  sink_->EndPage();
 }
 
 void PdfPrinter::WritePendingPage() {
