@@ -1,7 +1,7 @@
 # The outside libraries that the layers link, with the headers that are theirs: a layer
 # includes a library's headers only when it declares the library (cmake/check_layers.cmake).
 lentar_library(posix SYSTEMS posix
-  HEADERS "^(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits)\\.h$|^sys/")
+  HEADERS "^(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|^sys/")
 lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "^dlfcn\\.h$")
 lentar_library(threads SYSTEMS posix FIND Threads)
 lentar_library(windows SYSTEMS win32 HEADERS "^(windows|commdlg|winspool|io|fcntl)\\.h$"
@@ -21,3 +21,9 @@ lentar_library(libdeflate SYSTEMS posix PKG libdeflate HEADERS "^libdeflate\\.h$
 lentar_library(cups SYSTEMS posix FIND Cups LOADED HEADERS "^cups/")
 lentar_library(gtk SYSTEMS posix PKG gtk+-3.0 gtk+-unix-print-3.0
   HEADERS "^(gtk/|gdk/|glib|gio/|gobject/|atk/|pango)")
+# SHA-256, of the archive's journal and files. The agent opens libnettle itself when a job
+# first writes into an archive: linked in, it costs every job about 0.1 ms of start-up (3 % of
+# a one-page PDF job), also the jobs without an archive.
+lentar_library(nettle SYSTEMS posix PKG nettle LOADED HEADERS "^nettle/")
+# The journal's lines, JSON objects; the library is its headers only.
+lentar_library(json SYSTEMS posix PKG nlohmann_json HEADERS "^nlohmann/")

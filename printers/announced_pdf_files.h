@@ -22,6 +22,7 @@ class AnnouncedPdfFiles final : public platform::DocumentSink {
   void Write(const unsigned char* data, std::size_t size) override { files_->Write(data, size); }
   void EndDocument() override;
   void AbortDocument() noexcept override { files_->AbortDocument(); }
+  platform::JobDelivery Delivery() const override { return files_->Delivery(); }
 
  private:
   std::unique_ptr<backends::files::FileSink> files_;

@@ -1,21 +1,42 @@
 #include "printers/archived_sink.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include "archive/archive_error.h"
+#include "archive/archive_names.h"
+#include "archive/job_origin.h"
 #include "platform/printer.h"
 
 namespace lentar::printers {
 namespace {
 
-constexpr char kPdfExtension[] = ".pdf";
-constexpr char kCopiesExtension[] = ".copies";
+constexpr char kArchiveFailure[] = "cannot keep the copy in the archive: ";
+// Far more jobs of one name than one second can print.
+constexpr int kMaxJobsOfAStem = 10000;
+
+// Makes the directory `path` unless it is there.
+void MakeDirectory(const std::string& path, const std::string& named_as) {
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    throw archive::ArchiveError("cannot write a document into " + named_as + ": " +
+                                std::strerror(errno));
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
 
 }  // namespace
 
-ArchivedSink::ArchivedSink(std::unique_ptr<platform::DocumentSink> destination,
-                           std::unique_ptr<backends::files::FileSink> archive)
-    : destination_(std::move(destination)), archive_(std::move(archive)) {}
+ArchivedSink::ArchivedSink(std::unique_ptr<platform::DocumentSink> destination, std::string archive,
+                           ArchivedJob job)
+    : destination_(std::move(destination)), archive_(std::move(archive)), job_(std::move(job)) {}
 
 ArchivedSink::~ArchivedSink() {
   AbortDocument();
@@ -25,99 +46,197 @@ template <typename Step>
 void ArchivedSink::InArchive(Step step) {
   try {
     step();
-  } catch (const platform::PrinterError& error) {
-    throw platform::PrinterError(std::string("cannot keep the copy in the archive: ") +
-                                 error.what());
+  } catch (const std::runtime_error& error) {
+    const std::string message = kArchiveFailure + std::string(error.what());
+    if (!failure_)
+      failure_ = message;
+    throw platform::PrinterError(message);
   }
 }
 
+template <typename Step>
+void ArchivedSink::AtDestination(Step step) {
+  if (!destination_)
+    return;
+  try {
+    step();
+  } catch (const platform::PrinterError& error) {
+    if (!failure_)
+      failure_ = error.what();
+    throw;
+  }
+}
+
+void ArchivedSink::Prepare() {
+  if (files_)
+    return;
+  const std::string month = archive::MonthDirectory(job_.time);
+  const std::string year = month.substr(0, month.find('/'));
+  // The archive itself must be there: a shared directory that is not mounted is no place
+  // for a record.
+  MakeDirectory(archive_ + "/" + year, archive_);
+  MakeDirectory(archive_ + "/" + month, archive_);
+  month_ = month;
+  journal_ = std::make_unique<archive::JournalWriter>(archive_);
+  files_ = std::make_unique<backends::files::FileSink>(archive_ + "/" + month, job_.report);
+}
+
 void ArchivedSink::BeginDocument() {
+  begun_ = true;
   archiving_ = copies_ == 0;
-  if (archiving_)
-    InArchive([this] { archive_->BeginDocument(); });
-  if (destination_)
-    destination_->BeginDocument();
+  if (archiving_) {
+    InArchive([this] {
+      Prepare();
+      files_->BeginDocument();
+      hash_ = std::make_unique<archive::Sha256>();
+    });
+  }
+  open_ = true;
+  AtDestination([this] { destination_->BeginDocument(); });
 }
 
 void ArchivedSink::Write(const unsigned char* data, std::size_t size) {
+  if (archiving_) {
+    InArchive([&] {
+      files_->Write(data, size);
+      hash_->Update(data, size);
+    });
+  }
+  AtDestination([&] { destination_->Write(data, size); });
+}
+
+void ArchivedSink::EndPage() {
   if (archiving_)
-    InArchive([&] { archive_->Write(data, size); });
+    ++pages_;
   if (destination_)
-    destination_->Write(data, size);
+    destination_->EndPage();
 }
 
 void ArchivedSink::EndDocument() {
   if (archiving_) {
-    InArchive([this] { archive_->EndDocument(); });
-    kept_.push_back(archive_->LastPath());
+    InArchive([this] {
+      files_->KeepDocument();
+      hashes_.push_back(hash_->HexDigest());
+    });
   }
-  if (!destination_)
-    return;
-  try {
-    destination_->EndDocument();
-  } catch (const platform::PrinterError&) {
-    if (archiving_) {
-      std::remove(kept_.back().c_str());
-      kept_.pop_back();
-    }
-    throw;
-  }
+  AtDestination([this] { destination_->EndDocument(); });
+  open_ = false;
+  delivered_since_copy_ = true;
 }
 
 void ArchivedSink::AbortDocument() noexcept {
+  if (!open_)
+    return;
+  open_ = false;
   if (archiving_)
-    archive_->AbortDocument();
+    files_->AbortDocument();
   if (destination_)
     destination_->AbortDocument();
+  if (!failure_)
+    failure_ = "a document of the job was not completed";
 }
 
 void ArchivedSink::EndCopy() {
   ++copies_;
-  if (destination_)
+  delivered_since_copy_ = false;
+  if (destination_) {
+    if (copies_ == 1)
+      output_ = destination_->Delivery().files;
     destination_->EndCopy();
+  }
+}
+
+platform::JobDelivery ArchivedSink::Delivery() const {
+  return destination_ ? destination_->Delivery() : platform::JobDelivery();
+}
+
+archive::JournalEntry ArchivedSink::Entry(const platform::JobDelivery& delivery) const {
+  archive::JournalEntry entry;
+  entry.time = archive::JournalTime(job_.time);
+  entry.user = archive::UserName();
+  entry.workstation = archive::WorkstationName();
+  entry.report = job_.report;
+  entry.spool = job_.spool_path;
+  entry.destination = job_.destination;
+  entry.output = copies_ > 0 ? output_ : delivery.files;
+  entry.pages = pages_;
+  entry.documents = static_cast<int>(hashes_.size());
+  // A copy stopped part of the way delivered what it had printed.
+  entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
+  entry.cups_job = delivery.job_id;
+  entry.cups_state = delivery.state;
+  entry.outcome = delivery.outcome;
+  return entry;
+}
+
+void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
+  const std::string stem = archive::JobStem(job_.time, job_.report);
+  const std::string directory = archive_ + "/" + month_;
+  for (int job = 1; job <= kMaxJobsOfAStem; ++job) {
+    // Every job names its files under the journal's lock, so that the names that none of
+    // its files has are free for all of them.
+    bool taken = false;
+    for (std::size_t document = 1; document <= hashes_.size() && !taken; ++document) {
+      taken =
+          Exists(directory + "/" + archive::ArchiveFileName(stem, job, static_cast<int>(document)));
+    }
+    if (taken)
+      continue;
+    for (std::size_t document = 1; document <= hashes_.size(); ++document) {
+      const std::string name = archive::ArchiveFileName(stem, job, static_cast<int>(document));
+      if (const int error = files_->NameKept(document - 1, directory + "/" + name); error != 0) {
+        for (const archive::ArchivedFile& named : entry.files)
+          std::remove((archive_ + "/" + named.path).c_str());
+        entry.files.clear();
+        throw archive::ArchiveError("cannot name the copy " + directory + "/" + name + ": " +
+                                    std::strerror(error));
+      }
+      entry.files.push_back({month_ + "/" + name, hashes_[document - 1]});
+    }
+    return;
+  }
+  throw archive::ArchiveError("no free name for the copy in " + directory + " after " + stem);
 }
 
 void ArchivedSink::EndJob() {
   archiving_ = false;
-  try {
-    KeepCopies();
-  } catch (const platform::PrinterError&) {
-    Forget();
+  if (!begun_) {
     if (destination_)
-      destination_->AbortDocument();
-    throw;
-  }
-  if (!destination_)
+      destination_->EndJob();
     return;
+  }
+  // A document still open (a printer of its own failed on it) was not delivered.
+  AbortDocument();
+  if (destination_) {
+    try {
+      destination_->EndJob();
+    } catch (const platform::PrinterError& error) {
+      if (!failure_)
+        failure_ = error.what();
+    }
+  }
+  archive::JournalEntry entry = Entry(Delivery());
+  if (failure_) {
+    if (files_)
+      files_->DiscardKept();
+    entry.outcome = platform::JobOutcome::kFailed;
+    entry.message = *failure_;
+    // The job's own failure is what is reported, also where its line cannot be written.
+    try {
+      if (journal_)
+        journal_->Append(entry, [](archive::JournalEntry&) {});
+    } catch (const std::runtime_error&) {
+    }
+    throw platform::PrinterError(*failure_);
+  }
   try {
-    destination_->EndJob();
-  } catch (const platform::PrinterError&) {
-    Forget();
-    throw;
+    journal_->Append(entry, [this](archive::JournalEntry& line) { NameFiles(line); });
+  } catch (const std::runtime_error& error) {
+    files_->DiscardKept();
+    if (destination_)
+      destination_->WithdrawJob();
+    throw platform::PrinterError(kArchiveFailure + std::string(error.what()));
   }
-}
-
-void ArchivedSink::KeepCopies() {
-  if (copies_ < 2 || kept_.empty())
-    return;
-  std::string record = kept_.front();
-  if (record.ends_with(kPdfExtension))
-    record.resize(record.size() - (sizeof kPdfExtension - 1));
-  record += kCopiesExtension;
-  const std::string count = std::to_string(copies_) + "\n";
-  InArchive([&] {
-    // The record belongs to the copy named just before: one left by an older job under its
-    // name, whose copy is gone, is replaced.
-    archive_->BeginDocument();
-    archive_->Write(reinterpret_cast<const unsigned char*>(count.data()), count.size());
-    archive_->EndDocumentReplacing(record);
-  });
-  kept_.push_back(record);
-}
-
-void ArchivedSink::Forget() noexcept {
-  for (const std::string& path : std::exchange(kept_, {}))
-    std::remove(path.c_str());
 }
 
 }  // namespace lentar::printers

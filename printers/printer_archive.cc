@@ -1,42 +1,48 @@
 #include "printers/printer_archive.h"
 
-#include "backends/files/file_sink.h"
+#include <ctime>
+#include <filesystem>
+
 #include "printers/archived_sink.h"
 #include "printers/copying_printer.h"
+#include "printers/pdf_files.h"
 
 namespace lentar::printers {
 namespace {
 
-// The PDF files of the archive; null without one.
-std::unique_ptr<backends::files::FileSink> ArchiveFiles(const PrinterSettings& settings,
-                                                        const std::string& base_name) {
-  const auto archive = settings.configuration.Find(config::kArchive);
+// The archived sink of `destination` for the request's job; null without an archive.
+std::unique_ptr<ArchivedSink> ArchiveOf(const PrinterRequest& request,
+                                        const std::string& destination,
+                                        std::unique_ptr<platform::DocumentSink> sink) {
+  const auto archive = request.settings.configuration.Find(config::kArchive);
   if (!archive)
     return nullptr;
-  return std::make_unique<backends::files::FileSink>(settings.PathOf(*archive), base_name);
+  std::error_code error;
+  const std::filesystem::path spool = std::filesystem::absolute(request.spool_path, error);
+  return std::make_unique<ArchivedSink>(
+      std::move(sink), request.settings.PathOf(*archive),
+      ArchivedJob{ReportName(request.spool_path), error ? request.spool_path : spool.string(),
+                  destination, std::time(nullptr)});
 }
 
 }  // namespace
 
-std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings,
-                                                 const std::string& base_name,
+std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
+                                                 const std::string& destination,
                                                  std::unique_ptr<platform::DocumentSink> sink) {
-  auto archive = ArchiveFiles(settings, base_name);
-  if (!archive)
+  if (!request.settings.configuration.Find(config::kArchive))
     return sink;
-  return std::make_unique<ArchivedSink>(std::move(sink), std::move(archive));
+  return ArchiveOf(request, destination, std::move(sink));
 }
 
-std::unique_ptr<platform::Printer> Archived(const PrinterSettings& settings,
-                                            const std::string& base_name,
+std::unique_ptr<platform::Printer> Archived(const PrinterRequest& request,
+                                            const std::string& destination,
                                             std::unique_ptr<platform::Printer> printer,
                                             const PdfPrinterMaker& make_pdf_printer) {
-  auto archive = ArchiveFiles(settings, base_name);
+  auto archive = ArchiveOf(request, destination, nullptr);
   if (!archive)
     return printer;
-  return std::make_unique<CopyingPrinter>(
-      std::move(printer),
-      make_pdf_printer(std::make_unique<ArchivedSink>(nullptr, std::move(archive))));
+  return std::make_unique<CopyingPrinter>(std::move(printer), make_pdf_printer(std::move(archive)));
 }
 
 }  // namespace lentar::printers

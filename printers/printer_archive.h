@@ -1,33 +1,32 @@
-// The configuration's archive: a PDF copy of every document printed, so that an office keeps
-// a searchable copy of every report.
+// The configuration's archive: a PDF copy of every report printed, and the journal of the
+// jobs, so that an office keeps a record of what it printed that an auditor can check.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "config/configuration.h"
 #include "platform/document_sink.h"
 #include "platform/printer.h"
-#include "printers/printer_settings.h"
+#include "printers/printer_kinds.h"
 
 namespace lentar::printers {
 
-// `sink`, a PDF printer's, also writing every document into the archive as BASE.pdf,
-// BASE-2.pdf... after `base_name`; `sink` itself without an archive.
-std::unique_ptr<platform::DocumentSink> Archived(const PrinterSettings& settings,
-                                                 const std::string& base_name,
+// `sink`, a PDF printer's, also keeping the job's record in the archive (ArchivedSink), the
+// job printed on `destination` (the printer's name, "cups:QUEUE"); `sink` itself without an
+// archive.
+std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
+                                                 const std::string& destination,
                                                  std::unique_ptr<platform::DocumentSink> sink);
 
 // Makes a PDF printer that writes into the sink given.
 using PdfPrinterMaker =
     std::function<std::unique_ptr<platform::Printer>(std::unique_ptr<platform::DocumentSink>)>;
 
-// `printer`, whose output is no PDF, also drawing every document as a PDF into the archive,
-// named likewise, on the printer that `make_pdf_printer` makes; `printer` itself without an
-// archive.
-std::unique_ptr<platform::Printer> Archived(const PrinterSettings& settings,
-                                            const std::string& base_name,
+// `printer`, whose output is no PDF, also drawing every document as a PDF for the archive,
+// on the printer that `make_pdf_printer` makes; `printer` itself without an archive.
+std::unique_ptr<platform::Printer> Archived(const PrinterRequest& request,
+                                            const std::string& destination,
                                             std::unique_ptr<platform::Printer> printer,
                                             const PdfPrinterMaker& make_pdf_printer);
 

@@ -1,5 +1,6 @@
 // The printers of Linux and other POSIX systems: CUPS queues, PDF files and PNG previews.
 #include <array>
+#include <filesystem>
 
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
@@ -27,6 +28,14 @@ std::string FontCachePath(const EnvironmentLookup& lookup) {
   return "";
 }
 
+// `path` from the root, as a record names it: a directory named in the environment may be
+// relative, to the working directory.
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
 // The PDF printer of the agent's own, writing into `sink`.
 std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
                                                  platform::PageSetup setup,
@@ -52,20 +61,22 @@ backends::cups::CupsSink::Options JobOptions(const PrinterRequest& request,
 
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
-  const std::string report = ReportName(request.spool_path);
-  return OwnPdfPrinter(request, destination.setup,
-                       Archived(request.settings, report,
-                                std::make_unique<backends::cups::CupsSink>(
-                                    destination.queue, destination.media, report,
-                                    JobOptions(request, destination))));
+  return OwnPdfPrinter(
+      request, destination.setup,
+      Archived(request, "cups:" + destination.queue,
+               std::make_unique<backends::cups::CupsSink>(destination.queue, destination.media,
+                                                          ReportName(request.spool_path),
+                                                          JobOptions(request, destination))));
 }
 
 std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,
                                                    const std::string& directory,
                                                    std::string announce_reason) {
   std::unique_ptr<platform::DocumentSink> sink;
+  std::string printed_in = directory;
   if (request.chosen != nullptr && !request.chosen->output_file.empty()) {
     sink = std::make_unique<backends::files::ChosenFileSink>(request.chosen->output_file);
+    printed_in = std::filesystem::path(request.chosen->output_file).parent_path().string();
   } else {
     auto files =
         std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
@@ -78,7 +89,8 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request
   return WithChosenPages(
       request.chosen,
       OwnPdfPrinter(request, PageSetupFrom(request.settings, request.chosen, 600),
-                    Archived(request.settings, ReportName(request.spool_path), std::move(sink))));
+                    Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in),
+                             std::move(sink))));
 }
 
 std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
@@ -95,7 +107,7 @@ std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
 std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
                                                   const PrinterRequest& request) {
   const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
-  return Archived(request.settings, ReportName(request.spool_path),
+  return Archived(request, "png:" + AbsolutePath(directory),
                   modules::MakePngPrinter(setup, directory, ReportName(request.spool_path)),
                   [&](std::unique_ptr<platform::DocumentSink> sink) {
                     return OwnPdfPrinter(request, setup, std::move(sink));

@@ -1,0 +1,100 @@
+#include "archive/archive_names.h"
+
+#include <cstdint>
+
+namespace lentar::archive {
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 200;
+
+std::tm LocalTime(std::time_t time) {
+  std::tm local{};
+  localtime_r(&time, &local);
+  return local;
+}
+
+std::string Formatted(std::time_t time, const char* format) {
+  const std::tm local = LocalTime(time);
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, format, &local);
+  return std::string(text, length);
+}
+
+// The length of the well-formed UTF-8 character at the start of `text`; 0 for none.
+std::size_t CharacterLength(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  std::uint32_t min = 0;
+  if (lead < 0x80) {
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+    min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+    min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+    min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length)
+    return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80)
+      return 0;
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string JournalTime(std::time_t time) {
+  // strftime's %z is "+0200"; ISO 8601's extended form, which the rest follows, has "+02:00".
+  std::string text = Formatted(time, "%Y-%m-%dT%H:%M:%S%z");
+  if (text.size() >= 5)
+    text.insert(text.size() - 2, ":");
+  return text;
+}
+
+std::string MonthDirectory(std::time_t time) {
+  return Formatted(time, "%Y/%m");
+}
+
+std::string JobStem(std::time_t time, std::string_view report) {
+  std::string name;
+  while (!report.empty()) {
+    const std::size_t length = CharacterLength(report);
+    const auto byte = static_cast<std::uint8_t>(report[0]);
+    const bool plain = length > 1 || (length == 1 && byte >= 0x20 && byte != 0x7F && byte != '/');
+    const std::size_t taken = length == 0 ? 1 : length;
+    if (name.size() + (plain ? taken : 1) > kMaxNameBytes)
+      break;
+    if (plain)
+      name.append(report.substr(0, taken));
+    else
+      name += '_';
+    report.remove_prefix(taken);
+  }
+  return Formatted(time, "%Y-%m-%d_%H%M%S_") + name;
+}
+
+std::string ArchiveFileName(const std::string& stem, int job, int document) {
+  std::string name = stem;
+  if (job > 1)
+    name += "-" + std::to_string(job);
+  if (document > 1)
+    name += "." + std::to_string(document);
+  return name + ".pdf";
+}
+
+}  // namespace lentar::archive

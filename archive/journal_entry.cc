@@ -1,0 +1,102 @@
+#include "archive/journal_entry.h"
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace lentar::archive {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::array kOutcomes{
+    std::pair{platform::JobOutcome::kPrinted, std::string_view("printed")},
+    std::pair{platform::JobOutcome::kWaitingInStoppedQueue,
+              std::string_view("waiting in a stopped queue")},
+    std::pair{platform::JobOutcome::kFailed, std::string_view("failed")},
+};
+
+// A number that none stands for (a CUPS job, a line reprinted): null.
+Json Number(int value) {
+  return value == 0 ? Json(nullptr) : Json(value);
+}
+
+int NumberOf(const Json& value) {
+  return value.is_null() ? 0 : value.get<int>();
+}
+
+}  // namespace
+
+std::string_view OutcomeName(platform::JobOutcome outcome) {
+  for (const auto& [value, name] : kOutcomes) {
+    if (value == outcome)
+      return name;
+  }
+  return "";
+}
+
+std::string JournalLine(const JournalEntry& entry) {
+  Json files = Json::array();
+  for (const ArchivedFile& file : entry.files)
+    files.push_back(Json{{"path", file.path}, {"sha256", file.sha256}});
+  const Json line{
+      {"time", entry.time},
+      {"user", entry.user},
+      {"workstation", entry.workstation},
+      {"report", entry.report},
+      {"spool", entry.spool},
+      {"destination", entry.destination},
+      {"output", entry.output},
+      {"pages", entry.pages},
+      {"documents", entry.documents},
+      {"copies", entry.copies},
+      {"cups_job", Number(entry.cups_job)},
+      {"cups_state", entry.cups_state},
+      {"outcome", OutcomeName(entry.outcome)},
+      {"message", entry.message},
+      {"reprint_of", Number(entry.reprint_of)},
+      {"files", files},
+      {"previous", entry.previous},
+  };
+  // One line: every control character, the line end too, is escaped; UTF-8 stays as it is.
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<JournalEntry> ParseJournalLine(std::string_view line) {
+  try {
+    const Json json = Json::parse(line);
+    JournalEntry entry;
+    json.at("time").get_to(entry.time);
+    json.at("user").get_to(entry.user);
+    json.at("workstation").get_to(entry.workstation);
+    json.at("report").get_to(entry.report);
+    json.at("spool").get_to(entry.spool);
+    json.at("destination").get_to(entry.destination);
+    json.at("output").get_to(entry.output);
+    json.at("pages").get_to(entry.pages);
+    json.at("documents").get_to(entry.documents);
+    json.at("copies").get_to(entry.copies);
+    entry.cups_job = NumberOf(json.at("cups_job"));
+    json.at("cups_state").get_to(entry.cups_state);
+    const std::string outcome = json.at("outcome").get<std::string>();
+    bool known = false;
+    for (const auto& [value, name] : kOutcomes) {
+      if (name == outcome) {
+        entry.outcome = value;
+        known = true;
+      }
+    }
+    json.at("message").get_to(entry.message);
+    entry.reprint_of = NumberOf(json.at("reprint_of"));
+    for (const Json& file : json.at("files"))
+      entry.files.push_back(
+          {file.at("path").get<std::string>(), file.at("sha256").get<std::string>()});
+    json.at("previous").get_to(entry.previous);
+    if (!known)
+      return std::nullopt;
+    return entry;
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace lentar::archive

@@ -1,0 +1,58 @@
+// A line of the archive's journal: the record of one print job, as one JSON object on one
+// line, with the SHA-256 of the line before it, so that the journal is a chain in which a
+// line changed, removed or inserted breaks a link.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/job_delivery.h"
+
+namespace lentar::archive {
+
+// The "previous" of the journal's first line, which no line comes before.
+inline constexpr std::string_view kNoPreviousLine =
+    "0000000000000000000000000000000000000000000000000000000000000000";
+
+// A file of the archive that holds a document of the job.
+struct ArchivedFile {
+  std::string path;    // from the archive's directory, "2026/05/2026-05-13_093012_TISK.pdf"
+  std::string sha256;  // of its bytes, in hexadecimal
+};
+
+struct JournalEntry {
+  std::string time;         // when the job began, JournalTime's form
+  std::string user;         // who printed it
+  std::string workstation;  // the machine it was printed on
+  std::string report;       // the report's name
+  std::string spool;        // the spool file's path
+  // Where it was printed, as a printer is named: "cups:QUEUE", "pdf:DIR", "png:DIR".
+  std::string destination;
+  std::vector<std::string> output;  // the files the destination wrote, of its first copy
+  int pages = 0;                    // of a copy
+  int documents = 0;                // of a copy
+  int copies = 0;                   // printed
+  int cups_job = 0;                 // the CUPS job's id; 0 for none
+  std::string cups_state;           // what CUPS said of the job when the watch ended
+  platform::JobOutcome outcome = platform::JobOutcome::kPrinted;
+  std::string message;  // why it failed
+  // The line (from 1) of the job that this one printed again from the archive; 0 for a job
+  // of its own.
+  int reprint_of = 0;
+  std::vector<ArchivedFile> files;  // the copy in the archive, of a job that was delivered
+  std::string previous;             // the SHA-256 of the line before, or kNoPreviousLine
+};
+
+// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
+std::string_view OutcomeName(platform::JobOutcome outcome);
+
+// `entry` as a line of the journal, without its line end. A text that is not UTF-8 (a path
+// of other bytes) is kept with U+FFFD for each byte that belongs to no character.
+std::string JournalLine(const JournalEntry& entry);
+
+// The line `line` read back; nullopt for a line that is not one of the journal.
+std::optional<JournalEntry> ParseJournalLine(std::string_view line);
+
+}  // namespace lentar::archive
