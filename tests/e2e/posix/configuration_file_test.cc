@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/agent_run.h"
+#include "tests/support/archive_contents.h"
 #include "tests/support/command_output.h"
 
 namespace lentar::testing {
@@ -146,29 +147,46 @@ TEST_F(ConfigurationFileTest, AFaultIsAnErrorNamingTheFileAndTheLine) {
   EXPECT_TRUE(sandbox_.Exists("job.spl"));
 }
 
-// The archive keeps one copy of every report printed, as PDF files named as the PDF printer
-// names its files: of a PDF printer the very files, of the PNG printer a PDF of its pages;
-// of a report printed more than once, the documents of its first copy, and a record of how
-// many copies were printed beside them.
+// The archive keeps one copy of every report printed, in PDF files with dated names: of a
+// PDF printer the very files, of the PNG printer a PDF of its pages; of a report printed
+// more than once, the documents of its first copy. Every job is a line of the journal.
 TEST_F(ConfigurationFileTest, TheArchiveKeepsOneCopyOfEveryPrintedReport) {
   struct Case {
     const char* printer;
     const char* spool;
     const char* printed;  // the last document's first file
     std::vector<std::string> archive;
-    const char* copies;  // what the record of the copies holds
+    int copies;
+    int pages;
   };
   const Case cases[] = {
-      {"pdf:", ".ti2\r\nFaktura 17\r\n", "m/job-2.pdf", {"job.copies", "job.pdf"}, "2\n"},
-      {"png:", ".ti2\r\nFaktura 17\r\n", "m/job-2-1.png", {"job.copies", "job.pdf"}, "2\n"},
-      {"pdf:", "Faktura 17\r\n", "m/job.pdf", {"job.pdf"}, ""},
+      {"pdf:",
+       ".ti2\r\nFaktura 17\r\n",
+       "m/job-2.pdf",
+       {"####/##/####-##-##_######_job.pdf"},
+       2,
+       1},
+      {"png:",
+       ".ti2\r\nFaktura 17\r\n",
+       "m/job-2-1.png",
+       {"####/##/####-##-##_######_job.pdf"},
+       2,
+       1},
+      {"pdf:",
+       "Faktura 17\r\n\x0c"
+       "Faktura 17\r\n",
+       "m/job.pdf",
+       {"####/##/####-##-##_######_job.pdf"},
+       1,
+       2},
       // A copy of two documents: the control code 24 begins the second.
       {"pdf:",
        ".ti3\r\nFaktura 17\r\n\x18"
        "Faktura 17\r\n",
        "m/job-6.pdf",
-       {"job-2.pdf", "job.copies", "job.pdf"},
-       "3\n"},
+       {"####/##/####-##-##_######_job.#.pdf", "####/##/####-##-##_######_job.pdf"},
+       3,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.printer) + " " + c.spool);
@@ -179,19 +197,29 @@ TEST_F(ConfigurationFileTest, TheArchiveKeepsOneCopyOfEveryPrintedReport) {
     const AgentResult result = sandbox_.Run({"$", sandbox_.SpoolPath()});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(Printed(c.printed));
-    EXPECT_EQ(Listing(sandbox_.PathOf("archive")), c.archive);
-    for (const std::string& copy : c.archive) {
-      SCOPED_TRACE(copy);
-      if (copy.ends_with(".pdf")) {
-        EXPECT_EQ(
-            CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf("archive/" + copy)) + " -"),
-            "Faktura 17\n\n\f");
-      } else {
-        EXPECT_EQ(sandbox_.ReadFile("archive/" + copy), c.copies);
-      }
+    EXPECT_EQ(ArchivedFiles(sandbox_.PathOf("archive")), c.archive);
+    const auto entries = JournalEntries(sandbox_.PathOf("archive"));
+    ASSERT_EQ(entries.size(), 1u);
+    const archive::JournalEntry& entry = entries[0];
+    EXPECT_EQ(entry.report, "job");
+    EXPECT_EQ(entry.spool, sandbox_.SpoolPath());
+    EXPECT_EQ(entry.destination, std::string(c.printer) + sandbox_.PathOf("m"));
+    EXPECT_EQ(entry.copies, c.copies);
+    EXPECT_EQ(entry.pages, c.pages);
+    EXPECT_EQ(entry.documents, static_cast<int>(c.archive.size()));
+    EXPECT_EQ(entry.outcome, platform::JobOutcome::kPrinted);
+    ASSERT_EQ(entry.files.size(), c.archive.size());
+    for (const archive::ArchivedFile& copy : entry.files) {
+      SCOPED_TRACE(copy.path);
+      EXPECT_NE(
+          CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf("archive/" + copy.path)) + " -")
+              .find("Faktura 17"),
+          std::string::npos);
     }
     if (std::string(c.printer) == "pdf:") {
-      EXPECT_EQ(sandbox_.ReadFile("archive/job.pdf"), sandbox_.ReadFile("m/job.pdf"));
+      EXPECT_EQ(sandbox_.ReadFile("archive/" + entry.files[0].path),
+                sandbox_.ReadFile("m/job.pdf"));
+      EXPECT_EQ(entry.output.front(), sandbox_.PathOf("m/job.pdf"));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/agent_run.h"
+#include "tests/support/archive_contents.h"
 #include "tests/support/command_output.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/private_cupsd.h"
@@ -227,28 +228,83 @@ TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
   EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
 }
 
-// The configuration's archive keeps a copy of every report the queue printed: the very bytes
-// it was sent of the first copy, and how many copies were printed. A job that the queue does
-// not print leaves nothing, and an archive that cannot take a copy stops the job before
-// anything is printed.
-TEST_F(CupsPrintingTest, TheArchiveKeepsACopyOfWhatThePrinterPrinted) {
+// The configuration's archive keeps a copy of every report the queue printed, the very
+// bytes it was sent of the first copy, and a line of the journal for every job: the CUPS
+// job and what CUPS said of it, the copies, the outcome. A job that the queue does not print
+// leaves the line of its failure and no copy; an archive that cannot take a copy stops the
+// job before anything is printed.
+TEST_F(CupsPrintingTest, TheArchiveKeepsACopyAndALineOfEveryJob) {
   struct Case {
+    const char* what;
     const char* printer;
     const char* archive;
     const char* spool;
     int exit_code;
-    std::vector<std::string> archived;
+    std::vector<std::string> archived;  // the files made by this job
+    const char* outcome;                // of the job's line; null for none
+    const char* said;                   // what the line says CUPS said, or its message
+    int copies;
   };
+  const std::string file = "####/##/####-##-##_######_job";
   const Case cases[] = {
-      {"cups:cap", "archive", "Faktura 17\r\n", 0, {"job.pdf"}},
-      {"cups:cap", "archive", ".ti 2\r\nFaktura 17\r\n", 0, {"job.copies", "job.pdf"}},
-      {"cups:failq", "archive", "Faktura 17\r\n", 1, {}},
-      {"cups:failq", "archive", ".ti 2\r\nFaktura 17\r\n", 1, {}},
-      {"cups:cap", "missing", "Faktura 17\r\n", 1, {}},
+      {"one copy",
+       "cups:cap",
+       "archive",
+       "Faktura 17\r\n",
+       0,
+       {file + ".pdf"},
+       "printed",
+       "completed",
+       1},
+      {"two copies",
+       "cups:cap",
+       "archive",
+       ".ti 2\r\nFaktura 17\r\n",
+       0,
+       {file + ".pdf"},
+       "printed",
+       "completed",
+       2},
+      {"a second document (code 24)",
+       "cups:cap",
+       "archive",
+       "Faktura 17\r\n\x18Strana 2\r\n",
+       0,
+       {file + ".#.pdf", file + ".pdf"},
+       "printed",
+       "completed",
+       1},
+      {"a failed one",
+       "cups:failq",
+       "archive",
+       ".ti 2\r\nFaktura 17\r\n",
+       1,
+       {},
+       "failed",
+       "aborted (simulated device failure)",
+       2},
+      {"a stopped queue",
+       "cups:disabledq",
+       "archive",
+       "Faktura 17\r\n",
+       1,
+       {},
+       "failed",
+       "waits in a stopped queue",
+       1},
+      {"an archive that is not there",
+       "cups:cap",
+       "missing",
+       "Faktura 17\r\n",
+       1,
+       {},
+       nullptr,
+       "",
+       0},
   };
   std::filesystem::create_directories(sandbox.PathOf(".config/lentar"));
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.printer) + " " + c.archive + " " + c.spool);
+    SCOPED_TRACE(c.what);
     std::filesystem::remove_all(sandbox.PathOf("archive"));
     std::filesystem::create_directory(sandbox.PathOf("archive"));
     sandbox.WriteFile(".config/lentar/lentar.conf", std::string("archive = ~/") + c.archive + "\n");
@@ -256,14 +312,27 @@ TEST_F(CupsPrintingTest, TheArchiveKeepsACopyOfWhatThePrinterPrinted) {
     const AgentResult result = sandbox.Print(c.spool, Environment(c.printer));
     EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
     EXPECT_EQ(sandbox.Exists("job.spl"), c.exit_code != 0);
-    EXPECT_EQ(Listing(sandbox.PathOf("archive")), c.archived);
+    EXPECT_EQ(ArchivedFiles(sandbox.PathOf("archive")), c.archived);
     const auto jobs = cupsd.Jobs();
     ASSERT_EQ(jobs.size(), before + (c.exit_code == 0 ? 1 : 0));
+    const auto entries = JournalEntries(sandbox.PathOf("archive"));
+    ASSERT_EQ(entries.size(), c.outcome != nullptr ? 1u : 0u);
+    if (c.outcome == nullptr)
+      continue;
+    const archive::JournalEntry& entry = entries[0];
+    EXPECT_EQ(archive::OutcomeName(entry.outcome), c.outcome);
+    EXPECT_EQ(entry.destination, c.printer);
+    EXPECT_EQ(entry.copies, c.copies);
+    EXPECT_GT(entry.cups_job, 0);
+    const std::string said =
+        entry.outcome == platform::JobOutcome::kFailed ? entry.message : entry.cups_state;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
     if (c.exit_code == 0) {
-      EXPECT_EQ(sandbox.ReadFile("archive/job.pdf"), Documents(jobs.back().bytes).front());
-      if (c.archived.size() > 1) {
-        EXPECT_EQ(sandbox.ReadFile("archive/job.copies"), "2\n");
-      }
+      EXPECT_EQ(entry.cups_job, jobs.back().id);
+      ASSERT_EQ(entry.files.size(), c.archived.size());
+      const auto documents = Documents(jobs.back().bytes);
+      for (std::size_t i = 0; i < entry.files.size(); ++i)
+        EXPECT_EQ(sandbox.ReadFile("archive/" + entry.files[i].path), documents[i]);
     }
   }
 }
