@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lentar::testing {
@@ -26,6 +27,12 @@ class RunningAgent {
   ~RunningAgent();
   RunningAgent(const RunningAgent&) = delete;
   RunningAgent& operator=(const RunningAgent&) = delete;
+  // The agent goes with its new owner, for a test that keeps many.
+  RunningAgent(RunningAgent&& other) noexcept
+      : pid_(std::exchange(other.pid_, 0)),
+        out_path_(std::move(other.out_path_)),
+        err_path_(std::move(other.err_path_)) {}
+  RunningAgent& operator=(RunningAgent&&) = delete;
 
   pid_t pid() const { return pid_; }
   // Waits for the agent to end, at most `timeout_seconds`; an agent still running then is
