@@ -1,48 +1,18 @@
 // lentar $ PATH: prints the host's spool file at PATH and erases it.
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/program_entry.h"
-#include "backends/console/console_notifier.h"
-#include "backends/console/headless_printer_dialog.h"
-#include "modules/gtk_module.h"
-#include "printers/current_cups_queue.h"
-#include "printers/pdf_files.h"
-#include "system/executable_path.h"
+#include "app/posix_agent.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
   const std::vector<std::string> command_line(argv, argv + argc);
-  const printers::EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
+  return app::RunPosixAgent(command_line, [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);
     if (value == nullptr)
       return std::nullopt;
     return std::string(value);
-  };
-  // Message boxes and the printer setup dialog are GTK's where a display can be opened, and
-  // their console forms where not. GTK is loaded and started by the first of them that is
-  // shown.
-  modules::GtkModule gtk(modules::GtkModulePlaces(app::ExecutableOf(command_line)));
-  backends::console::ConsoleNotifier console_notifier;
-  modules::ModuleNotifier notifier(gtk, console_notifier);
-  backends::console::HeadlessPrinterDialog headless_dialog;
-  // The dialog opens on the queue that the job would print on without it, and proposes a
-  // PDF file named after the report. A job without a printer says where it went on the
-  // desktop too.
-  return app::RunProgram(
-      command_line, lookup, notifier,
-      [&](const std::string& spool_path) -> std::unique_ptr<platform::PrinterDialog> {
-        return std::make_unique<modules::ModulePrinterDialog>(
-            gtk, headless_dialog, [&lookup, spool_path] {
-              const printers::PrinterSettings settings = printers::LoadPrinterSettings(lookup);
-              return modules::PrinterDialogStart{printers::CurrentCupsQueue(settings),
-                                                 printers::ProposedPdfFile(settings, spool_path)};
-            });
-      },
-      [&](const std::string& pdf_file) {
-        modules::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);
-      });
+  });
 }

@@ -48,10 +48,24 @@ int ReadAll(platform::FileIo& io, const std::string& path, std::string& text) {
   return error != 0 ? error : close_error;
 }
 
+constexpr std::array kKeys{
+    KeyDescription{kPrinter, "LENTAR_PRINTER", "the CUPS default destination, else PDF files",
+                   "the printer every report goes to: cups:QUEUE, pdf:DIR or png:DIR"},
+    KeyDescription{kPaper, "LENTAR_PAPER", "a4", "the paper of the PDF and PNG printers"},
+    KeyDescription{kPdfMargins, "", "6.35",
+                   "where the PDF and PNG printers' printable area begins, in millimetres from "
+                   "the edges: one value, or four for the top, right, bottom and left"},
+    KeyDescription{kPdfDirectory, "", "~/PDF",
+                   "where the PDF files go when there is no CUPS printer"},
+    KeyDescription{kArchive, "", "none",
+                   "the archive: a PDF copy of every report printed, and the journal of the "
+                   "jobs"},
+};
+
 // What is wrong with `value` for `key`; empty when nothing is.
 std::string Fault(std::string_view key, std::string_view value) {
-  constexpr std::array kKeys{kPrinter, kPaper, kPdfMargins, kPdfDirectory, kArchive};
-  if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+  if (std::none_of(kKeys.begin(), kKeys.end(),
+                   [key](const KeyDescription& known) { return known.key == key; }))
     return "unknown key " + Quoted(key);
   if (value.empty())
     return "no value for " + Quoted(key);
@@ -91,10 +105,22 @@ std::optional<Margins> ParseMargins(std::string_view text) {
   return std::nullopt;
 }
 
+std::span<const KeyDescription> Keys() {
+  return kKeys;
+}
+
 Configuration Configuration::Read(platform::FileIo& io, const std::vector<std::string>& paths) {
   Configuration configuration;
   for (const std::string& path : paths)
-    configuration.ReadFile(io, path);
+    configuration.ReadFile(io, path, nullptr);
+  return configuration;
+}
+
+Configuration Configuration::Check(platform::FileIo& io, const std::vector<std::string>& paths,
+                                   Findings& findings) {
+  Configuration configuration;
+  for (const std::string& path : paths)
+    configuration.ReadFile(io, path, &findings);
   return configuration;
 }
 
@@ -105,16 +131,26 @@ std::optional<Setting> Configuration::Find(std::string_view key) const {
   return found->second;
 }
 
-void Configuration::ReadFile(platform::FileIo& io, const std::string& path) {
+void Configuration::ReadFile(platform::FileIo& io, const std::string& path, Findings* findings) {
   std::string text;
   const int error = ReadAll(io, path, text);
   // A file that is not there, also for want of its directory, is a configuration not made.
-  if (error == ENOENT || error == ENOTDIR)
+  if (error == ENOENT || error == ENOTDIR) {
+    if (findings != nullptr)
+      findings->missing.push_back(path);
     return;
-  if (error != 0) {
-    throw ConfigurationError(
-        path + ": cannot be read: " + std::error_code(error, std::generic_category()).message());
   }
+  const auto fault = [findings](const std::string& message) {
+    if (findings == nullptr)
+      throw ConfigurationError(message);
+    findings->faults.push_back(message);
+  };
+  if (error != 0) {
+    fault(path + ": cannot be read: " + std::error_code(error, std::generic_category()).message());
+    return;
+  }
+  if (findings != nullptr)
+    findings->read.push_back(path);
   std::string_view rest = text;
   if (rest.starts_with("\xEF\xBB\xBF"))  // the byte order mark of some editors
     rest.remove_prefix(3);
@@ -124,7 +160,11 @@ void Configuration::ReadFile(platform::FileIo& io, const std::string& path) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (line.ends_with('\r'))
       line.remove_suffix(1);
-    ReadLine(line, path + ":" + std::to_string(number));
+    try {
+      ReadLine(line, path + ":" + std::to_string(number));
+    } catch (const ConfigurationError& line_fault) {
+      fault(line_fault.what());
+    }
   }
 }
 

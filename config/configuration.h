@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +21,17 @@ inline constexpr char kPaper[] = "paper";                 // as LENTAR_PAPER
 inline constexpr char kPdfMargins[] = "pdf-margins";      // millimetres, one value or four
 inline constexpr char kPdfDirectory[] = "pdf-directory";  // of the default PDF printer
 inline constexpr char kArchive[] = "archive";             // a PDF copy of every document
+
+// What a key is, for a person checking a configuration.
+struct KeyDescription {
+  std::string_view key;
+  std::string_view variable;       // the environment variable that goes over it; empty for none
+  std::string_view default_value;  // what the agent takes without it, in words
+  std::string_view meaning;
+};
+
+// Every key, in the order a person reads them.
+std::span<const KeyDescription> Keys();
 
 // A file that cannot be read, or a line of it that is not understood. The message names the
 // file and the line: "/etc/lentar/lentar.conf:3: unknown key \"papr\"".
@@ -59,11 +71,24 @@ class Configuration {
   // the key does not take.
   static Configuration Read(platform::FileIo& io, const std::vector<std::string>& paths);
 
+  // What Check found: the files read, those that are not there, and every fault, each
+  // naming its file and line as ConfigurationError's message does.
+  struct Findings {
+    std::vector<std::string> read;
+    std::vector<std::string> missing;
+    std::vector<std::string> faults;
+  };
+  // Reads the files as Read does, but goes on past a fault, keeping what it finds in
+  // `findings`: the configuration of the lines without one.
+  static Configuration Check(platform::FileIo& io, const std::vector<std::string>& paths,
+                             Findings& findings);
+
   // The value of `key`; nullopt when no file gives it.
   std::optional<Setting> Find(std::string_view key) const;
 
  private:
-  void ReadFile(platform::FileIo& io, const std::string& path);
+  // Each fault goes to `findings` where it is given, else it is thrown.
+  void ReadFile(platform::FileIo& io, const std::string& path, Findings* findings);
   void ReadLine(std::string_view line, const std::string& origin);
 
   std::map<std::string, Setting, std::less<>> settings_;

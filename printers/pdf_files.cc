@@ -18,6 +18,12 @@ std::string ReportName(const std::string& spool_path) {
   return name.empty() ? "document" : name;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
 std::string DefaultPdfDirectory(const PrinterSettings& settings) {
   const std::string directory = settings.PathOf(
       settings.configuration.Find(config::kPdfDirectory).value_or(config::Setting{"~/PDF", ""}));

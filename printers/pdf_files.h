@@ -14,6 +14,10 @@ inline constexpr std::string_view kPdfKind = "pdf";
 // The spool file's name without its directory and extension: the name of what is printed.
 std::string ReportName(const std::string& spool_path);
 
+// `path` from the root, as a record names it: a directory named in the environment may be
+// relative, to the working directory.
+std::string AbsolutePath(const std::string& path);
+
 // The configuration's pdf-directory, else ~/PDF; made when it is missing. Throws
 // platform::PrinterError when it cannot be named or made.
 std::string DefaultPdfDirectory(const PrinterSettings& settings);

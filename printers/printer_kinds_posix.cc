@@ -28,14 +28,6 @@ std::string FontCachePath(const EnvironmentLookup& lookup) {
   return "";
 }
 
-// `path` from the root, as a record names it: a directory named in the environment may be
-// relative, to the working directory.
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal().string();
-}
-
 // The PDF printer of the agent's own, writing into `sink`.
 std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
                                                  platform::PageSetup setup,

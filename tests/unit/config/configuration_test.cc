@@ -87,6 +87,21 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
   }
 }
 
+// A check goes on past every fault, and keeps the values of the lines without one.
+TEST(Configuration, ACheckFindsEveryFaultOfEveryFile) {
+  MemoryFileIo io;
+  io.files[kMachine] = "paper = a11\nprinter = cups:office\npapr = a4\n";
+  Configuration::Findings findings;
+  const Configuration configuration = Configuration::Check(io, {kMachine, kUser}, findings);
+  EXPECT_EQ(findings.read, std::vector<std::string>{kMachine});
+  EXPECT_EQ(findings.missing, std::vector<std::string>{kUser});
+  ASSERT_EQ(findings.faults.size(), 2u);
+  EXPECT_TRUE(findings.faults[0].starts_with("/etc/lentar/lentar.conf:1: unknown paper \"a11\""));
+  EXPECT_EQ(findings.faults[1], "/etc/lentar/lentar.conf:3: unknown key \"papr\"");
+  EXPECT_EQ(ValueOf(configuration, kPrinter), "cups:office @/etc/lentar/lentar.conf:2");
+  EXPECT_EQ(ValueOf(configuration, kPaper), "-");
+}
+
 TEST(Configuration, AFileThatCannotBeReadIsAFault) {
   struct Case {
     int open_error;

@@ -1,0 +1,109 @@
+#include "ctl/check_command.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "config/configuration.h"
+#include "printers/configuration_files.h"
+#include "printers/printer_kinds.h"
+#include "printers/printer_options.h"
+#include "system/system_file_io.h"
+
+namespace lentar::ctl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What is wrong with the printer that the settings name; empty when nothing is.
+std::string PrinterFault(const printers::PrinterSettings& settings) {
+  const auto named = settings.Find("LENTAR_PRINTER", config::kPrinter);
+  if (!named)
+    return "";
+  const printers::PrinterName name = printers::ParsePrinterName(named->value);
+  if (name.kind == nullptr)
+    return named->Described(printers::UnknownPrinter(named->value));
+  try {
+    const std::string target = printers::TargetOf(settings, *named, *name.kind, name.target);
+    std::error_code error;
+    if (name.kind->target == printers::PrinterKind::Target::kPath &&
+        !fs::is_directory(target, error))
+      return named->Described("the printer's directory " + target + " is not there");
+  } catch (const platform::PrinterError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// What is wrong with the archive's directory; empty when nothing is.
+std::string ArchiveFault(const printers::PrinterSettings& settings) {
+  const auto archive = settings.configuration.Find(config::kArchive);
+  if (!archive)
+    return "";
+  try {
+    const std::string directory = settings.PathOf(*archive);
+    std::error_code error;
+    if (!fs::is_directory(directory, error))
+      return archive->Described("the archive " + directory + " is not there");
+    if (::access(directory.c_str(), W_OK) != 0)
+      return archive->Described("the archive " + directory + " cannot be written");
+  } catch (const platform::PrinterError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+int Check(const CtlEnvironment& environment) {
+  std::ostream& out = environment.out;
+  config::Configuration::Findings findings;
+  printers::PrinterSettings settings{
+      environment.lookup,
+      config::Configuration::Check(system::SystemFileIo(),
+                                   printers::ConfigurationFiles(environment.lookup), findings),
+      {}};
+  out << "Configuration files, each later one over those before it:\n";
+  for (const std::string& file : printers::ConfigurationFiles(environment.lookup)) {
+    const bool read =
+        std::find(findings.read.begin(), findings.read.end(), file) != findings.read.end();
+    const bool missing =
+        std::find(findings.missing.begin(), findings.missing.end(), file) != findings.missing.end();
+    out << "  " << file << (read ? "" : missing ? " (not there)" : " (cannot be read)") << "\n";
+  }
+  out << "\nKeys:\n";
+  for (const config::KeyDescription& key : config::Keys()) {
+    const std::string variable(key.variable);
+    const auto from_environment =
+        variable.empty() ? std::nullopt : environment.lookup(variable.c_str());
+    const auto from_file = settings.configuration.Find(key.key);
+    out << "  " << key.key << " = ";
+    if (from_environment)
+      out << *from_environment << "\n      from the environment, " << variable;
+    else if (from_file)
+      out << from_file->value << "\n      from " << from_file->origin;
+    else
+      out << key.default_value << "\n      the default";
+    out << "\n      " << key.meaning << "\n";
+  }
+  std::vector<std::string> faults = findings.faults;
+  for (const std::string& fault : {PrinterFault(settings), ArchiveFault(settings)}) {
+    if (!fault.empty())
+      faults.push_back(fault);
+  }
+  try {
+    printers::PageSetupFrom(settings, nullptr, 600);
+  } catch (const platform::PrinterError& error) {
+    faults.push_back(error.what());
+  }
+  if (faults.empty()) {
+    out << "\nNo faults.\n";
+    return kDone;
+  }
+  out << "\nFaults:\n";
+  for (const std::string& fault : faults)
+    out << "  " << fault << "\n";
+  return kFailed;
+}
+
+}  // namespace lentar::ctl

@@ -1,0 +1,122 @@
+#include "ctl/ctl_command.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "config/configuration.h"
+#include "ctl/archive_commands.h"
+#include "ctl/check_command.h"
+#include "ctl/reprint_command.h"
+#include "ctl/test_page.h"
+#include "ctl/usage_error.h"
+
+namespace lentar::ctl {
+namespace {
+
+constexpr char kUsageText[] =
+    "Usage: lentarctl COMMAND [OPTION...]\n"
+    "The administrator's tool of lentar, the print agent of VERMIO.\n"
+    "\n"
+    "  check                  read the configuration files as the agent does, and say what\n"
+    "                         every key is and where it comes from, or what is wrong\n"
+    "  archive list [--since DATE] [--name NAME]\n"
+    "                         list the jobs of the archive's journal, from the day DATE\n"
+    "                         (YYYY-MM-DD) on, of the report NAME\n"
+    "  archive verify         check the journal's chain and every archived file\n"
+    "  reprint ENTRY [--printer cups:QUEUE|pdf:DIR]\n"
+    "                         print the archived report of the journal's line ENTRY again\n"
+    "  test-page [--printer PRINTER]\n"
+    "                         print a page of the grid, the glyphs and the shades, with the\n"
+    "                         printable area marked, as the agent prints a report\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 something is wrong or failed, 2 a command line it does not take.\n"
+    "See lentarctl(1).\n";
+
+// The value of the option `name` in `arguments` from `from` on, the other arguments in
+// `rest`; false for an option without a value or one of another name.
+bool TakeOptions(const std::vector<std::string>& arguments, std::size_t from,
+                 std::vector<std::pair<std::string, std::string>>& options,
+                 std::vector<std::string>& rest) {
+  for (std::size_t i = from; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!argument.starts_with("--")) {
+      rest.push_back(argument);
+      continue;
+    }
+    const auto equals = argument.find('=');
+    if (equals != std::string::npos) {
+      options.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+    } else if (i + 1 < arguments.size()) {
+      options.emplace_back(argument, arguments[++i]);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int Usage(const CtlEnvironment& environment, const std::string& problem) {
+  environment.err << "lentarctl: " << problem << "\n" << kUsageText;
+  return kUsage;
+}
+
+}  // namespace
+
+int RunCtl(const std::vector<std::string>& arguments, const CtlEnvironment& environment) {
+  if (arguments.empty())
+    return Usage(environment, "no command");
+  const std::string& command = arguments[0];
+  if (arguments.size() == 1 && command == "--help") {
+    environment.out << kUsageText;
+    return kDone;
+  }
+  if (arguments.size() == 1 && command == "--version") {
+    environment.out << "lentarctl " LENTAR_VERSION "\n";
+    return kDone;
+  }
+  const bool archive = command == "archive" && arguments.size() > 1;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> rest;
+  if (!TakeOptions(arguments, archive ? 2 : 1, options, rest))
+    return Usage(environment, "an option without its value");
+  const auto allowed = [&](std::initializer_list<std::string_view> names) {
+    for (const auto& [name, value] : options) {
+      if (std::find(names.begin(), names.end(), name) == names.end())
+        return false;
+    }
+    return true;
+  };
+  const auto option = [&](std::string_view name) -> std::optional<std::string> {
+    std::optional<std::string> value;
+    for (const auto& [given, text] : options) {
+      if (given == name)
+        value = text;
+    }
+    return value;
+  };
+  try {
+    if (command == "check" && rest.empty() && options.empty())
+      return Check(environment);
+    if (archive && arguments[1] == "list" && rest.empty() && allowed({"--since", "--name"}))
+      return ListArchive(environment, option("--since"), option("--name"));
+    if (archive && arguments[1] == "verify" && rest.empty() && options.empty())
+      return VerifyArchive(environment);
+    if (command == "reprint" && rest.size() == 1 && allowed({"--printer"}))
+      return Reprint(environment, rest[0], option("--printer"));
+    if (command == "test-page" && rest.empty() && allowed({"--printer"}))
+      return PrintTestPage(environment, option("--printer"));
+  } catch (const config::ConfigurationError& error) {
+    environment.err << "lentarctl: " << error.what() << "\n";
+    return kFailed;
+  } catch (const UsageError& error) {
+    return Usage(environment, error.what());
+  } catch (const std::exception& error) {
+    environment.err << "lentarctl: " << error.what() << "\n";
+    return kFailed;
+  }
+  return Usage(environment, "not a command: " + command);
+}
+
+}  // namespace lentar::ctl

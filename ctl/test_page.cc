@@ -1,0 +1,95 @@
+#include "ctl/test_page.h"
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/posix_agent.h"
+#include "ctl/test_page_report.h"
+#include "printers/printer_choice.h"
+#include "render/renderer.h"
+#include "settings/settings.h"
+#include "system/executable_path.h"
+#include "system/system_file_io.h"
+
+namespace lentar::ctl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of the command's own, removed when it goes.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lentarctl-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a directory for the test page in " + pattern);
+    path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The lines a page of `printer` holds for a report printed with `settings`: the renderer's
+// own metrics and the job's page-break rule.
+int LinesOfAPage(const settings::JobSettings& settings, platform::Printer& printer) {
+  render::RenderState state;
+  render::Renderer renderer(settings, state, printer, [] { return true; });
+  renderer.SetupPageMetrics();
+  const render::PrintState& metrics = state.PrintState;
+  int lines = 0;
+  std::int64_t y = metrics.CursorY;
+  do {
+    ++lines;
+    y += metrics.LineHeight;
+  } while (printer.PageHeight() >= y + metrics.LineHeight && lines < 10000);
+  return lines;
+}
+
+}  // namespace
+
+int PrintTestPage(const CtlEnvironment& environment, const std::optional<std::string>& printer) {
+  const printers::EnvironmentLookup lookup =
+      [&environment, printer](const char* name) -> std::optional<std::string> {
+    if (printer && std::string_view(name) == "LENTAR_PRINTER")
+      return printer;
+    return environment.lookup(name);
+  };
+  const settings::JobSettings job_settings = settings::LoadSettings(
+      system::DirectoryOf(environment.executable) + settings::kSettingsFileName,
+      system::SystemFileIo());
+  const TemporaryDirectory directory;
+  const std::string spool = directory.path() + "/test-page.spl";
+  TestPageFacts facts{"", job_settings.ScalePercent, job_settings.TopMargin,
+                      job_settings.LeftMargin};
+  int lines = 0;
+  {
+    const printers::PrinterSettings settings = printers::LoadPrinterSettings(lookup);
+    if (const auto named = settings.Find("LENTAR_PRINTER", config::kPrinter))
+      facts.printer = named->value;
+    // A printer of the page's own, which prints nothing: the agent makes the job's.
+    const auto measured = printers::ChoosePrinter(settings, spool, nullptr);
+    lines = LinesOfAPage(job_settings, *measured);
+  }
+  std::ofstream(spool, std::ios::binary) << TestPageReport(lines, facts);
+  const int exit_code = app::RunPosixAgent({environment.executable, "$", spool}, lookup);
+  // The agent erases the report it printed; one that stays was not printed whole.
+  if (exit_code != 0 || fs::exists(spool))
+    return kFailed;
+  environment.out << "The test page was printed (" << lines << " lines)\n";
+  return kDone;
+}
+
+}  // namespace lentar::ctl
