@@ -130,6 +130,26 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment,
                             const std::string& directory) const {
+  return StartProgram(executable_, arguments, environment, directory);
+}
+
+AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment) const {
+  // Beside the agent, where it finds the agent's settings file.
+  const std::string ctl = dir_ + "lentarctl";
+  if (!Exists("lentarctl")) {
+    std::error_code error;
+    fs::create_hard_link(LENTAR_CTL_BINARY, ctl, error);
+    if (error)
+      fs::copy_file(LENTAR_CTL_BINARY, ctl);
+  }
+  return StartProgram(ctl, arguments, environment, "").Wait();
+}
+
+RunningAgent Sandbox::StartProgram(const std::string& executable,
+                                   const std::vector<std::string>& arguments,
+                                   const std::map<std::string, std::string>& environment,
+                                   const std::string& directory) const {
   // The agent sees none of the caller's printer choice and no print server of the system
   // (CUPS_SERVER names one that does not exist) unless `environment` gives them. An agent
   // run through a runner (Wine) keeps the caller's print server: the runner's printers are
@@ -168,7 +188,7 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
   std::vector<std::string> argv_strings;
   if (through_runner)
     argv_strings.push_back(FromEnvironment("LENTAR_TEST_RUNNER", ""));
-  argv_strings.push_back(executable_);
+  argv_strings.push_back(executable);
   argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings)

@@ -78,6 +78,10 @@ class Sandbox {
   RunningAgent Start(const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment = {},
                      const std::string& directory = "") const;
+  // Runs lentarctl, the administrator's tool beside the agent, with `arguments`, in the
+  // environment that Run gives the agent.
+  AgentResult RunCtl(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment = {}) const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
   // output unless `environment` says otherwise.
   AgentResult Print(const std::string& spool,
@@ -85,6 +89,11 @@ class Sandbox {
   std::string SpoolPath() const { return PathOf("job.spl"); }
 
  private:
+  RunningAgent StartProgram(const std::string& executable,
+                            const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment,
+                            const std::string& directory) const;
+
   std::string dir_;
   std::string executable_;
 };
