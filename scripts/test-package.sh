@@ -2,8 +2,9 @@
 # Tests lentar as a new user and an administrator first meet it: the README's first command
 # in a home that has never seen the agent; then the package of scripts/package.sh: lintian,
 # its fields and the Windows zip, installing it with apt-get, printing from PATH with the
-# settings in /etc/lentar and without a print server, the manual page, and removing and
-# purging it without a trace.
+# settings in /etc/lentar and without a print server, lentarctl from PATH, the configuration
+# file (a conffile that sets nothing) and the documentation, the manual pages (lentar(1)
+# lists every file of the package), and removing and purging it without a trace.
 #
 # It installs into the system, so it runs as root on a machine of its own (CI's); the
 # package is purged again also when a check fails.
@@ -63,7 +64,7 @@ lintian --fail-on error "$deb" || fail "lintian reports errors"
 check="the package's relations"
 depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in "libc6 " "libcairo2 " "libdeflate0 " "libharfbuzz-subset0 " "libfontconfig1" \
-  "fonts-liberation2"; do
+  "fonts-liberation2" "libnettle8"; do
   [[ "$depends" == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
 done
 for unwanted in libcups libgtk; do
@@ -95,6 +96,27 @@ check="the installed layout"
   fail "settings: $(cat /etc/lentar/LENTAR98.INI)"
 dpkg-query -W -f='${Conffiles}' lentar | grep -q "^ /etc/lentar/LENTAR98.INI " ||
   fail "the settings file is no conffile"
+
+check="lentarctl and the configuration file"
+[ "$(command -v lentarctl)" = /usr/bin/lentarctl ] ||
+  fail "lentarctl on PATH is $(command -v lentarctl)"
+[ "$(readlink -f /usr/bin/lentarctl)" = /usr/lib/lentar/lentarctl ] ||
+  fail "/usr/bin/lentarctl leads elsewhere"
+[ "$(lentarctl --version)" = "lentarctl $version" ] || fail "lentarctl --version: $(lentarctl --version)"
+dpkg-query -W -f='${Conffiles}' lentar | grep -q "^ /etc/lentar/lentar.conf " ||
+  fail "the configuration file is no conffile"
+# Every key is there, commented out: the file sets nothing.
+for key in printer paper pdf-margins pdf-directory archive; do
+  grep -q "^#$key = " /etc/lentar/lentar.conf || fail "lentar.conf does not explain $key"
+done
+grep -v '^#' /etc/lentar/lentar.conf | grep -q '[^[:space:]]' && fail "lentar.conf sets a key"
+said=$(cd / && env -i PATH=/usr/bin:/bin HOME="$work" lentarctl check 2>&1) ||
+  fail "lentarctl check on the installed files: $said"
+[[ "$said" == *"/etc/lentar/lentar.conf"* && "$said" == *"No faults."* ]] ||
+  fail "lentarctl check says: $said"
+for doc in README.md.gz examples/lentar.conf; do
+  [ -f "/usr/share/doc/lentar/$doc" ] || fail "no /usr/share/doc/lentar/$doc"
+done
 
 # agent [NAME=VALUE...] -- ARGUMENT...: runs lentar from PATH in / with only the given
 # environment (no display, no print server of the machine's); leaves the exit code in
@@ -154,17 +176,28 @@ agent LD_DEBUG=files LENTAR_PRINTER="png:$work/png" -- '$' "$work/job.spl"
 [[ "$message" == *"file=/usr/lib/lentar/lentar_cairo.so "* ]] || fail "the module was not loaded"
 [ -f "$work/png/job-1-1.png" ] || fail "no image of the page"
 
-check="the manual page"
-[ "$(man -w lentar)" = /usr/share/man/man1/lentar.1.gz ] ||
-  fail "man -w lentar: $(man -w lentar 2>&1)"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings lentar 2>&1 >/dev/null) || true
-[ -z "$warnings" ] || fail "man warns: $warnings"
+check="the manual pages"
+for page in lentar lentarctl; do
+  [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] ||
+    fail "man -w $page: $(man -w "$page" 2>&1)"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings "$page" 2>&1 >/dev/null) || true
+  [ -z "$warnings" ] || fail "man $page warns: $warnings"
+done
+# lentar(1) lists every file of the package.
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man lentar 2>/dev/null)
+while read -r path; do
+  [ -d "$path" ] && continue
+  [[ "$manual" == *"$path"* ]] || fail "lentar(1) does not list $path"
+done <"$work/files"
 
 echo "Removing and purging"
 check="removing the package"
+echo "paper = a5" >>/etc/lentar/lentar.conf
 apt-get remove -y -qq lentar >/dev/null
 [ "$(cat /etc/lentar/LENTAR98.INI 2>/dev/null)" = "97,1,2,0,0" ] ||
   fail "the edited settings are gone"
+[ "$(tail -n 1 /etc/lentar/lentar.conf 2>/dev/null)" = "paper = a5" ] ||
+  fail "the edited configuration is gone"
 check="purging the package"
 apt-get purge -y -qq lentar >/dev/null
 [ ! -e /etc/lentar ] || fail "/etc/lentar is left"
