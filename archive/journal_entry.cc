@@ -1,6 +1,8 @@
 #include "archive/journal_entry.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace lentar::archive {
@@ -20,8 +22,21 @@ Json Number(int value) {
   return value == 0 ? Json(nullptr) : Json(value);
 }
 
+// A whole number that an int holds; any other value is no field of a line.
+int IntegerOf(const Json& value) {
+  if (!value.is_number_integer())
+    throw Json::type_error::create(302, "not a whole number", &value);
+  const auto number = value.get<std::int64_t>();
+  if (value.is_number_unsigned()
+          ? value.get<std::uint64_t>() > std::numeric_limits<int>::max()
+          : number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+    throw Json::type_error::create(302, "a number out of range", &value);
+  }
+  return static_cast<int>(number);
+}
+
 int NumberOf(const Json& value) {
-  return value.is_null() ? 0 : value.get<int>();
+  return value.is_null() ? 0 : IntegerOf(value);
 }
 
 }  // namespace
@@ -72,9 +87,9 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line) {
     json.at("spool").get_to(entry.spool);
     json.at("destination").get_to(entry.destination);
     json.at("output").get_to(entry.output);
-    json.at("pages").get_to(entry.pages);
-    json.at("documents").get_to(entry.documents);
-    json.at("copies").get_to(entry.copies);
+    entry.pages = IntegerOf(json.at("pages"));
+    entry.documents = IntegerOf(json.at("documents"));
+    entry.copies = IntegerOf(json.at("copies"));
     entry.cups_job = NumberOf(json.at("cups_job"));
     json.at("cups_state").get_to(entry.cups_state);
     const std::string outcome = json.at("outcome").get<std::string>();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "archive/journal.h"
 #include "config/configuration.h"
 #include "printers/configuration_files.h"
 #include "printers/printer_kinds.h"
@@ -47,6 +48,9 @@ std::string ArchiveFault(const printers::PrinterSettings& settings) {
       return archive->Described("the archive " + directory + " is not there");
     if (::access(directory.c_str(), W_OK) != 0)
       return archive->Described("the archive " + directory + " cannot be written");
+    const std::string journal = archive::JournalPath(directory);
+    if (fs::exists(journal, error) && ::access(journal.c_str(), W_OK) != 0)
+      return archive->Described("the archive's journal " + journal + " cannot be written");
   } catch (const platform::PrinterError& error) {
     return error.what();
   }

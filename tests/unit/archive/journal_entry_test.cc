@@ -93,6 +93,22 @@ TEST(ParseJournalLine, RefusesWhatIsNoLineOfTheJournal) {
         line.replace(line.find("\"printed\""), 9, "\"lost\"");
         return line;
       }(),
+      // Numbers that are not whole, or that no count holds.
+      [&] {
+        std::string line = good;
+        line.replace(line.find("\"pages\":2"), 9, "\"pages\":2.5");
+        return line;
+      }(),
+      [&] {
+        std::string line = good;
+        line.replace(line.find("\"copies\":3"), 10, "\"copies\":1e20");
+        return line;
+      }(),
+      [&] {
+        std::string line = good;
+        line.replace(line.find("\"cups_job\":17"), 13, "\"cups_job\":4294967296");
+        return line;
+      }(),
   };
   for (const std::string& line : cases) {
     SCOPED_TRACE(line);
