@@ -26,9 +26,9 @@ std::size_t CharacterLength(std::string_view text) {
   std::size_t length = 0;
   std::uint32_t code = 0;
   std::uint32_t min = 0;
-  if (lead < 0x80) {
+  if (lead < 0x80)
     return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
+  if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
     code = lead & 0x1Fu;
     min = 0x80;

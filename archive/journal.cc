@@ -81,6 +81,56 @@ int LineStart(int fd, off_t end, off_t& start) {
   return 0;
 }
 
+// Removes what follows the last line end of the journal of `size` bytes, read by `reader`
+// and appended to by `writer`: the unfinished line of a job killed while writing it, which
+// no job wrote after. `size` becomes the size without it. Returns 0 or the error.
+int CutUnfinishedLine(int reader, int writer, off_t& size) {
+  if (size == 0)
+    return 0;
+  std::string last;
+  if (const int error = ReadAt(reader, size - 1, 1, last); error != 0)
+    return error;
+  if (last == "\n")
+    return 0;
+  off_t start = 0;
+  if (const int error = LineStart(reader, size, start); error != 0)
+    return error;
+  if (::ftruncate(writer, start) != 0)
+    return errno;
+  size = start;
+  return 0;
+}
+
+// The hash of the last line of the journal of `size` bytes, which ends in a line end, into
+// `hash`: kNoPreviousLine for an empty one. Returns 0 or the error.
+int LastLineHash(int reader, off_t size, std::string& hash) {
+  hash = std::string(kNoPreviousLine);
+  if (size == 0)
+    return 0;
+  off_t start = 0;
+  if (const int error = LineStart(reader, size - 1, start); error != 0)
+    return error;
+  std::string last;
+  if (const int error = ReadAt(reader, start, static_cast<std::size_t>(size - 1 - start), last);
+      error != 0) {
+    return error;
+  }
+  hash = Sha256Of(last);
+  return 0;
+}
+
+// Writes all of `bytes` to `fd`. Returns 0 or the error.
+int WriteWhole(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno != EINTR)
+      return errno;
+    if (written > 0)
+      done += static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string JournalPath(const std::string& directory) {
@@ -99,56 +149,24 @@ JournalWriter::JournalWriter(std::string directory)
 void JournalWriter::Append(JournalEntry entry,
                            const std::function<void(JournalEntry&)>& name_files) {
   const std::string path = JournalPath(directory_);
-  const auto fail = [&path](int error) {
-    throw ArchiveError("cannot write the journal " + path + ": " + Reason(error));
+  const auto check = [&path](int error) {
+    if (error != 0)
+      throw ArchiveError("cannot write the journal " + path + ": " + Reason(error));
   };
   // A line is written whole or not at all: a termination signal waits until it is on disk.
   const system::TerminationSignalsHeld held;
   const FileLock lock(fd_.fd(), LOCK_EX);
-  if (lock.error() != 0)
-    fail(lock.error());
+  check(lock.error());
   // The journal is read through a descriptor of its own: the appending one may not read.
   const system::UniqueFd reader(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
-  if (!reader || ::fstat(reader.fd(), &info) != 0)
-    fail(errno);
+  check(!reader || ::fstat(reader.fd(), &info) != 0 ? errno : 0);
   off_t size = info.st_size;
-  std::string last;
-  if (size > 0) {
-    if (const int error = ReadAt(reader.fd(), size - 1, 1, last); error != 0)
-      fail(error);
-    off_t start = 0;
-    if (last != "\n") {
-      // The unfinished line of a job killed while writing it, which no job wrote after.
-      if (const int error = LineStart(reader.fd(), size, start); error != 0)
-        fail(error);
-      if (::ftruncate(fd_.fd(), start) != 0)
-        fail(errno);
-      size = start;
-    }
-  }
-  entry.previous = std::string(kNoPreviousLine);
-  if (size > 0) {
-    off_t start = 0;
-    if (const int error = LineStart(reader.fd(), size - 1, start); error != 0)
-      fail(error);
-    if (const int error =
-            ReadAt(reader.fd(), start, static_cast<std::size_t>(size - 1 - start), last);
-        error != 0) {
-      fail(error);
-    }
-    entry.previous = Sha256Of(last);
-  }
+  check(CutUnfinishedLine(reader.fd(), fd_.fd(), size));
+  check(LastLineHash(reader.fd(), size, entry.previous));
   name_files(entry);
   const std::string line = JournalLine(entry) + "\n";
-  int error = 0;
-  for (std::size_t done = 0; done < line.size() && error == 0;) {
-    const ssize_t written = ::write(fd_.fd(), line.data() + done, line.size() - done);
-    if (written < 0 && errno != EINTR)
-      error = errno;
-    else if (written > 0)
-      done += static_cast<std::size_t>(written);
-  }
+  int error = WriteWhole(fd_.fd(), line);
   if (error == 0 && ::fdatasync(fd_.fd()) != 0)
     error = errno;
   if (error != 0) {
@@ -156,7 +174,7 @@ void JournalWriter::Append(JournalEntry entry,
     static_cast<void>(::ftruncate(fd_.fd(), size));
     for (const ArchivedFile& file : entry.files)
       std::remove((directory_ + "/" + file.path).c_str());
-    fail(error);
+    check(error);
   }
 }
 

@@ -21,6 +21,25 @@ std::string Line(std::size_t index) {
   return "line " + std::to_string(index + 1);
 }
 
+// Why the line `i` does not name the hash of the line before it, `previous` being the hash
+// it names: lines inserted before it, when it names an earlier line's; else a line changed
+// or lines removed.
+std::string BrokenLink(const std::vector<std::string>& hashes, std::size_t i,
+                       const std::string& previous) {
+  for (std::size_t j = i >= 1 ? i - 1 : 0; j-- > 0;) {
+    if (hashes[j] != previous)
+      continue;
+    if (j + 2 == i)
+      return Line(j + 1) + " was inserted: " + Line(i) + " was written after " + Line(j);
+    return "lines " + std::to_string(j + 2) + " to " + std::to_string(i) +
+           " were inserted: " + Line(i) + " was written after " + Line(j);
+  }
+  if (i == 0)
+    return "line 1 was not written first: lines were removed before it, or it was changed";
+  return Line(i) + " was not written after " + Line(i - 1) + ": " + Line(i - 1) +
+         " was changed, or lines were removed between them";
+}
+
 // The chain's faults: each line must name the hash of the one before it.
 void CheckChain(const std::vector<std::string>& lines,
                 const std::vector<std::optional<JournalEntry>>& entries,
@@ -30,34 +49,54 @@ void CheckChain(const std::vector<std::string>& lines,
     hashes.push_back(Sha256Of(line));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!entries[i]) {
-      problems.push_back(Line(i) + " is not a line of the journal: it was changed");
+      problems.emplace_back(Line(i) + " is not a line of the journal: it was changed");
       continue;
     }
     const std::string& previous = entries[i]->previous;
-    if (previous == (i == 0 ? std::string(kNoPreviousLine) : hashes[i - 1]))
+    if (previous != (i == 0 ? std::string(kNoPreviousLine) : hashes[i - 1]))
+      problems.emplace_back(BrokenLink(hashes, i, previous));
+  }
+}
+
+// The files that the lines name, each once with the first line that names it: those that
+// are missing or not what the line says go to `problems`.
+std::map<std::string, std::size_t> CheckFiles(
+    const std::string& directory, const std::vector<std::optional<JournalEntry>>& entries,
+    std::vector<std::string>& problems) {
+  std::map<std::string, std::size_t> named;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i])
       continue;
-    // A line written after an earlier one: the lines between were inserted.
-    std::size_t after = i;
-    for (std::size_t j = i >= 1 ? i - 1 : 0; j-- > 0;) {
-      if (hashes[j] == previous) {
-        after = j;
-        break;
-      }
-    }
-    if (after < i) {
-      const std::string inserted =
-          after + 2 == i ? Line(after + 1)
-                         : "lines " + std::to_string(after + 2) + " to " + std::to_string(i);
-      problems.push_back(inserted + (after + 2 == i ? " was" : " were") + " inserted: " + Line(i) +
-                         " was written after " + Line(after));
-    } else if (i == 0) {
-      problems.push_back(
-          "line 1 was not written first: lines were removed before it, or it was changed");
-    } else {
-      problems.push_back(Line(i) + " was not written after " + Line(i - 1) + ": " + Line(i - 1) +
-                         " was changed, or lines were removed between them");
+    for (const ArchivedFile& file : entries[i]->files) {
+      if (!named.emplace(file.path, i).second)
+        continue;
+      const auto hash = FileSha256(directory + "/" + file.path);
+      if (!hash)
+        problems.emplace_back(file.path + " (" + Line(i) + ") is missing");
+      else if (*hash != file.sha256)
+        problems.emplace_back(file.path + " (" + Line(i) + ") was changed");
     }
   }
+  return named;
+}
+
+// The files of the archive that no line names, but the journal and the temporary files of
+// the jobs being written, to `problems`.
+void FindUnnamed(const std::string& directory, const std::map<std::string, std::size_t>& named,
+                 std::vector<std::string>& problems) {
+  std::error_code error;
+  std::set<std::string> unnamed;
+  for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::string path = it->path().lexically_relative(directory).string();
+    if (!it->is_directory() && path != kJournalName &&
+        !name.starts_with(backends::files::kPartPrefix) && !named.contains(path)) {
+      unnamed.insert(path);
+    }
+  }
+  for (const std::string& path : unnamed)
+    problems.emplace_back(path + " is in no line of the journal: it was inserted");
 }
 
 }  // namespace
@@ -99,40 +138,13 @@ Verification VerifyArchive(const std::string& directory) {
     verification.lines = static_cast<int>(text.lines.size());
     CheckChain(text.lines, entries, verification.problems);
     if (text.unfinished_line) {
-      verification.notes.push_back(
+      verification.notes.emplace_back(
           "the journal ends in an unfinished line, of a job killed while writing it; the next "
           "job removes it");
     }
-    // Each file once, with the first line that names it.
-    std::map<std::string, std::size_t> named;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!entries[i])
-        continue;
-      for (const ArchivedFile& file : entries[i]->files) {
-        if (!named.emplace(file.path, i).second)
-          continue;
-        const auto hash = FileSha256(directory + "/" + file.path);
-        if (!hash)
-          verification.problems.push_back(file.path + " (" + Line(i) + ") is missing");
-        else if (*hash != file.sha256)
-          verification.problems.push_back(file.path + " (" + Line(i) + ") was changed");
-      }
-    }
+    const auto named = CheckFiles(directory, entries, verification.problems);
     verification.files = static_cast<int>(named.size());
-    std::error_code error;
-    std::set<std::string> unnamed;
-    for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end;
-         it.increment(error)) {
-      const std::string name = it->path().filename().string();
-      const std::string path = it->path().lexically_relative(directory).string();
-      if (it->is_directory() || path == kJournalName ||
-          name.starts_with(backends::files::kPartPrefix))
-        continue;
-      if (named.count(path) == 0)
-        unnamed.insert(path);
-    }
-    for (const std::string& path : unnamed)
-      verification.problems.push_back(path + " is in no line of the journal: it was inserted");
+    FindUnnamed(directory, named, verification.problems);
   });
   return verification;
 }

@@ -98,7 +98,7 @@ int Check(const CtlEnvironment& environment) {
   try {
     printers::PageSetupFrom(settings, nullptr, 600);
   } catch (const platform::PrinterError& error) {
-    faults.push_back(error.what());
+    faults.emplace_back(error.what());
   }
   if (faults.empty()) {
     out << "\nNo faults.\n";

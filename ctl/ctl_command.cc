@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "config/configuration.h"
 #include "ctl/archive_commands.h"
 #include "ctl/check_command.h"
 #include "ctl/reprint_command.h"
@@ -34,8 +33,8 @@ constexpr char kUsageText[] =
     "Exit status: 0 done, 1 something is wrong or failed, 2 a command line it does not take.\n"
     "See lentarctl(1).\n";
 
-// The value of the option `name` in `arguments` from `from` on, the other arguments in
-// `rest`; false for an option without a value or one of another name.
+// Splits `arguments` from `from` on into the options, "--NAME VALUE" or "--NAME=VALUE", and
+// the rest; false for an option without its value.
 bool TakeOptions(const std::vector<std::string>& arguments, std::size_t from,
                  std::vector<std::pair<std::string, std::string>>& options,
                  std::vector<std::string>& rest) {
@@ -62,31 +61,18 @@ int Usage(const CtlEnvironment& environment, const std::string& problem) {
   return kUsage;
 }
 
-}  // namespace
-
-int RunCtl(const std::vector<std::string>& arguments, const CtlEnvironment& environment) {
-  if (arguments.empty())
-    return Usage(environment, "no command");
+// Runs the command of `arguments`, which are not empty.
+int Dispatch(const std::vector<std::string>& arguments, const CtlEnvironment& environment) {
   const std::string& command = arguments[0];
-  if (arguments.size() == 1 && command == "--help") {
-    environment.out << kUsageText;
-    return kDone;
-  }
-  if (arguments.size() == 1 && command == "--version") {
-    environment.out << "lentarctl " LENTAR_VERSION "\n";
-    return kDone;
-  }
   const bool archive = command == "archive" && arguments.size() > 1;
   std::vector<std::pair<std::string, std::string>> options;
   std::vector<std::string> rest;
   if (!TakeOptions(arguments, archive ? 2 : 1, options, rest))
     return Usage(environment, "an option without its value");
   const auto allowed = [&](std::initializer_list<std::string_view> names) {
-    for (const auto& [name, value] : options) {
-      if (std::find(names.begin(), names.end(), name) == names.end())
-        return false;
-    }
-    return true;
+    return std::all_of(options.begin(), options.end(), [&](const auto& given) {
+      return std::find(names.begin(), names.end(), given.first) != names.end();
+    });
   };
   const auto option = [&](std::string_view name) -> std::optional<std::string> {
     std::optional<std::string> value;
@@ -96,27 +82,40 @@ int RunCtl(const std::vector<std::string>& arguments, const CtlEnvironment& envi
     }
     return value;
   };
+  if (command == "check" && rest.empty() && options.empty())
+    return Check(environment);
+  if (archive && arguments[1] == "list" && rest.empty() && allowed({"--since", "--name"}))
+    return ListArchive(environment, option("--since"), option("--name"));
+  if (archive && arguments[1] == "verify" && rest.empty() && options.empty())
+    return VerifyArchive(environment);
+  if (command == "reprint" && rest.size() == 1 && allowed({"--printer"}))
+    return Reprint(environment, rest[0], option("--printer"));
+  if (command == "test-page" && rest.empty() && allowed({"--printer"}))
+    return PrintTestPage(environment, option("--printer"));
+  return Usage(environment, "not a command: " + command);
+}
+
+}  // namespace
+
+int RunCtl(const std::vector<std::string>& arguments, const CtlEnvironment& environment) {
+  if (arguments.empty())
+    return Usage(environment, "no command");
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    environment.out << kUsageText;
+    return kDone;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    environment.out << "lentarctl " LENTAR_VERSION "\n";
+    return kDone;
+  }
   try {
-    if (command == "check" && rest.empty() && options.empty())
-      return Check(environment);
-    if (archive && arguments[1] == "list" && rest.empty() && allowed({"--since", "--name"}))
-      return ListArchive(environment, option("--since"), option("--name"));
-    if (archive && arguments[1] == "verify" && rest.empty() && options.empty())
-      return VerifyArchive(environment);
-    if (command == "reprint" && rest.size() == 1 && allowed({"--printer"}))
-      return Reprint(environment, rest[0], option("--printer"));
-    if (command == "test-page" && rest.empty() && allowed({"--printer"}))
-      return PrintTestPage(environment, option("--printer"));
-  } catch (const config::ConfigurationError& error) {
-    environment.err << "lentarctl: " << error.what() << "\n";
-    return kFailed;
+    return Dispatch(arguments, environment);
   } catch (const UsageError& error) {
     return Usage(environment, error.what());
   } catch (const std::exception& error) {
     environment.err << "lentarctl: " << error.what() << "\n";
     return kFailed;
   }
-  return Usage(environment, "not a command: " + command);
 }
 
 }  // namespace lentar::ctl

@@ -163,7 +163,7 @@ class FullArchiveTest : public ArchiveJournalTest {
     rlimit new_limit = old_limit;
     new_limit.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &new_limit);
-    const AgentResult result = sandbox_.Print("Faktura 17\r\n", environment);
+    AgentResult result = sandbox_.Print("Faktura 17\r\n", environment);
     ::setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
     return result;
