@@ -30,8 +30,6 @@ constexpr char kTitle[] =
     "ebn\xA1 strana";
 // Tiskárna:
 constexpr char kPrinterLabel[] = "Tisk\xA0rna: ";
-// Papír:
-constexpr char kPaperLabel[] = "Pap\xA1r: ";
 // Nastavení LENTAR98.INI: měřítko
 constexpr char kSettingsLabel[] = "Nastaven\xA1 LENTAR98.INI: m\xD8\xFD\xA1tko ";
 //  %, horní okraj
