@@ -60,10 +60,11 @@ std::size_t CharacterLength(std::string_view text) {
 
 std::string JournalTime(std::time_t time) {
   // strftime's %z is "+0200"; ISO 8601's extended form, which the rest follows, has "+02:00".
-  std::string text = Formatted(time, "%Y-%m-%dT%H:%M:%S%z");
-  if (text.size() >= 5)
-    text.insert(text.size() - 2, ":");
-  return text;
+  const std::string text = Formatted(time, "%Y-%m-%dT%H:%M:%S%z");
+  if (text.size() < 5)
+    return text;
+  const std::size_t minutes = text.size() - 2;
+  return text.substr(0, minutes) + ":" + text.substr(minutes);
 }
 
 std::string MonthDirectory(std::time_t time) {
@@ -91,10 +92,10 @@ std::string JobStem(std::time_t time, std::string_view report) {
 std::string ArchiveFileName(const std::string& stem, int job, int document) {
   std::string name = stem;
   if (job > 1)
-    name += "-" + std::to_string(job);
+    name.append("-").append(std::to_string(job));
   if (document > 1)
-    name += "." + std::to_string(document);
-  return name + ".pdf";
+    name.append(".").append(std::to_string(document));
+  return name.append(".pdf");
 }
 
 }  // namespace lentar::archive

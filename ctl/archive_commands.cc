@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 
 #include "archive/journal_verification.h"
@@ -86,13 +87,14 @@ std::string ArchiveDirectory(const printers::PrinterSettings& settings) {
 
 int ListArchive(const CtlEnvironment& environment, const std::optional<std::string>& since,
                 const std::optional<std::string>& name) {
-  const std::optional<std::time_t> from = since ? std::optional(DayOf(*since)) : std::nullopt;
+  // The beginning of the day `since`, or of the earliest time.
+  const std::time_t from = since ? DayOf(*since) : std::numeric_limits<std::time_t>::min();
   const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
   const auto entries = archive::ReadEntries(directory);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string number = std::to_string(i + 1);
     if (!entries[i]) {
-      if (!from && !name)
+      if (!since && !name)
         environment.out << number << "\t(not a line of the journal)\n";
       continue;
     }
@@ -100,7 +102,7 @@ int ListArchive(const CtlEnvironment& environment, const std::optional<std::stri
     if (name && !SameIgnoringCase(entry.report, *name))
       continue;
     const auto moment = MomentOf(entry.time);
-    if (from && (!moment || *moment < *from))
+    if (since && (!moment || *moment < from))
       continue;
     std::string time = entry.time.substr(0, 19);
     if (time.size() > 10)
