@@ -10,17 +10,15 @@
 namespace lentar::printers {
 namespace {
 
-// The archived sink of `destination` for the request's job; null without an archive.
+// The archived sink of `destination` for the request's job, in `archive`.
 std::unique_ptr<ArchivedSink> ArchiveOf(const PrinterRequest& request,
+                                        const config::Setting& archive,
                                         const std::string& destination,
                                         std::unique_ptr<platform::DocumentSink> sink) {
-  const auto archive = request.settings.configuration.Find(config::kArchive);
-  if (!archive)
-    return nullptr;
   std::error_code error;
   const std::filesystem::path spool = std::filesystem::absolute(request.spool_path, error);
   return std::make_unique<ArchivedSink>(
-      std::move(sink), request.settings.PathOf(*archive),
+      std::move(sink), request.settings.PathOf(archive),
       ArchivedJob{ReportName(request.spool_path), error ? request.spool_path : spool.string(),
                   destination, std::time(nullptr)});
 }
@@ -30,19 +28,21 @@ std::unique_ptr<ArchivedSink> ArchiveOf(const PrinterRequest& request,
 std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
                                                  const std::string& destination,
                                                  std::unique_ptr<platform::DocumentSink> sink) {
-  if (!request.settings.configuration.Find(config::kArchive))
+  const auto archive = request.settings.configuration.Find(config::kArchive);
+  if (!archive)
     return sink;
-  return ArchiveOf(request, destination, std::move(sink));
+  return ArchiveOf(request, *archive, destination, std::move(sink));
 }
 
 std::unique_ptr<platform::Printer> Archived(const PrinterRequest& request,
                                             const std::string& destination,
                                             std::unique_ptr<platform::Printer> printer,
                                             const PdfPrinterMaker& make_pdf_printer) {
-  auto archive = ArchiveOf(request, destination, nullptr);
+  const auto archive = request.settings.configuration.Find(config::kArchive);
   if (!archive)
     return printer;
-  return std::make_unique<CopyingPrinter>(std::move(printer), make_pdf_printer(std::move(archive)));
+  return std::make_unique<CopyingPrinter>(
+      std::move(printer), make_pdf_printer(ArchiveOf(request, *archive, destination, nullptr)));
 }
 
 }  // namespace lentar::printers

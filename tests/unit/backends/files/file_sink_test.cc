@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -118,6 +119,37 @@ TEST(FileSink, RemovesTheOldTemporaryFilesOfKilledJobs) {
   }
   for (const int fd : held)
     ::close(fd);
+}
+
+// A document kept without a name stays hidden until it is named, never onto a file that is
+// there, and goes with the sink when it has no name.
+TEST(FileSink, AKeptDocumentIsNamedOnlyWhenAskedAndReplacesNothing) {
+  Sandbox sandbox;
+  const std::string dir = sandbox.dir();
+  std::ofstream(dir + "report-old.pdf") << "old";
+  {
+    FileSink sink(dir, "report");
+    for (const char* bytes : {"first", "second"}) {
+      sink.BeginDocument();
+      sink.Write(reinterpret_cast<const unsigned char*>(bytes), std::strlen(bytes));
+      sink.KeepDocument();
+    }
+    EXPECT_EQ(Names(dir), std::set<std::string>{"report-old.pdf"});
+    EXPECT_EQ(sink.NameKept(0, dir + "report-old.pdf"), EEXIST);
+    EXPECT_EQ(sink.NameKept(0, dir + "report-new.pdf"), 0);
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"report-new.pdf", "report-old.pdf"}));
+  }
+  // The second was never named: nothing of it stays.
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"report-new.pdf", "report-old.pdf"}));
+  std::ifstream old(dir + "report-old.pdf");
+  std::string text;
+  std::getline(old, text);
+  EXPECT_EQ(text, "old");
+  std::ifstream named(dir + "report-new.pdf");
+  std::getline(named, text);
+  EXPECT_EQ(text, "first");
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".lentar-")) << entry.path();
 }
 
 // An exFAT file system, made in an image file and mounted through FUSE for the test. Only
