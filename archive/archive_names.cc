@@ -60,7 +60,7 @@ std::size_t CharacterLength(std::string_view text) {
 
 std::string JournalTime(std::time_t time) {
   // strftime's %z is "+0200"; ISO 8601's extended form, which the rest follows, has "+02:00".
-  const std::string text = Formatted(time, "%Y-%m-%dT%H:%M:%S%z");
+  std::string text = Formatted(time, "%Y-%m-%dT%H:%M:%S%z");
   if (text.size() < 5)
     return text;
   const std::size_t minutes = text.size() - 2;

@@ -125,7 +125,7 @@ TEST(FileSink, RemovesTheOldTemporaryFilesOfKilledJobs) {
 // there, and goes with the sink when it has no name.
 TEST(FileSink, AKeptDocumentIsNamedOnlyWhenAskedAndReplacesNothing) {
   Sandbox sandbox;
-  const std::string dir = sandbox.dir();
+  const std::string& dir = sandbox.dir();
   std::ofstream(dir + "report-old.pdf") << "old";
   {
     FileSink sink(dir, "report");
