@@ -74,6 +74,12 @@ TEST(JournalLine, NamesTheOutcomeAndNoCupsJobInWords) {
   EXPECT_EQ(ParseJournalLine(line)->cups_job, 0);
 }
 
+// `line` with its first `from` as `to`.
+std::string Replaced(std::string line, const std::string& from, const std::string& to) {
+  line.replace(line.find(from), from.size(), to);
+  return line;
+}
+
 TEST(ParseJournalLine, RefusesWhatIsNoLineOfTheJournal) {
   const std::string good = JournalLine(Example());
   const std::string cases[] = {
@@ -83,32 +89,12 @@ TEST(ParseJournalLine, RefusesWhatIsNoLineOfTheJournal) {
       good.substr(0, good.size() - 1),
       good + "x",
       // A field of the wrong type, an outcome of no name.
-      [&] {
-        std::string line = good;
-        line.replace(line.find("\"pages\":2"), 9, "\"pages\":\"2\"");
-        return line;
-      }(),
-      [&] {
-        std::string line = good;
-        line.replace(line.find("\"printed\""), 9, "\"lost\"");
-        return line;
-      }(),
+      Replaced(good, "\"pages\":2", "\"pages\":\"2\""),
+      Replaced(good, "\"printed\"", "\"lost\""),
       // Numbers that are not whole, or that no count holds.
-      [&] {
-        std::string line = good;
-        line.replace(line.find("\"pages\":2"), 9, "\"pages\":2.5");
-        return line;
-      }(),
-      [&] {
-        std::string line = good;
-        line.replace(line.find("\"copies\":3"), 10, "\"copies\":1e20");
-        return line;
-      }(),
-      [&] {
-        std::string line = good;
-        line.replace(line.find("\"cups_job\":17"), 13, "\"cups_job\":4294967296");
-        return line;
-      }(),
+      Replaced(good, "\"pages\":2", "\"pages\":2.5"),
+      Replaced(good, "\"copies\":3", "\"copies\":1e20"),
+      Replaced(good, "\"cups_job\":17", "\"cups_job\":4294967296"),
   };
   for (const std::string& line : cases) {
     SCOPED_TRACE(line);
