@@ -23,13 +23,16 @@ struct UsedGlyphs {
   // blank's glyph is the blank's, not the no-break space's.
   std::map<std::uint16_t, char32_t> characters;
   std::vector<char32_t> printed;  // the characters of those glyphs, for the subset
+  // The codes printed (the code page's bytes), in their order, with their glyphs.
+  std::vector<std::pair<std::uint8_t, std::uint16_t>> codes;
 };
 
 // The objects of an embedded face besides the font dictionary.
 struct FontObjects {
   int descendant = 0;  // the CIDFont
   int descriptor = 0;
-  int program = 0;  // the font file
+  int program = 0;   // the font file
+  int encoding = 0;  // the CMap from the codes to the glyphs
   int to_unicode = 0;
 };
 
@@ -40,6 +43,7 @@ UsedGlyphs GlyphsUsed(const PdfFace& face) {
     if (!face.used()[byte])
       continue;
     const std::uint16_t glyph = face.Glyph(byte);
+    used.codes.emplace_back(byte, glyph);
     used.widths.emplace(glyph, face.PdfWidth(byte));
     const char32_t character = common::UnicodeOfCp1250(byte);
     if (glyph != 0 && character != 0xFFFD) {
@@ -100,13 +104,13 @@ FontProgram ProgramOf(const PdfFace& face, const UsedGlyphs& used) {
   return program;
 }
 
-// The font that the pages name: a Type 0 font whose codes are the glyph numbers
-// (Identity-H).
+// The font that the pages name: a Type 0 font whose codes are the bytes of the code page,
+// one a cell, each mapped to its glyph by the CMap `objects.encoding`.
 void WriteType0Font(PdfFile& file, int number, const std::string& name,
                     const FontObjects& objects) {
   file.WriteObject(number, [&](PdfSyntax& font) {
     font.BeginDictionary().Name("Type").Name("Font").Name("Subtype").Name("Type0");
-    font.Name("BaseFont").Name(name).Name("Encoding").Name("Identity-H");
+    font.Name("BaseFont").Name(name).Name("Encoding").Reference(objects.encoding);
     font.Name("DescendantFonts").BeginArray().Reference(objects.descendant).EndArray();
     font.Name("ToUnicode").Reference(objects.to_unicode).EndDictionary();
   });
@@ -183,39 +187,97 @@ void WriteFontFile(PdfFile& file, int number, const std::string& data) {
   file.WriteStream(number, dictionary, data);
 }
 
-// The characters that the glyphs print, for text to be copied out of the pages.
-void WriteToUnicode(PdfFile& file, int number,
-                    const std::map<std::uint16_t, char32_t>& characters) {
+// A CMap program of one-byte codes, named `name`, of the character collection Adobe's
+// `ordering`, whose mappings `write_mappings(PdfSyntax&)` writes; as a stream with the
+// entries `dictionary`.
+template <typename WriteMappings>
+void WriteCMap(PdfFile& file, int number, std::string_view dictionary, std::string_view name,
+               std::string_view ordering, int type, WriteMappings&& write_mappings) {
   std::string map;
   PdfSyntax out(map);
   out.Name("CIDInit").Name("ProcSet").Operator("findresource").Operator("begin").NewLine();
   out.Integer(12).Operator("dict").Operator("begin").NewLine();
   out.Operator("begincmap").NewLine();
-  WriteSystemInfo(out, "UCS");
+  WriteSystemInfo(out, ordering);
   out.Operator("def").NewLine();
-  out.Name("CMapName").Name("Adobe-Identity-UCS").Operator("def").NewLine();
-  out.Name("CMapType").Integer(2).Operator("def").NewLine();
+  out.Name("CMapName").Name(name).Operator("def").NewLine();
+  out.Name("CMapType").Integer(type).Operator("def").NewLine();
   out.Integer(1).Operator("begincodespacerange").NewLine();
-  out.HexString(0, kGlyphCodeBytes).HexString(0xFFFF, kGlyphCodeBytes).NewLine();
+  out.HexString(0, 1).HexString(0xFF, 1).NewLine();
   out.Operator("endcodespacerange").NewLine();
-  // At most 100 entries to a block.
-  auto glyph = characters.begin();
-  while (glyph != characters.end()) {
-    const std::size_t count = std::min<std::size_t>(
-        100, static_cast<std::size_t>(std::distance(glyph, characters.end())));
-    out.Integer(static_cast<std::int64_t>(count)).Operator("beginbfchar").NewLine();
-    for (std::size_t i = 0; i < count; ++i, ++glyph) {
-      out.HexString(glyph->first, kGlyphCodeBytes);
-      // One UTF-16 unit: every character of code page 1250 is one.
-      out.HexString(static_cast<std::uint32_t>(glyph->second), 2).NewLine();
-    }
-    out.Operator("endbfchar").NewLine();
-  }
+  write_mappings(out);
   out.Operator("endcmap").NewLine();
   out.Operator("CMapName").Operator("currentdict").Name("CMap").Operator("defineresource");
   out.Operator("pop").NewLine();
   out.Operator("end").NewLine().Operator("end").NewLine();
-  file.WriteStream(number, "", map);
+  file.WriteStream(number, dictionary, map);
+}
+
+// `entries` in blocks of at most 100, as CMaps have them: "N begin<kind>", the entries
+// each written by `write(PdfSyntax&, const Entry&)` on a line, "end<kind>".
+template <typename Entry, typename Write>
+void WriteBlocks(PdfSyntax& out, std::string_view kind, const std::vector<Entry>& entries,
+                 Write&& write) {
+  for (std::size_t first = 0; first < entries.size(); first += 100) {
+    const std::size_t count = std::min<std::size_t>(100, entries.size() - first);
+    out.Integer(static_cast<std::int64_t>(count)).Operator("begin" + std::string(kind)).NewLine();
+    for (std::size_t i = first; i < first + count; ++i) {
+      write(out, entries[i]);
+      out.NewLine();
+    }
+    out.Operator("end" + std::string(kind)).NewLine();
+  }
+}
+
+// The glyphs of the codes: the CIDs of the descendant font, which are its glyph numbers.
+// Codes that follow each other with glyphs that do (the letters, in most faces) are one
+// range.
+void WriteEncoding(PdfFile& file, int number, const std::string& name, const UsedGlyphs& used) {
+  struct Range {
+    std::uint8_t first, last;
+    std::uint16_t glyph;  // of the first
+  };
+  std::vector<Range> ranges;
+  for (const auto& [code, glyph] : used.codes) {
+    Range* last = ranges.empty() ? nullptr : &ranges.back();
+    if (last != nullptr && code == last->last + 1 && glyph == last->glyph + (code - last->first))
+      last->last = code;
+    else
+      ranges.push_back({code, code, glyph});
+  }
+  std::vector<Range> singles;
+  std::vector<Range> runs;
+  for (const Range& range : ranges)
+    (range.first == range.last ? singles : runs).push_back(range);
+  std::string dictionary;
+  PdfSyntax entries(dictionary);
+  entries.Name("Type").Name("CMap").Name("CMapName").Name(name);
+  WriteSystemInfo(entries, "Identity");
+  WriteCMap(file, number, dictionary, name, "Identity", 1, [&](PdfSyntax& out) {
+    WriteBlocks(out, "cidrange", runs, [](PdfSyntax& line, const Range& range) {
+      line.HexString(range.first, 1).HexString(range.last, 1).Integer(range.glyph);
+    });
+    WriteBlocks(out, "cidchar", singles, [](PdfSyntax& line, const Range& range) {
+      line.HexString(range.first, 1).Integer(range.glyph);
+    });
+  });
+}
+
+// The characters that the codes print, for text to be copied out of the pages: a code
+// extracts as the first character that prints its glyph, none for the missing glyph.
+void WriteToUnicode(PdfFile& file, int number, const UsedGlyphs& used) {
+  std::vector<std::pair<std::uint8_t, char32_t>> characters;
+  for (const auto& [code, glyph] : used.codes) {
+    const auto character = used.characters.find(glyph);
+    if (character != used.characters.end())
+      characters.emplace_back(code, character->second);
+  }
+  WriteCMap(file, number, "", "Adobe-Identity-UCS", "UCS", 2, [&](PdfSyntax& out) {
+    WriteBlocks(out, "bfchar", characters, [](PdfSyntax& line, const auto& entry) {
+      // One UTF-16 unit: every character of code page 1250 is one.
+      line.HexString(entry.first, 1).HexString(static_cast<std::uint32_t>(entry.second), 2);
+    });
+  });
 }
 
 }  // namespace
@@ -227,12 +289,14 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
   objects.descendant = file.Reserve();
   objects.descriptor = file.Reserve();
   objects.program = file.Reserve();
+  objects.encoding = file.Reserve();
   objects.to_unicode = file.Reserve();
   WriteType0Font(file, face.object(), program.name, objects);
   WriteCidFont(file, program.name, objects, used);
   WriteDescriptor(file, face, program.name, objects);
   WriteFontFile(file, objects.program, program.data);
-  WriteToUnicode(file, objects.to_unicode, used.characters);
+  WriteEncoding(file, objects.encoding, program.name + "-CP1250", used);
+  WriteToUnicode(file, objects.to_unicode, used);
 }
 
 }  // namespace lentar::backends::pdf

@@ -6,12 +6,10 @@
 
 namespace lentar::backends::pdf {
 
-// The pages print a glyph of an embedded face by its number, a code of two bytes.
-inline constexpr int kGlyphCodeBytes = 2;
-
-// Writes `face` as the font object face.object(): a Type 0 font of Identity-H codes (the
-// glyph numbers) over a TrueType CID font that embeds the subset of the glyphs the document
-// used, with their widths and a ToUnicode map from them to their characters.
+// Writes `face` as the font object face.object(): a Type 0 font whose codes are the code
+// page 1250 bytes that the pages print, one a cell, mapped by a CMap of the font's own to
+// the glyphs of a TrueType CID font that embeds the subset of the glyphs the document used,
+// with their widths and a ToUnicode map from the codes to their characters.
 void WriteFontObjects(PdfFile& file, const PdfFace& face);
 
 }  // namespace lentar::backends::pdf

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "backends/common/blank_cells.h"
-#include "backends/pdf/pdf_font_objects.h"
 #include "backends/pdf/pdf_number.h"
 #include "backends/pdf/pdf_syntax.h"
 
@@ -22,7 +21,7 @@ constexpr double kEmboldening = 1.0 / 24;
 }  // namespace
 
 void PdfPageText::BeginPage() {
-  in_text_ = in_run_ = in_hex_ = positioned_ = false;
+  in_text_ = in_run_ = in_string_ = positioned_ = false;
   run_font_ = nullptr;
   face_ = nullptr;
   size_ = 0;
@@ -46,19 +45,20 @@ inline void PdfPageText::AddGlyph(std::string& content, const PdfFont& font, std
     const double em = font.size * font.scaling / 100;
     const double adjustment = RoundedNumber(-delta * 1000 / em, kAdjustmentDecimals);
     if (adjustment != 0) {
-      if (in_hex_) {
-        out.EndHexString();
-        in_hex_ = false;
+      if (in_string_) {
+        out.EndString();
+        in_string_ = false;
       }
       out.Number(adjustment, kAdjustmentDecimals);
       pen_x_ -= adjustment / 1000 * em;
     }
   }
-  if (!in_hex_) {
-    out.BeginHexString();
-    in_hex_ = true;
+  if (!in_string_) {
+    out.BeginString();
+    in_string_ = true;
   }
-  out.HexBytes(font.face->Glyph(code), kGlyphCodeBytes);
+  // The font's code of a character is its byte (WriteFontObjects).
+  out.StringByte(code);
   pen_x_ += font.PdfAdvance(code);
 }
 
@@ -146,11 +146,11 @@ void PdfPageText::MoveText(std::string& content, double x, double baseline, doub
 
 void PdfPageText::CloseRun(std::string& content) {
   PdfSyntax out(content);
-  if (in_hex_)
-    out.EndHexString();
+  if (in_string_)
+    out.EndString();
   if (in_run_)
     out.EndArray().Operator("TJ").NewLine();
-  in_hex_ = in_run_ = false;
+  in_string_ = in_run_ = false;
   run_font_ = nullptr;
 }
 

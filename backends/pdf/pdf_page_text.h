@@ -12,10 +12,11 @@
 namespace lentar::backends::pdf {
 
 // Writes characters as glyph runs: consecutive characters of one font on one line are one
-// TJ string of glyph numbers, the blank cells inside it blank glyphs and any other step a
-// position adjustment; a new line moves the text position. What the text state holds (font
-// and size, horizontal scaling, rendering mode) and the slant of the text matrix are
-// written only where they change; every page starts from PDF's initial text state.
+// TJ string of their bytes (the codes of the document's fonts, one byte a cell), the blank
+// cells inside it blanks and any other step a position adjustment; a new line moves the text
+// position. What the text state holds (font and size, horizontal scaling, rendering mode) and the
+// slant of the text matrix are written only where they change; every page starts from PDF's initial
+// text state.
 //
 // The first character opens a text object, which stays open, with the run of the last
 // character, until End: the content written in between must be the text's alone.
@@ -46,9 +47,9 @@ class PdfPageText {
 
   FontResource resource_;
 
-  bool in_text_ = false;  // inside BT..ET
-  bool in_run_ = false;   // inside a TJ array
-  bool in_hex_ = false;   // inside a string of glyphs of it
+  bool in_text_ = false;    // inside BT..ET
+  bool in_run_ = false;     // inside a TJ array
+  bool in_string_ = false;  // inside a string of characters of it
   const PdfFont* run_font_ = nullptr;
   bool positioned_ = false;  // the text position is set in this text object
   // The text state as written: font, size, scaling, rendering, slant.

@@ -133,7 +133,8 @@ TEST_F(PdfPrinterTest, EmbedsSubsetsWithTheirCharactersAndTheDocumentInformation
     SCOPED_TRACE(line);
     ++faces;
     EXPECT_EQ(line[6], '+');
-    EXPECT_NE(line.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos);
+    // One byte a cell: the codes are the code page's, mapped to the glyphs by the font.
+    EXPECT_NE(line.find("CID TrueType      Custom           yes yes yes"), std::string::npos);
   }
   EXPECT_EQ(faces, 3);
   const std::string info = Run("pdfinfo");
