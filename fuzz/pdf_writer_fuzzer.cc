@@ -45,16 +45,20 @@ long long NumberAfter(std::string_view text, std::string_view key, std::size_t f
   return value;
 }
 
-// The stream of the object at `offset`, decompressed; Require()s a sound one.
+// The stream of the object at `offset`, decompressed where it is compressed; Require()s a
+// sound one.
 std::string StreamAt(std::string_view pdf, std::size_t offset) {
   const std::size_t start = pdf.find(">>stream\n", offset);
   Require(start != std::string_view::npos, "a stream");
-  const long long length = NumberAfter(pdf.substr(offset, start - offset), "/Length ");
+  const std::string_view dictionary = pdf.substr(offset, start - offset);
+  const long long length = NumberAfter(dictionary, "/Length ");
   const std::size_t data = start + 9;
   Require(length >= 0 && data + static_cast<std::size_t>(length) + 10 <= pdf.size(),
           "a stream length within the file");
   Require(pdf.substr(data + static_cast<std::size_t>(length), 10) == "\nendstream",
           "endstream after the stream's length");
+  if (dictionary.find("/Filter/FlateDecode") == std::string_view::npos)
+    return std::string(pdf.substr(data, static_cast<std::size_t>(length)));
   static libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
   std::string out(std::max<std::size_t>(1024, static_cast<std::size_t>(length) * 8), '\0');
   while (true) {
@@ -79,12 +83,17 @@ void CheckDocument(std::string_view pdf) {
   Require(xref > 0 && static_cast<std::size_t>(xref) < pdf.size(), "startxref in the file");
   const std::string entries = StreamAt(pdf, static_cast<std::size_t>(xref));
   const long long size = NumberAfter(pdf, "/Size ", static_cast<std::size_t>(xref));
-  Require(size > 1 && entries.size() == static_cast<std::size_t>(size) * 6, "an entry a object");
+  const long long offset_bytes = NumberAfter(pdf, "/W[1 ", static_cast<std::size_t>(xref));
+  Require(offset_bytes >= 1 && offset_bytes <= 8, "entries of a type and an offset");
+  const auto entry_size = static_cast<std::size_t>(1 + offset_bytes);
+  Require(size > 1 && entries.size() == static_cast<std::size_t>(size) * entry_size,
+          "an entry a object");
   for (long long object = 1; object < size; ++object) {
-    const auto* entry = reinterpret_cast<const unsigned char*>(entries.data()) + object * 6;
+    const auto* entry = reinterpret_cast<const unsigned char*>(entries.data()) +
+                        static_cast<std::size_t>(object) * entry_size;
     Require(entry[0] == 1, "every object in use");
     std::uint64_t offset = 0;
-    for (int i = 1; i < 6; ++i)
+    for (std::size_t i = 1; i < entry_size; ++i)
       offset = offset << 8 | entry[i];
     const std::string header = std::to_string(object) + " 0 obj\n";
     Require(offset < pdf.size() && pdf.substr(offset, header.size()) == header,

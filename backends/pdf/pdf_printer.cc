@@ -35,10 +35,7 @@ struct PdfPrinter::Document {
   PdfPageTree tree;
   std::string prologue;  // of every page
   std::string media_box;
-  // The page whose content the background deflater holds: its object, its content's.
-  int pending_page = 0;
-  int pending_parent = 0;
-  int pending_contents = 0;
+  bool pending = false;  // a page's content waits to be written
   // The first page's content, kept here rather than handed over and compressed on this
   // thread: a document of one page (most jobs) then needs no second thread, and a longer
   // one pays for it with the compression of one page.
@@ -105,9 +102,7 @@ void PdfPrinter::EndPage() {
   Document& d = *document_;
   std::string& content = canvas_->EndPage();
   WritePendingPage();
-  d.pending_page = d.file.Reserve();
-  d.pending_parent = d.tree.AddPage(d.pending_page);
-  d.pending_contents = d.file.Reserve();
+  d.pending = true;
   d.pending_held = d.first_page;
   if (d.first_page) {
     d.held.swap(content);
@@ -119,18 +114,23 @@ void PdfPrinter::EndPage() {
 
 void PdfPrinter::WritePendingPage() {
   Document& d = *document_;
-  if (d.pending_page == 0)
+  if (!d.pending)
     return;
+  // The page's objects are numbered as they are written, which keeps their offsets small
+  // (ObjectOffsets).
+  const int contents = d.file.Reserve();
   if (d.pending_held)
-    d.file.WriteStream(d.pending_contents, "", d.held);
+    d.file.WriteStream(contents, "", d.held);
   else
-    d.file.WriteCompressedStream(d.pending_contents, "", background_->Take());
-  d.file.WriteObject(d.pending_page, [&d](PdfSyntax& page) {
-    page.BeginDictionary().Name("Type").Name("Page");
-    page.Name("Parent").Reference(d.pending_parent);
-    page.Name("Contents").Reference(d.pending_contents).EndDictionary();
+    d.file.WriteCompressedStream(contents, "", background_->Take());
+  const int page = d.file.Reserve();
+  const int parent = d.tree.AddPage(page);
+  d.file.WriteObject(page, [&](PdfSyntax& value) {
+    value.BeginDictionary().Name("Type").Name("Page");
+    value.Name("Parent").Reference(parent);
+    value.Name("Contents").Reference(contents).EndDictionary();
   });
-  d.pending_page = 0;
+  d.pending = false;
 }
 
 void PdfPrinter::NewPage() {
