@@ -14,7 +14,12 @@ namespace {
 
 // libdeflate's level: the pages' content compresses within 5 % of its size at level 6, and
 // as fast as the next page is drawn, which level 6 is not (bench/README.md).
-constexpr int kCompressionLevel = 4;
+constexpr int kCompressionLevel = 6;
+// The threads that compress the pages, the pages each takes at a time, and how many may
+// wait to be written (bench/README.md).
+constexpr std::size_t kCompressionThreads = 2;
+constexpr std::size_t kPagesABatch = 8;
+constexpr std::size_t kMaxPagesWaiting = 4 * kPagesABatch;
 
 // "D:YYYYMMDDHHMMSSZ", the present time in UTC.
 std::string PdfDate() {
@@ -35,13 +40,6 @@ struct PdfPrinter::Document {
   PdfPageTree tree;
   std::string prologue;  // of every page
   std::string media_box;
-  bool pending = false;  // a page's content waits to be written
-  // The first page's content, kept here rather than handed over and compressed on this
-  // thread: a document of one page (most jobs) then needs no second thread, and a longer
-  // one pays for it with the compression of one page.
-  bool first_page = true;
-  bool pending_held = false;  // the pending page's content is `held`
-  std::string held;
 };
 
 PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
@@ -51,7 +49,8 @@ PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::Docu
       information_(std::move(information)),
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path))),
       deflater_(std::make_unique<Deflater>(kCompressionLevel)),
-      background_(std::make_unique<BackgroundDeflater>(kCompressionLevel)) {}
+      background_(std::make_unique<BackgroundDeflater>(kCompressionLevel, kCompressionThreads,
+                                                       kPagesABatch)) {}
 
 PdfPrinter::~PdfPrinter() {
   if (document_)
@@ -99,38 +98,28 @@ void PdfPrinter::BeginDoc() {
 }
 
 void PdfPrinter::EndPage() {
-  Document& d = *document_;
-  std::string& content = canvas_->EndPage();
-  WritePendingPage();
-  d.pending = true;
-  d.pending_held = d.first_page;
-  if (d.first_page) {
-    d.held.swap(content);
-    d.first_page = false;
-  } else {
-    background_->Submit(content);
-  }
+  background_->Submit(canvas_->EndPage());
+  WritePages(false);
 }
 
-void PdfPrinter::WritePendingPage() {
-  Document& d = *document_;
-  if (!d.pending)
-    return;
-  // The page's objects are numbered as they are written, which keeps their offsets small
-  // (ObjectOffsets).
-  const int contents = d.file.Reserve();
-  if (d.pending_held)
-    d.file.WriteStream(contents, "", d.held);
-  else
+void PdfPrinter::WritePages(bool all) {
+  if (all)
+    background_->Flush();
+  while (background_->pending() > 0 &&
+         (all || background_->pending() > kMaxPagesWaiting || background_->Ready())) {
+    Document& d = *document_;
+    // The page's objects are numbered as they are written, which keeps their offsets small
+    // (ObjectOffsets).
+    const int contents = d.file.Reserve();
     d.file.WriteCompressedStream(contents, "", background_->Take());
-  const int page = d.file.Reserve();
-  const int parent = d.tree.AddPage(page);
-  d.file.WriteObject(page, [&](PdfSyntax& value) {
-    value.BeginDictionary().Name("Type").Name("Page");
-    value.Name("Parent").Reference(parent);
-    value.Name("Contents").Reference(contents).EndDictionary();
-  });
-  d.pending = false;
+    const int page = d.file.Reserve();
+    const int parent = d.tree.AddPage(page);
+    d.file.WriteObject(page, [&](PdfSyntax& value) {
+      value.BeginDictionary().Name("Type").Name("Page");
+      value.Name("Parent").Reference(parent);
+      value.Name("Contents").Reference(contents).EndDictionary();
+    });
+  }
 }
 
 void PdfPrinter::NewPage() {
@@ -145,7 +134,7 @@ void PdfPrinter::EndDoc() {
   document().RequirePrinting();
   Guarded([this] {
     EndPage();
-    WritePendingPage();
+    WritePages(true);
     Document& d = *document_;
     const std::string resources = canvas_->EndDocument();
     const int root = d.tree.Finish(d.media_box + resources);
@@ -169,6 +158,7 @@ void PdfPrinter::EndDoc() {
 
 void PdfPrinter::Abandon() noexcept {
   canvas_->Abandon();
+  background_->Clear();
   document_.reset();
   document().Abandon();
   sink_->AbortDocument();

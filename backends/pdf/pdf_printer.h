@@ -43,11 +43,12 @@ class PdfPrinter final : public common::SheetPrinter {
  private:
   struct Document;
 
-  // Hands the page's content to be compressed while the next is drawn, and writes the
-  // page before it.
+  // Hands the page's content to be compressed while the next pages are drawn, and writes
+  // the pages compressed by then.
   void EndPage();
-  // Writes the page whose content is being compressed, if any.
-  void WritePendingPage();
+  // Writes the pages whose content is compressed, in their order, waiting for those that
+  // keep the pages waiting within bounds; all of them when `all`.
+  void WritePages(bool all);
   // Runs `step` of the open document; when it fails, abandons the document and rethrows.
   template <typename Step>
   void Guarded(Step&& step);
@@ -56,7 +57,7 @@ class PdfPrinter final : public common::SheetPrinter {
   std::unique_ptr<platform::DocumentSink> sink_;
   PdfInformation information_;
   std::unique_ptr<PdfCanvas> canvas_;
-  // Compress the documents' streams: the pages' on a thread of their own, the others here.
+  // Compress the documents' streams: the pages' on threads of their own, the others here.
   std::unique_ptr<Deflater> deflater_;
   std::unique_ptr<BackgroundDeflater> background_;
   std::unique_ptr<Document> document_;  // while printing
