@@ -35,6 +35,9 @@ class PdfFile {
   // The object `number` as a stream of `data`, compressed, with `dictionary` (entries
   // without the brackets) besides its length and filter.
   void WriteStream(int number, std::string_view dictionary, std::string_view data);
+  // `data` compressed as WriteStream compresses it; valid until the next call that writes a
+  // stream.
+  std::string_view Compress(std::string_view data) { return deflater_.Compress(data); }
   // The same with `compressed` compressed already.
   void WriteCompressedStream(int number, std::string_view dictionary, std::string_view compressed);
   // Ends the file: its cross-reference stream, whose trailer names `catalog` and `info`,

@@ -1,17 +1,13 @@
 #include "backends/pdf/pdf_font_objects.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backends/common/cp1250_unicode.h"
-#include "backends/pdf/font_subset.h"
 #include "backends/pdf/pdf_syntax.h"
-#include "platform/printer.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -54,12 +50,6 @@ UsedGlyphs GlyphsUsed(const PdfFace& face) {
   return used;
 }
 
-// The face's file whole, where no subset can be made of it.
-std::string WholeFile(const FaceLocation& location) {
-  std::ifstream in(location.file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Six capital letters that name the subset, from the glyphs in it, as PDF subsets are named.
 std::string SubsetTag(const std::map<std::uint16_t, char32_t>& glyphs, const std::string& name) {
   std::uint64_t hash = 14695981039346656037u;
@@ -76,32 +66,22 @@ std::string SubsetTag(const std::map<std::uint16_t, char32_t>& glyphs, const std
   return tag;
 }
 
-// The font program that embeds what the document used of `face`, and the name it goes by.
-struct FontProgram {
-  std::string data;
+// The font program that embeds what the document used of `face`, and the name it goes by:
+// a subset's tagged ("ABCDEF+Name").
+struct NamedProgram {
+  FontProgram program;
   std::string name;
 };
 
-// The subset of the glyphs used, its name tagged ("ABCDEF+Name"); where no subset can be
-// made, the face's whole file. PrinterError when there is neither.
-FontProgram ProgramOf(const PdfFace& face, const UsedGlyphs& used) {
+NamedProgram ProgramOf(const PdfFace& face, const UsedGlyphs& used, FontPrograms& programs,
+                       PdfFile& file) {
   std::vector<std::uint16_t> glyphs;
   for (const auto& [glyph, width] : used.widths)
     glyphs.push_back(glyph);
-  FontProgram program{SubsetFace(face.location(), glyphs, used.printed), face.postscript_name()};
-  if (!program.data.empty()) {
-    program.name = SubsetTag(used.characters, face.postscript_name()) + "+" + program.name;
-    return program;
-  }
-  // A face of a collection (index above 0) is no font program by itself: it is embedded
-  // only as a subset. A file that went away is no font at all.
-  if (face.location().index == 0)
-    program.data = WholeFile(face.location());
-  if (program.data.empty()) {
-    throw platform::PrinterError("cannot embed the font " + face.postscript_name() + " of " +
-                                 face.location().file);
-  }
-  return program;
+  NamedProgram named{programs.Make(face, glyphs, used.printed, file), face.postscript_name()};
+  if (named.program.subset)
+    named.name = SubsetTag(used.characters, face.postscript_name()) + "+" + named.name;
+  return named;
 }
 
 // The font that the pages name: a Type 0 font whose codes are the bytes of the code page,
@@ -181,10 +161,10 @@ void WriteDescriptor(PdfFile& file, const PdfFace& face, const std::string& name
   });
 }
 
-void WriteFontFile(PdfFile& file, int number, const std::string& data) {
+void WriteFontFile(PdfFile& file, int number, const FontProgram& program) {
   std::string dictionary;
-  PdfSyntax(dictionary).Name("Length1").Integer(static_cast<std::int64_t>(data.size()));
-  file.WriteStream(number, dictionary, data);
+  PdfSyntax(dictionary).Name("Length1").Integer(program.length);
+  file.WriteCompressedStream(number, dictionary, program.compressed);
 }
 
 // A CMap program of one-byte codes, named `name`, of the character collection Adobe's
@@ -282,9 +262,9 @@ void WriteToUnicode(PdfFile& file, int number, const UsedGlyphs& used) {
 
 }  // namespace
 
-void WriteFontObjects(PdfFile& file, const PdfFace& face) {
+void WriteFontObjects(PdfFile& file, const PdfFace& face, FontPrograms& programs) {
   const UsedGlyphs used = GlyphsUsed(face);
-  const FontProgram program = ProgramOf(face, used);
+  const NamedProgram program = ProgramOf(face, used, programs, file);
   FontObjects objects;
   objects.descendant = file.Reserve();
   objects.descriptor = file.Reserve();
@@ -294,7 +274,7 @@ void WriteFontObjects(PdfFile& file, const PdfFace& face) {
   WriteType0Font(file, face.object(), program.name, objects);
   WriteCidFont(file, program.name, objects, used);
   WriteDescriptor(file, face, program.name, objects);
-  WriteFontFile(file, objects.program, program.data);
+  WriteFontFile(file, objects.program, program.program);
   WriteEncoding(file, objects.encoding, program.name + "-CP1250", used);
   WriteToUnicode(file, objects.to_unicode, used);
 }

@@ -20,7 +20,8 @@ namespace {
 class PdfPageTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::optional<FaceLocation> regular = FontLocator("").Locate({"Courier New", 400, false});
+    const std::optional<FaceLocation> regular = FontLocator("").Locate(
+        {"Courier New", 400, false}, [](const FaceLocation&) { return true; });
     ASSERT_TRUE(regular.has_value());
     FaceLocation bold = *regular;
     bold.embolden = true;
@@ -29,7 +30,7 @@ class PdfPageTextTest : public ::testing::Test {
     const std::pair<const char*, FaceLocation> variants[] = {
         {"R", *regular}, {"B", bold}, {"I", italic}};
     for (const auto& [name, location] : variants) {
-      faces_.push_back(PdfFace::Load(location));
+      faces_.push_back(PdfFace::Load(location, face_cache_));
       ASSERT_NE(faces_.back(), nullptr);
       names_[faces_.back().get()] = name;
     }
@@ -45,6 +46,8 @@ class PdfPageTextTest : public ::testing::Test {
     }
   }
 
+  CacheDirectory no_cache_{""};
+  FaceCache face_cache_{no_cache_};
   std::vector<std::unique_ptr<PdfFace>> faces_;
   std::map<const PdfFace*, std::string> names_;
   std::vector<PdfFont> fonts_;  // of each face, at 100 and at 50 pixels

@@ -166,8 +166,8 @@ TEST_F(PdfPrinterTest, ASubsetIsSmallAndHoldsOnlyWhatTheDocumentUsed) {
 TEST_F(PdfPrinterTest, AFaceItLacksIsTheRegularFaceEmboldenedOrSlanted) {
   const std::string cache = ::testing::TempDir() + "lentar-synthetic-faces/fonts";
   backends::pdf::FontLocator locator(CachePath());
-  const std::optional<backends::pdf::FaceLocation> regular =
-      locator.Locate({"Courier New", 400, false});
+  const std::optional<backends::pdf::FaceLocation> regular = locator.Locate(
+      {"Courier New", 400, false}, [](const backends::pdf::FaceLocation&) { return true; });
   ASSERT_TRUE(regular.has_value());
   backends::pdf::FaceLocation bold = *regular;
   bold.embolden = true;

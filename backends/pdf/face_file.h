@@ -1,0 +1,34 @@
+// The file of a face, read only when it is a regular file: a name that the font cache or
+// fontconfig gives may lie anywhere, and a FIFO or a device there must not stop the job.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lentar::backends::pdf {
+
+// What tells one version of a file from another, for the caches of what is made of it.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t seconds = 0;  // of its modification
+  std::int64_t nanoseconds = 0;
+
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the regular file at `path` (a link followed); nullopt when there is none.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+struct FaceFile {
+  std::string data;
+  FileStamp stamp;
+};
+
+// The whole of the regular file at `path`, opened without waiting (a FIFO is refused before
+// anything is read); nullopt when it is no regular file or cannot be read whole.
+std::optional<FaceFile> ReadFaceFile(const std::string& path);
+
+}  // namespace lentar::backends::pdf
