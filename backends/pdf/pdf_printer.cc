@@ -47,7 +47,8 @@ PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::Docu
     : common::SheetPrinter(setup),
       sink_(std::move(sink)),
       information_(std::move(information)),
-      canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path))),
+      canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path),
+                                          [this] { Abandon(); })),
       deflater_(std::make_unique<Deflater>(kCompressionLevel)),
       background_(std::make_unique<BackgroundDeflater>(kCompressionLevel, kCompressionThreads,
                                                        kPagesABatch)) {}
@@ -72,7 +73,11 @@ void PdfPrinter::Guarded(Step&& step) {
 }
 
 void PdfPrinter::BeginDoc() {
-  document().Begin([this] { sink_->BeginDocument(); });
+  // Nothing is begun at the sink for a document that could print no text.
+  document().Begin([this] {
+    canvas_->RequireReportFace();
+    sink_->BeginDocument();
+  });
   Guarded([this] {
     document_ = std::make_unique<Document>(*sink_, *deflater_);
     const common::PaperLayout paper = Paper();

@@ -22,9 +22,11 @@ struct PdfInformation {
 };
 
 // Every BeginDoc..EndDoc is one PDF whose bytes go to the sink as its pages end:
-// BeginDocument at BeginDoc, EndDocument at EndDoc. A failure of the sink is a
-// PrinterError; the document is then abandoned (AbortDocument) and the printer is no
-// longer printing. A document still open when the printer is destroyed is abandoned too.
+// BeginDocument at BeginDoc, EndDocument at EndDoc. BeginDoc fails, before the sink hears of
+// the document, when no face can be found for the reports' text (platform::kReportFace). A
+// failure of the sink, or of a character that cannot be printed, is a PrinterError; the
+// document is then abandoned (AbortDocument) and the printer is no longer printing. A
+// document still open when the printer is destroyed is abandoned too.
 // Fonts are found through fontconfig, with its answers kept in `font_cache_path` (none
 // when empty).
 class PdfPrinter final : public common::SheetPrinter {

@@ -14,6 +14,7 @@
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
 #include "tests/support/pdf_check.h"
+#include "tests/support/private_cupsd.h"
 
 namespace lentar::testing {
 namespace {
@@ -35,7 +36,8 @@ class PdfFontsTest : public ::testing::Test {
       if (!fs::is_directory(directory))
         GTEST_FAIL() << directory << " is missing (scripts/packages-test.txt)";
     }
-    fs::create_directory(sandbox_.PathOf("out"));
+    for (const char* name : {"out", "archive"})
+      fs::create_directory(sandbox_.PathOf(name));
   }
 
   // A fontconfig configuration of the font directories `directories` with the system's
@@ -69,6 +71,37 @@ TEST_F(PdfFontsTest, TheFirstFaceThatCanBeEmbeddedPrints) {
   const std::string fonts = CommandOutput("pdffonts " + ShellQuoted(Pdf()));
   EXPECT_NE(fonts.find("+DejaVuSansMono "), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find("Nimbus"), std::string::npos) << fonts;
+}
+
+// Without a face the PDF can embed, the job fails before any document is named, archived
+// or sent to a queue, and the spool file stays for the next attempt.
+TEST_F(PdfFontsTest, WithoutAFaceToEmbedNothingIsNamedArchivedOrSent) {
+  std::map<std::string, std::string> environment = Fonts({kCffFonts});
+  sandbox_.WriteFile("machine.conf", "archive = ~/archive\n");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const AgentResult result = sandbox_.Print(kSpool, environment);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, kNoFont);
+    EXPECT_TRUE(sandbox_.Exists("job.spl"));
+    EXPECT_EQ(Listing(sandbox_.PathOf("out")), std::vector<std::string>{});
+    EXPECT_EQ(Listing(sandbox_.PathOf("archive")), std::vector<std::string>{});
+  }
+  PrivateCupsd cupsd;
+  if (!cupsd.skip_reason().empty())
+    GTEST_SKIP() << cupsd.skip_reason();
+  for (const auto& [name, value] : cupsd.ClientEnvironment())
+    environment[name] = value;
+  environment["LENTAR_PRINTER"] = "cups:cap";
+  const AgentResult result = sandbox_.Print(kSpool, environment);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, kNoFont);
+  EXPECT_TRUE(sandbox_.Exists("job.spl"));
+  EXPECT_EQ(Listing(sandbox_.PathOf("archive")), std::vector<std::string>{});
+  std::string lpstat = "lpstat -W all -o";
+  for (const auto& [name, value] : cupsd.ClientEnvironment())
+    lpstat = name + "=" + ShellQuoted(value) + " " + lpstat;
+  EXPECT_EQ(CommandOutput(lpstat), "");
 }
 
 // A job whose faces and glyphs a job before it printed finds them in its caches: it loads
