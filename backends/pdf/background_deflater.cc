@@ -59,11 +59,15 @@ bool BackgroundDeflater::Ready() {
 }
 
 void BackgroundDeflater::Flush() {
+  bool wake = false;
   {
     const std::lock_guard lock(mutex_);
     flushing_ = true;
+    // No thread is woken for nothing: a document of a few pages started none.
+    wake = unclaimed_ > 0 && idle_ > 0;
   }
-  work_.notify_all();
+  if (wake)
+    work_.notify_all();
 }
 
 std::string_view BackgroundDeflater::Take() {

@@ -1,10 +1,10 @@
 #include "backends/pdf/face_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <utility>
 
 #include "system/posix/unique_fd.h"
 
@@ -30,23 +30,25 @@ std::optional<FileStamp> StampOf(const std::string& path) {
   return StampOf(status);
 }
 
-std::optional<FaceFile> ReadFaceFile(const std::string& path) {
+std::optional<FaceFile> FaceFile::Open(const std::string& path) {
   const system::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat status {};
   if (!file || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_size > kMaxFaceSize)
+      status.st_size <= 0 || status.st_size > kMaxFaceSize)
     return std::nullopt;
-  FaceFile face{std::string(static_cast<std::size_t>(status.st_size), '\0'), StampOf(status)};
-  std::size_t done = 0;
-  while (done < face.data.size()) {
-    const ssize_t got = ::read(file.fd(), face.data.data() + done, face.data.size() - done);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return std::nullopt;  // cut short while it was read, or unreadable
-    done += static_cast<std::size_t>(got);
-  }
-  return face;
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd(), 0);
+  if (data == MAP_FAILED)
+    return std::nullopt;
+  return FaceFile(data, size, StampOf(status));
+}
+
+FaceFile::FaceFile(FaceFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(other.size_), stamp_(other.stamp_) {}
+
+FaceFile::~FaceFile() {
+  if (data_ != nullptr)
+    ::munmap(data_, size_);
 }
 
 }  // namespace lentar::backends::pdf

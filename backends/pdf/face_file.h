@@ -2,9 +2,11 @@
 // fontconfig gives may lie anywhere, and a FIFO or a device there must not stop the job.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lentar::backends::pdf {
 
@@ -22,13 +24,27 @@ struct FileStamp {
 // The stamp of the regular file at `path` (a link followed); nullopt when there is none.
 std::optional<FileStamp> StampOf(const std::string& path);
 
-struct FaceFile {
-  std::string data;
-  FileStamp stamp;
-};
+// The whole of a face's file, mapped into memory while the object lives, as FreeType and
+// HarfBuzz map the files they open.
+class FaceFile {
+ public:
+  // The regular file at `path`, opened without waiting (a FIFO is refused before anything
+  // is read); nullopt when it is no regular file, is empty or cannot be mapped.
+  static std::optional<FaceFile> Open(const std::string& path);
+  FaceFile(FaceFile&& other) noexcept;
+  FaceFile& operator=(FaceFile&&) = delete;
+  ~FaceFile();
 
-// The whole of the regular file at `path`, opened without waiting (a FIFO is refused before
-// anything is read); nullopt when it is no regular file or cannot be read whole.
-std::optional<FaceFile> ReadFaceFile(const std::string& path);
+  std::string_view data() const { return {static_cast<const char*>(data_), size_}; }
+  const FileStamp& stamp() const { return stamp_; }
+
+ private:
+  FaceFile(void* data, std::size_t size, const FileStamp& stamp)
+      : data_(data), size_(size), stamp_(stamp) {}
+
+  void* data_;
+  std::size_t size_;
+  FileStamp stamp_;
+};
 
 }  // namespace lentar::backends::pdf

@@ -1,5 +1,6 @@
 #include "backends/pdf/font_programs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -63,33 +64,49 @@ bool ProgramIn(std::string_view contents, const std::string& key, FontProgram& p
 FontProgram FontPrograms::Make(const PdfFace& face, const std::vector<std::uint16_t>& glyphs,
                                const std::vector<char32_t>& characters, PdfFile& file) {
   const std::string key = KeyOf(face, glyphs, characters);
+  if (const auto known = known_.find(key); known != known_.end()) {
+    used_.splice(used_.begin(), used_, std::find(used_.begin(), used_.end(), key));
+    return known->second;
+  }
+  const auto keep = [&](const FontProgram& program) {
+    known_.emplace(key, program);
+    used_.push_front(key);
+    if (used_.size() > kMaxSubsets) {
+      known_.erase(used_.back());
+      used_.pop_back();
+    }
+    return program;
+  };
   const std::string name = FileNameOf(key);
   FontProgram program;
   if (std::string contents; key.find('\n') == std::string::npos &&
                             directory_.Read(name, contents, kMaxSize) &&
                             ProgramIn(contents, key, program)) {
     directory_.Touch(name);
-    return program;
+    return keep(program);
   }
   const std::string& path = face.location().file;
-  const std::optional<FaceFile> face_file = ReadFaceFile(path);
+  const std::optional<FaceFile> face_file = FaceFile::Open(path);
   // The glyphs are those of the file the face was read from.
-  if (!face_file || face_file->stamp != face.stamp())
+  if (!face_file || face_file->stamp() != face.stamp())
     throw platform::PrinterError("the font file " + path + " changed while it was printed in");
-  const std::string subset = SubsetFace(face_file->data, face.location().index, glyphs, characters);
+  const std::string subset =
+      SubsetFace(face_file->data(), face.location().index, glyphs, characters);
   // A face of a collection (index above 0) is no font program by itself: it is embedded
   // only as a subset.
   if (subset.empty() && face.location().index != 0)
     throw platform::PrinterError("cannot embed the font " + face.postscript_name() + " of " + path);
-  const std::string& data = subset.empty() ? face_file->data : subset;
+  const std::string_view data = subset.empty() ? face_file->data() : std::string_view(subset);
   program.compressed.assign(file.Compress(data));
   program.length = static_cast<std::int64_t>(data.size());
   program.subset = !subset.empty();
-  if (program.subset && key.find('\n') == std::string::npos) {
+  if (!program.subset)
+    return program;
+  if (key.find('\n') == std::string::npos) {
     directory_.Write(name, key + '\n' + std::to_string(program.length) + '\n' + program.compressed);
     directory_.Prune(kPrefix, kMaxSubsets);
   }
-  return program;
+  return keep(program);
 }
 
 }  // namespace lentar::backends::pdf

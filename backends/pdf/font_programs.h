@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backends/pdf/cache_directory.h"
@@ -20,7 +23,8 @@ struct FontProgram {
 };
 
 // A subset is kept in a file of its own, named by its face's file, the version of that file
-// and the glyphs; the kMaxSubsets used last are kept.
+// and the glyphs; the kMaxSubsets used last are kept, and as many of those made or read in
+// the process are kept in memory too (the copies of a job print the same glyphs).
 class FontPrograms {
  public:
   static constexpr std::size_t kMaxSubsets = 64;
@@ -35,6 +39,9 @@ class FontPrograms {
 
  private:
   CacheDirectory& directory_;
+  // The programs known, by key, and the keys from the used last.
+  std::unordered_map<std::string, FontProgram> known_;
+  std::list<std::string> used_;
 };
 
 }  // namespace lentar::backends::pdf

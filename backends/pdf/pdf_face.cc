@@ -8,14 +8,14 @@ std::unique_ptr<PdfFace> PdfFace::Load(const FaceLocation& location, FaceCache& 
     return nullptr;
   if (const std::optional<FaceMetrics> known = cache.Find(location.file, location.index, *stamp))
     return std::make_unique<PdfFace>(location, *stamp, *known);
-  const std::optional<FaceFile> file = ReadFaceFile(location.file);
+  const std::optional<FaceFile> file = FaceFile::Open(location.file);
   if (!file)
     return nullptr;
-  const std::optional<FaceMetrics> metrics = ReadFaceMetrics(file->data, location.index);
+  const std::optional<FaceMetrics> metrics = ReadFaceMetrics(file->data(), location.index);
   if (!metrics)
     return nullptr;
-  cache.Keep(location.file, location.index, file->stamp, *metrics);
-  return std::make_unique<PdfFace>(location, file->stamp, *metrics);
+  cache.Keep(location.file, location.index, file->stamp(), *metrics);
+  return std::make_unique<PdfFace>(location, file->stamp(), *metrics);
 }
 
 PdfFace::PdfFace(const FaceLocation& location, const FileStamp& stamp, const FaceMetrics& metrics)

@@ -12,7 +12,6 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 
 PdfFile::PdfFile(platform::DocumentSink& sink, Deflater& deflater)
     : sink_(sink), deflater_(deflater) {
-  buffer_.reserve(kBlockSize + 64 * 1024);
   // The second line's bytes above 127 tell tools that the file is binary.
   buffer_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
 }
