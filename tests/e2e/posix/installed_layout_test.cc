@@ -56,7 +56,9 @@ std::string SilentDisplay() {
   int number = 4000 + static_cast<int>(::getpid() % 1000);
   while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
     ++number;
-  return ":" + std::to_string(number);
+  std::string display = ":";
+  display += std::to_string(number);
+  return display;
 }
 
 TEST_F(InstalledLayout, LoadsTheGtkModuleBesideTheRealExecutable) {
