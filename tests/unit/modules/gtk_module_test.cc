@@ -12,18 +12,25 @@
 namespace lentar::platform {
 namespace {
 
+// The module's message boxes and printer setup dialog, over the back ends for no display.
+struct ModuleBackEnds {
+  explicit ModuleBackEnds(const std::vector<std::string>& places) : module(places) {}
+
+  modules::GtkModule module;
+  backends::console::ConsoleNotifier console;
+  backends::console::HeadlessPrinterDialog headless;
+  modules::ModuleNotifier notifier{module, console};
+  modules::ModulePrinterDialog dialog{module, headless, [] { return std::string("cap"); }};
+};
+
 // Without the module (an agent moved without it), the messages stay on standard error and
 // the printer setup dialog counts as cancelled.
 TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
-  modules::GtkModule module({"/nonexistent/lentar_gtk.so", ""});
-  backends::console::ConsoleNotifier console;
-  backends::console::HeadlessPrinterDialog headless;
-  modules::ModuleNotifier notifier(module, console);
-  modules::ModulePrinterDialog dialog(module, headless, [] { return std::string("cap"); });
+  ModuleBackEnds ends({"/nonexistent/lentar_gtk.so", ""});
   ::testing::internal::CaptureStderr();
-  notifier.ShowMessage("Lentar04", "Tisk zrušen.");
+  ends.notifier.ShowMessage("Lentar04", "Tisk zrušen.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Lentar04: Tisk zrušen.\n");
-  EXPECT_EQ(dialog.Execute(), std::nullopt);
+  EXPECT_EQ(ends.dialog.Execute(), std::nullopt);
 }
 
 // With neither DISPLAY nor WAYLAND_DISPLAY set (or set empty), the module is not loaded to
@@ -34,16 +41,12 @@ TEST(GtkModule, WithoutADisplayTheModuleIsNotLoaded) {
   ASSERT_TRUE(std::filesystem::exists(built)) << built;
   ::unsetenv("DISPLAY");
   ::setenv("WAYLAND_DISPLAY", "", 1);
-  modules::GtkModule module(places);
-  backends::console::ConsoleNotifier console;
-  backends::console::HeadlessPrinterDialog headless;
-  modules::ModuleNotifier notifier(module, console);
-  modules::ModulePrinterDialog dialog(module, headless, [] { return std::string("cap"); });
+  ModuleBackEnds ends(places);
   ::testing::internal::CaptureStderr();
-  notifier.ShowMessage("Application Error", "no font is installed that could print the text");
+  ends.notifier.ShowMessage("Application Error", "no font is installed that could print the text");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Application Error: no font is installed that could print the text\n");
-  EXPECT_EQ(dialog.Execute(), std::nullopt);
+  EXPECT_EQ(ends.dialog.Execute(), std::nullopt);
   EXPECT_EQ(::dlopen(built.c_str(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
   ::unsetenv("WAYLAND_DISPLAY");
 }
