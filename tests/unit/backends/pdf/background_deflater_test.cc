@@ -49,7 +49,7 @@ std::string PieceNumber(int n) {
 
 // The compression threads hold the job's signals back, so that their handler, which removes
 // the temporary files, runs on the thread that registers them; the caller's mask is kept.
-TEST(BackgroundDeflater, ItsThreadsHoldTheJobsSignalsBack) {
+TEST(BackgroundDeflater, ItsThreadHoldsTheJobsSignalsBack) {
   const std::set<std::string> before = Threads();
   backends::pdf::BackgroundDeflater deflater(1, 2, 2);
   for (int n = 0; n < 8; ++n) {
