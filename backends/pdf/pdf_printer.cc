@@ -12,8 +12,9 @@
 namespace lentar::backends::pdf {
 namespace {
 
-// libdeflate's level: the pages' content compresses within 5 % of its size at level 6, and
-// as fast as the next page is drawn, which level 6 is not (bench/README.md).
+// libdeflate's level: at 6 a page's content (one byte a cell) is compressed on one thread in
+// less time than the next page takes to draw, 1.5 % smaller than at 4; the levels above cost
+// two to eight times as much for 2 to 4 % (bench/README.md).
 constexpr int kCompressionLevel = 6;
 // The threads that compress the pages, the pages each takes at a time, and how many may
 // wait to be written (bench/README.md).
