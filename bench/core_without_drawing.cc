@@ -49,10 +49,8 @@ class NullCanvas final : public platform::Canvas {
 class NullPrinter final : public backends::common::SheetPrinter {
  public:
   NullPrinter()
-      : SheetPrinter(platform::PageSetup{.left_points = 18,
-                                         .top_points = 18,
-                                         .right_points = 18,
-                                         .bottom_points = 18}),
+      : SheetPrinter(platform::PageSetup{
+            .left_points = 18, .top_points = 18, .right_points = 18, .bottom_points = 18}),
         canvas_(setup().dpi) {}
   void BeginDoc() override { document().Begin(); }
   void EndDoc() override { document().End(); }
@@ -73,9 +71,10 @@ int main(int argc, char** argv) {
       .io = system::SystemFileIo(),
       .make_printer_dialog =
           [&] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
-      .make_printer = [](const std::string&, const platform::PrinterSelection*) {
-        return std::unique_ptr<platform::Printer>(std::make_unique<NullPrinter>());
-      },
+      .make_printer =
+          [](const std::string&, const platform::PrinterSelection*) {
+            return std::unique_ptr<platform::Printer>(std::make_unique<NullPrinter>());
+          },
   };
   return job::RunAgent(environment, notifier, "lentar");
 }
