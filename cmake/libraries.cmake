@@ -12,9 +12,12 @@ lentar_library(cairo SYSTEMS posix PKG cairo cairo-pdf cairo-png cairo-ft fontco
   HEADERS "^cairo")
 # The agent opens fontconfig itself when a face is not in its font cache; cairo links it.
 lentar_library(fontconfig SYSTEMS posix PKG fontconfig LOADED HEADERS "^fontconfig/")
-lentar_library(freetype SYSTEMS posix PKG freetype2
+# The agent opens FreeType and HarfBuzz itself when a face or a subset is not in its caches;
+# cairo links FreeType.
+lentar_library(freetype SYSTEMS posix PKG freetype2 LOADED
   HEADERS "^(ft2build\\.h|freetype/|FT_[A-Z0-9_]+_H)$")
-lentar_library(harfbuzz SYSTEMS posix PKG harfbuzz harfbuzz-subset HEADERS "^(hb\\.h|hb-|harfbuzz/)")
+lentar_library(harfbuzz SYSTEMS posix PKG harfbuzz harfbuzz-subset LOADED
+  HEADERS "^(hb\\.h|hb-|harfbuzz/)")
 lentar_library(libdeflate SYSTEMS posix PKG libdeflate HEADERS "^libdeflate\\.h$")
 # Debian's libcups2-dev has no pkg-config file; CMake's own module finds it. The agent opens
 # libcups itself when it first talks to a print server.

@@ -4,7 +4,9 @@
 #include <libdeflate.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,22 +19,53 @@ namespace {
 
 using lentar::fuzz::Require;
 using namespace lentar::platform;
+using lentar::backends::pdf::PdfInformation;
 using lentar::backends::pdf::PdfPrinter;
 
+// Keeps every document ended in the vector that `documents` points to then.
 class MemorySink final : public DocumentSink {
  public:
-  explicit MemorySink(std::vector<std::string>& documents) : documents_(documents) {}
+  explicit MemorySink(std::vector<std::string>*& documents) : documents_(documents) {}
   void BeginDocument() override { current_.clear(); }
   void Write(const unsigned char* data, std::size_t size) override {
     current_.append(reinterpret_cast<const char*>(data), size);
   }
-  void EndDocument() override { documents_.push_back(current_); }
+  void EndDocument() override { documents_->push_back(current_); }
   void AbortDocument() noexcept override { current_.clear(); }
 
  private:
-  std::vector<std::string>& documents_;
+  std::vector<std::string>*& documents_;
   std::string current_;
 };
+
+// The printer of an input at `dpi`, whose documents go to `documents`. By default one
+// printer a resolution serves every input, its faces found and loaded once (thousands of
+// inputs a second); each input starts it from the same state (font, pen, brush, position,
+// orientation), so that an input prints the same whatever ran before it. With
+// LENTAR_FUZZ_NEW_PRINTER set, every input gets a printer of its own, which finds and loads
+// its faces anew (through fontconfig and FreeType), some tens of inputs a second.
+PdfPrinter& PrinterFor(int dpi, std::vector<std::string>& documents) {
+  static const bool new_printers = std::getenv("LENTAR_FUZZ_NEW_PRINTER") != nullptr;
+  static std::vector<std::string>* current = nullptr;
+  static std::map<int, std::unique_ptr<PdfPrinter>> printers;
+  current = &documents;
+  std::unique_ptr<PdfPrinter>& printer = printers[dpi];
+  if (!printer || new_printers) {
+    PageSetup setup;
+    setup.dpi = dpi;
+    printer = std::make_unique<PdfPrinter>(setup, std::make_unique<MemorySink>(current),
+                                           PdfInformation{"fuzz", "lentar fuzz"}, "");
+  }
+  Canvas& canvas = printer->GetCanvas();
+  canvas.ReleaseFont();
+  canvas.SetPenColour(Colour::kBlack);
+  canvas.SetPenWidth(1);
+  canvas.SetBrushColour(Colour::kBlack);
+  canvas.SetBrushStyle(BrushStyle::kSolid);
+  canvas.MoveTo(0, 0);
+  printer->SetOrientation(Orientation::kPortrait);
+  return *printer;
+}
 
 // The number after `key` in `text` from `from` on; -1 when there is none.
 long long NumberAfter(std::string_view text, std::string_view key, std::size_t from = 0) {
@@ -45,16 +78,20 @@ long long NumberAfter(std::string_view text, std::string_view key, std::size_t f
   return value;
 }
 
-// The stream of the object at `offset`, decompressed; Require()s a sound one.
+// The stream of the object at `offset`, decompressed where it is compressed; Require()s a
+// sound one.
 std::string StreamAt(std::string_view pdf, std::size_t offset) {
   const std::size_t start = pdf.find(">>stream\n", offset);
   Require(start != std::string_view::npos, "a stream");
-  const long long length = NumberAfter(pdf.substr(offset, start - offset), "/Length ");
+  const std::string_view dictionary = pdf.substr(offset, start - offset);
+  const long long length = NumberAfter(dictionary, "/Length ");
   const std::size_t data = start + 9;
   Require(length >= 0 && data + static_cast<std::size_t>(length) + 10 <= pdf.size(),
           "a stream length within the file");
   Require(pdf.substr(data + static_cast<std::size_t>(length), 10) == "\nendstream",
           "endstream after the stream's length");
+  if (dictionary.find("/Filter/FlateDecode") == std::string_view::npos)
+    return std::string(pdf.substr(data, static_cast<std::size_t>(length)));
   static libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
   std::string out(std::max<std::size_t>(1024, static_cast<std::size_t>(length) * 8), '\0');
   while (true) {
@@ -79,12 +116,17 @@ void CheckDocument(std::string_view pdf) {
   Require(xref > 0 && static_cast<std::size_t>(xref) < pdf.size(), "startxref in the file");
   const std::string entries = StreamAt(pdf, static_cast<std::size_t>(xref));
   const long long size = NumberAfter(pdf, "/Size ", static_cast<std::size_t>(xref));
-  Require(size > 1 && entries.size() == static_cast<std::size_t>(size) * 6, "an entry a object");
+  const long long offset_bytes = NumberAfter(pdf, "/W[1 ", static_cast<std::size_t>(xref));
+  Require(offset_bytes >= 1 && offset_bytes <= 8, "entries of a type and an offset");
+  const auto entry_size = static_cast<std::size_t>(1 + offset_bytes);
+  Require(size > 1 && entries.size() == static_cast<std::size_t>(size) * entry_size,
+          "an entry a object");
   for (long long object = 1; object < size; ++object) {
-    const auto* entry = reinterpret_cast<const unsigned char*>(entries.data()) + object * 6;
+    const auto* entry = reinterpret_cast<const unsigned char*>(entries.data()) +
+                        static_cast<std::size_t>(object) * entry_size;
     Require(entry[0] == 1, "every object in use");
     std::uint64_t offset = 0;
-    for (int i = 1; i < 6; ++i)
+    for (std::size_t i = 1; i < entry_size; ++i)
       offset = offset << 8 | entry[i];
     const std::string header = std::to_string(object) + " 0 obj\n";
     Require(offset < pdf.size() && pdf.substr(offset, header.size()) == header,
@@ -119,9 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> documents;
   Input in(data, size);
   constexpr int kDpis[] = {72, 150, 300, 600};
-  PageSetup setup;
-  setup.dpi = kDpis[in.Byte() % 4];
-  PdfPrinter printer(setup, std::make_unique<MemorySink>(documents), {"fuzz", "lentar fuzz"}, "");
+  PdfPrinter& printer = PrinterFor(kDpis[in.Byte() % 4], documents);
   Canvas& canvas = printer.GetCanvas();
   constexpr BrushStyle kBrushes[] = {BrushStyle::kSolid, BrushStyle::kClear, BrushStyle::kBDiagonal,
                                      BrushStyle::kCross, BrushStyle::kDiagCross};

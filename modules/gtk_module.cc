@@ -20,6 +20,18 @@ bool HasSessionBus() {
          ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+// Whether a display server may be reached: DISPLAY or WAYLAND_DISPLAY set. Without either,
+// GTK cannot open a window, and loading the module and its libraries (some 75 of them) only
+// to find that out would slow every message shown on the console.
+bool MayHaveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0')
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> GtkModulePlaces(const std::string& executable) {
@@ -34,6 +46,10 @@ void Announce(GtkModule& module, const std::string& summary, const std::string& 
 }
 
 void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
+  if (!notifier_ && !MayHaveDisplay()) {
+    without_display_.ShowMessage(caption, text);
+    return;
+  }
   if (!notifier_) {
     const auto make = module_.Function<MakeNotifierFunction>(kMakeNotifierSymbol);
     if (make == nullptr) {
@@ -46,6 +62,8 @@ void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text
 }
 
 std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(std::int32_t copies) {
+  if (!dialog_ && !MayHaveDisplay())
+    return without_display_.Execute(copies);
   if (!dialog_) {
     const auto make = module_.Function<MakePrinterDialogFunction>(kMakePrinterDialogSymbol);
     if (make == nullptr)

@@ -45,7 +45,9 @@ using GtkModule = system::LoadableModule;
 // made it (or where an installed build puts it).
 std::vector<std::string> GtkModulePlaces(const std::string& executable);
 
-// The module's message boxes, made on the first message.
+// The module's message boxes, made on the first message. Without a display to open (neither
+// DISPLAY nor WAYLAND_DISPLAY set) the messages go to `without_display` and the module is not
+// loaded; so for the printer setup dialog.
 class ModuleNotifier final : public platform::Notifier {
  public:
   ModuleNotifier(GtkModule& module, platform::Notifier& without_display)

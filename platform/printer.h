@@ -18,6 +18,10 @@ class PrinterError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The face that the agent's reports are printed in: every font it asks a canvas for is of
+// this family.
+inline constexpr char kReportFace[] = "Courier New";
+
 enum class Orientation { kPortrait, kLandscape };
 
 enum class Colour { kBlack, kNone };

@@ -6,7 +6,6 @@
 namespace lentar::render {
 namespace {
 
-constexpr char kFaceName[] = "Courier New";
 constexpr int kMeasuringPoints = 12;
 
 std::int32_t FontWeight(bool bold, bool heavy) {
@@ -26,7 +25,7 @@ void Renderer::BeginCopyDocument() {
 
 void Renderer::SetupPageMetrics() {
   auto& s = print_state_;
-  canvas_.SetPointFont(kFaceName, kMeasuringPoints);
+  canvas_.SetPointFont(platform::kReportFace, kMeasuringPoints);
   s.BaseCellWidth = canvas_.TextWidth("MMMMMMMMMM") / 10;
   s.PixelsPerInch = canvas_.FontPixelsPerInch();
   s.BaseLineHeight = RoundPixels(static_cast<Real>(s.PixelsPerInch) / 6);
@@ -58,7 +57,7 @@ void Renderer::InitFontTemplate() {
   f.lfQuality = 2;          // PROOF_QUALITY
   f.lfPitchAndFamily = 49;  // FF_MODERN | FIXED_PITCH
   f.lfFaceName.fill(0);
-  std::memcpy(f.lfFaceName.data(), kFaceName, sizeof kFaceName - 1);
+  std::memcpy(f.lfFaceName.data(), platform::kReportFace, sizeof platform::kReportFace - 1);
 }
 
 void Renderer::RebuildFont() {

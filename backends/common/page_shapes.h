@@ -37,7 +37,8 @@ class PageShapes {
   void AddBox(platform::BrushStyle style, const Box& box);
 
   // The line pieces gathered, ordered by pen width, with those of one pen that touch or
-  // overlap on one horizontal or vertical joined into one; they are forgotten here.
+  // overlap on one horizontal or vertical joined into one, each from left to right or top to
+  // bottom; they are forgotten here.
   std::vector<Segment> TakeSegments();
   // The boxes of the brush `style`, which may overlap; the caller clears them once drawn.
   std::vector<Box>& Boxes(platform::BrushStyle style) {
@@ -52,6 +53,9 @@ class PageShapes {
       platform::BrushStyle::kDiagCross};
 
  private:
+  // Adds a piece of some length.
+  void AddSegment(const Segment& segment);
+
   std::vector<Segment> segments_;
   std::array<std::vector<Box>, 8> fills_;  // by brush style
 };

@@ -57,9 +57,11 @@ class SheetCanvas : public StatefulCanvas {
   const Font& TextFont() const {
     const Font* font = CurrentFont();
     if (font == nullptr)
-      throw platform::PrinterError("no font is installed that could print the text");
+      throw platform::PrinterError(kNoFont);
     return *font;
   }
+  // Why no text can be printed.
+  static constexpr char kNoFont[] = "no font is installed that could print the text";
   int dpi() const { return dpi_; }
   Fonts& fonts() { return fonts_; }
   PageShapes& shapes() { return shapes_; }

@@ -1,5 +1,6 @@
 #include "backends/pdf/background_deflater.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/printer.h"
@@ -7,47 +8,111 @@
 
 namespace lentar::backends::pdf {
 
+BackgroundDeflater::BackgroundDeflater(int level, std::size_t threads, std::size_t batch)
+    : level_(level), max_threads_(threads), batch_(std::max<std::size_t>(batch, 1)) {}
+
 BackgroundDeflater::~BackgroundDeflater() {
-  if (!thread_.joinable())
-    return;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
-  thread_.join();
+  work_.notify_all();
+  for (std::thread& thread : threads_)
+    thread.join();
 }
 
 void BackgroundDeflater::Submit(std::string& data) {
+  const std::lock_guard lock(mutex_);
+  ThrowFailure();
+  pieces_.emplace_back().data.swap(data);
+  // The caller fills a buffer that is large enough already.
+  if (!spares_.empty()) {
+    data.swap(spares_.back());
+    spares_.pop_back();
+  }
+  ++submitted_;
+  ++unclaimed_;
+  flushing_ = false;
+  if (unclaimed_ < batch_)
+    return;
+  if (idle_ > 0)
+    work_.notify_one();
+  else if (threads_.size() < max_threads_)
+    StartThread();
+}
+
+void BackgroundDeflater::StartThread() {
+  try {
+    // The job's signals are handled on its own thread only.
+    const system::TerminationSignalsHeld held;
+    threads_.emplace_back([this] { Run(); });
+  } catch (const std::system_error& error) {
+    // The pieces stay queued: the caller compresses them when it takes them.
+    throw platform::PrinterError(std::string("cannot start compressing the pages: ") +
+                                 error.what());
+  }
+}
+
+bool BackgroundDeflater::Ready() {
+  const std::lock_guard lock(mutex_);
+  return !pieces_.empty() && pieces_.front().done;
+}
+
+void BackgroundDeflater::Flush() {
+  bool wake = false;
   {
-    std::unique_lock lock(mutex_);
-    // The input is the thread's while it compresses.
-    changed_.wait(lock, [this] { return state_ != State::kCompressing; });
-    ThrowFailure();
-    input_.clear();
-    input_.swap(data);
-    state_ = State::kSubmitted;
+    const std::lock_guard lock(mutex_);
+    flushing_ = true;
+    // No thread is woken for nothing: a document of a few pages started none.
+    wake = unclaimed_ > 0 && idle_ > 0;
   }
-  if (!thread_.joinable()) {
-    try {
-      // The job's signals are handled on its own thread only.
-      const system::TerminationSignalsHeld held;
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error& error) {
-      const std::lock_guard lock(mutex_);
-      state_ = State::kIdle;
-      throw platform::PrinterError(std::string("cannot start compressing the pages: ") +
-                                   error.what());
-    }
-  }
-  changed_.notify_all();
+  if (wake)
+    work_.notify_all();
 }
 
 std::string_view BackgroundDeflater::Take() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return state_ == State::kDone; });
   ThrowFailure();
-  return output_;
+  Piece& piece = pieces_.front();
+  if (!piece.claimed) {
+    // No thread has it: it is compressed here rather than waited for.
+    piece.claimed = true;
+    --unclaimed_;
+    lock.unlock();
+    try {
+      if (!own_)
+        own_ = std::make_unique<Deflater>(level_);
+      taken_data_.assign(own_->Compress(piece.data));
+    } catch (const std::exception& error) {
+      throw platform::PrinterError(std::string("cannot compress the page: ") + error.what());
+    }
+    lock.lock();
+    Recycle(piece.data);
+  } else {
+    done_.wait(lock, [&] { return piece.done || failure_; });
+    ThrowFailure();
+    taken_data_.swap(piece.data);
+  }
+  pieces_.pop_front();
+  ++taken_;
+  return taken_data_;
+}
+
+void BackgroundDeflater::Recycle(std::string& buffer) {
+  if (spares_.size() < batch_) {
+    buffer.clear();
+    spares_.push_back(std::move(buffer));
+  }
+}
+
+void BackgroundDeflater::Clear() noexcept {
+  std::unique_lock lock(mutex_);
+  // The threads hold pieces of the queue until they are done with them.
+  done_.wait(lock, [this] { return busy_ == 0; });
+  pieces_.clear();
+  unclaimed_ = 0;
+  flushing_ = false;
+  submitted_ = taken_ = 0;
 }
 
 void BackgroundDeflater::ThrowFailure() const {
@@ -63,27 +128,52 @@ void BackgroundDeflater::ThrowFailure() const {
 }
 
 void BackgroundDeflater::Run() {
+  std::unique_lock lock(mutex_, std::defer_lock);
+  bool holding = false;  // pieces of the queue
   try {
     Deflater deflater(level_);
-    std::unique_lock lock(mutex_);
+    lock.lock();
+    std::vector<Piece*> mine;
     while (true) {
-      changed_.wait(lock, [this] { return state_ == State::kSubmitted || stopping_; });
+      ++idle_;
+      work_.wait(lock, [this] {
+        return stopping_ || unclaimed_ >= batch_ || (flushing_ && unclaimed_ > 0);
+      });
+      --idle_;
       if (stopping_)
         return;
-      state_ = State::kCompressing;
-      lock.unlock();
-      const std::string_view compressed = deflater.Compress(input_);
-      lock.lock();
-      output_.assign(compressed);
-      state_ = State::kDone;
-      changed_.notify_all();
+      // The first pieces not claimed, a batch of them; one at a time when the caller waits
+      // for them all, so that every thread gets some.
+      const std::size_t count = flushing_ ? 1 : batch_;
+      mine.clear();
+      for (std::size_t i = pieces_.size() - unclaimed_; mine.size() < count; ++i) {
+        pieces_[i].claimed = true;
+        mine.push_back(&pieces_[i]);
+      }
+      unclaimed_ -= mine.size();
+      ++busy_;
+      holding = true;
+      for (Piece* piece : mine) {
+        lock.unlock();
+        std::string compressed(deflater.Compress(piece->data));
+        lock.lock();
+        piece->data.swap(compressed);
+        piece->done = true;
+        Recycle(compressed);
+        done_.notify_all();
+      }
+      --busy_;
+      holding = false;
+      done_.notify_all();
     }
   } catch (...) {
-    // Whoever waits for the piece is told; the thread ends.
-    const std::lock_guard lock(mutex_);
+    // Whoever waits for a piece is told; the thread ends.
+    if (!lock.owns_lock())
+      lock.lock();
     failure_ = std::current_exception();
-    state_ = State::kDone;
-    changed_.notify_all();
+    if (holding)
+      --busy_;
+    done_.notify_all();
   }
 }
 

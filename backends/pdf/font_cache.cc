@@ -1,25 +1,19 @@
 #include "backends/pdf/font_cache.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
-
-#include "system/posix/unique_fd.h"
 
 namespace lentar::backends::pdf {
 namespace {
 
 constexpr char kMagic[] = "lentar font cache 1";
 // A cache of a few faces is a few kilobytes: anything larger is no cache of ours.
-constexpr off_t kMaxSize = 1 << 20;
+constexpr std::size_t kMaxSize = 1 << 20;
 
 // The variables by which fontconfig chooses its configuration files.
 constexpr const char* kVariables[] = {"FONTCONFIG_FILE",    "FONTCONFIG_PATH",
@@ -70,28 +64,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
-// The whole of the regular file at `path`, of at most kMaxSize bytes, without waiting (a FIFO)
-// and without following a link; false when it cannot be read so.
-bool ReadSmallFile(const std::string& path, std::string& text) {
-  const system::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!file)
-    return false;
-  struct stat status {};
-  bool read_all =
-      ::fstat(file.fd(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxSize;
-  std::array<char, 8192> buffer;
-  while (read_all) {
-    const ssize_t got = ::read(file.fd(), buffer.data(), buffer.size());
-    if (got <= 0) {
-      read_all = got == 0;
-      break;
-    }
-    text.append(buffer.data(), static_cast<std::size_t>(got));
-    read_all = text.size() <= static_cast<std::size_t>(kMaxSize);
-  }
-  return read_all;
-}
-
 // The next line of `text`, without its LF, taken off it; false at its end. A last line
 // without an LF is no line: the file was cut short.
 bool TakeLine(std::string_view& text, std::string_view& line) {
@@ -105,10 +77,13 @@ bool TakeLine(std::string_view& text, std::string_view& line) {
 
 }  // namespace
 
+FontCache::FontCache(const std::string& path)
+    : directory_(DirectoryOf(path)), name_(path.substr(path.find_last_of('/') + 1)) {}
+
 FaceLocations FontCache::Load() const {
   FaceLocations faces;
   std::string contents;
-  if (path_.empty() || !ReadSmallFile(path_, contents))
+  if (!directory_.Read(name_, contents, kMaxSize))
     return faces;
   std::string_view text = contents;
   std::string_view line;
@@ -148,8 +123,6 @@ FaceLocations FontCache::Load() const {
 }
 
 void FontCache::Save(const FaceLocations& faces, const std::vector<std::string>& watched) const {
-  if (path_.empty())
-    return;
   std::ostringstream out;
   out << kMagic << '\n' << EnvironmentLine() << '\n';
   for (const std::string& path : watched) {
@@ -165,31 +138,7 @@ void FontCache::Save(const FaceLocations& faces, const std::vector<std::string>&
         << location.index << '\t' << location.embolden << '\t' << std::string_view(slant, end)
         << '\t' << location.file << '\n';
   }
-  // The directory and the one above it ($XDG_CACHE_HOME or ~/.cache) are made when missing;
-  // the file is replaced whole, so that a job reading it meanwhile sees the old or the new.
-  const std::size_t slash = path_.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) {
-    const std::string directory = path_.substr(0, slash);
-    const std::size_t above = directory.find_last_of('/');
-    if (above != std::string::npos && above > 0)
-      ::mkdir(directory.substr(0, above).c_str(), 0700);
-    ::mkdir(directory.c_str(), 0700);
-  }
-  std::string temp = path_ + ".XXXXXX";
-  system::UniqueFd file(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!file)
-    return;
-  const std::string text = out.str();
-  bool written = true;
-  for (std::size_t done = 0; written && done < text.size();) {
-    const ssize_t put = ::write(file.fd(), text.data() + done, text.size() - done);
-    written = put > 0;
-    if (written)
-      done += static_cast<std::size_t>(put);
-  }
-  written = file.Close() == 0 && written;
-  if (!written || std::rename(temp.c_str(), path_.c_str()) != 0)
-    std::remove(temp.c_str());
+  directory_.Write(name_, out.str());
 }
 
 }  // namespace lentar::backends::pdf

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/common/font_request.h"
+#include "backends/pdf/cache_directory.h"
 #include "backends/pdf/face_location.h"
 
 namespace lentar::backends::pdf {
@@ -19,17 +20,19 @@ using FaceLocations = std::map<common::FaceRequest, FaceLocation>;
 // configuration makes it stale.
 class FontCache {
  public:
-  // Nothing is read or written with an empty path.
-  explicit FontCache(std::string path) : path_(std::move(path)) {}
+  // The file `path`, in a CacheDirectory; nothing is read or written with an empty path.
+  explicit FontCache(const std::string& path);
 
-  // The faces of the file; empty when it is missing, unreadable, of another form, or stale.
+  // The faces of the file; empty when it is missing, unreadable, of another form, or stale,
+  // or is no file of the user's own.
   FaceLocations Load() const;
   // Replaces the file with `faces` and the present times of `watched`. A cache that cannot
   // be written is no failure: the next job asks fontconfig again.
   void Save(const FaceLocations& faces, const std::vector<std::string>& watched) const;
 
  private:
-  std::string path_;
+  mutable CacheDirectory directory_;
+  std::string name_;
 };
 
 }  // namespace lentar::backends::pdf

@@ -1,7 +1,5 @@
 #include "backends/pdf/font_locator.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -41,6 +39,29 @@ std::vector<std::string> WatchedPaths(const FontconfigFunctions& fc) {
   return paths;
 }
 
+// Where the face that fontconfig prepared in `match` for `request` lies, and how it is to be
+// printed; nullopt for a face without a file.
+std::optional<FaceLocation> LocationOf(const FontconfigFunctions& fc,
+                                       const common::FaceRequest& request, FcPattern* match) {
+  FcChar8* file = nullptr;
+  if (fc.FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
+    return std::nullopt;
+  FaceLocation location;
+  location.file = reinterpret_cast<const char*>(file);
+  fc.FcPatternGetInteger(match, FC_INDEX, 0, &location.index);
+  FcBool embolden = FcFalse;
+  fc.FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+  int weight = 0;
+  location.embolden = embolden == FcTrue ||
+                      (request.weight >= common::kBoldWeight &&
+                       fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                       weight < FC_WEIGHT_BOLD);
+  FcMatrix* matrix = nullptr;
+  if (fc.FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch)
+    location.slant = matrix->xy;
+  return location;
+}
+
 }  // namespace
 
 FaceLocations& FontLocator::Faces() {
@@ -51,16 +72,13 @@ FaceLocations& FontLocator::Faces() {
   return faces_;
 }
 
-std::optional<FaceLocation> FontLocator::Locate(const common::FaceRequest& request) {
+std::optional<FaceLocation> FontLocator::Locate(const common::FaceRequest& request,
+                                                const Usable& usable) {
   const auto found = Faces().find(request);
-  // A face whose file went away is matched again.
-  if (found != faces_.end() && ::access(found->second.file.c_str(), R_OK) == 0)
+  // A face whose file went away or is no longer a face is matched again.
+  if (found != faces_.end() && usable(found->second))
     return found->second;
-  return Rematch(request);
-}
-
-std::optional<FaceLocation> FontLocator::Rematch(const common::FaceRequest& request) {
-  std::optional<FaceLocation> location = Match(request);
+  std::optional<FaceLocation> location = Match(request, usable);
   if (location) {
     Faces()[request] = *location;
     cache_.Save(faces_, WatchedPaths(*Fontconfig()));
@@ -68,7 +86,8 @@ std::optional<FaceLocation> FontLocator::Rematch(const common::FaceRequest& requ
   return location;
 }
 
-std::optional<FaceLocation> FontLocator::Match(const common::FaceRequest& request) const {
+std::optional<FaceLocation> FontLocator::Match(const common::FaceRequest& request,
+                                               const Usable& usable) const {
   const FontconfigFunctions* library = Fontconfig();
   if (library == nullptr)
     return std::nullopt;
@@ -82,28 +101,21 @@ std::optional<FaceLocation> FontLocator::Match(const common::FaceRequest& reques
   fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   fc.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = fc.FcFontMatch(nullptr, pattern, &result);
-  fc.FcPatternDestroy(pattern);
-  if (match == nullptr)
-    return std::nullopt;
+  // Every face, best first: the best may be one the PDF cannot embed (a CFF face).
+  FcFontSet* sorted = fc.FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
   std::optional<FaceLocation> location;
-  FcChar8* file = nullptr;
-  if (fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    location.emplace();
-    location->file = reinterpret_cast<const char*>(file);
-    fc.FcPatternGetInteger(match, FC_INDEX, 0, &location->index);
-    FcBool embolden = FcFalse;
-    fc.FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-    int weight = 0;
-    location->embolden = embolden == FcTrue ||
-                         (request.weight >= common::kBoldWeight &&
-                          fc.FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-                          weight < FC_WEIGHT_BOLD);
-    FcMatrix* matrix = nullptr;
-    if (fc.FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch)
-      location->slant = matrix->xy;
+  for (int i = 0; sorted != nullptr && i < sorted->nfont && !location; ++i) {
+    FcPattern* match = fc.FcFontRenderPrepare(nullptr, pattern, sorted->fonts[i]);
+    if (match == nullptr)
+      continue;
+    location = LocationOf(fc, request, match);
+    fc.FcPatternDestroy(match);
+    if (location && !usable(*location))
+      location.reset();
   }
-  fc.FcPatternDestroy(match);
+  if (sorted != nullptr)
+    fc.FcFontSetDestroy(sorted);
+  fc.FcPatternDestroy(pattern);
   return location;
 }
 

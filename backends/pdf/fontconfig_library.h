@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "backends/pdf/loaded_library.h"
+
 namespace lentar::backends::pdf {
 
 // Every function of fontconfig the PDF printer calls.
@@ -14,7 +16,9 @@ namespace lentar::backends::pdf {
   F(FcConfigGetFontDirs)               \
   F(FcConfigSubstitute)                \
   F(FcDefaultSubstitute)               \
-  F(FcFontMatch)                       \
+  F(FcFontRenderPrepare)               \
+  F(FcFontSetDestroy)                  \
+  F(FcFontSort)                        \
   F(FcPatternAddBool)                  \
   F(FcPatternAddInteger)               \
   F(FcPatternAddString)                \
@@ -30,9 +34,7 @@ namespace lentar::backends::pdf {
 
 // The functions, with the types their declarations give them.
 struct FontconfigFunctions {
-#define LENTAR_FONTCONFIG_POINTER(name) decltype(&::name) name = nullptr;
-  LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_FONTCONFIG_POINTER)
-#undef LENTAR_FONTCONFIG_POINTER
+  LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_FUNCTION_POINTER)
 };
 
 // libfontconfig, loaded on the first call and kept until the process ends; null when it

@@ -19,11 +19,17 @@ std::string PatternName(std::size_t index) {
 
 }  // namespace
 
-PdfCanvas::PdfCanvas(int dpi, std::string font_cache_path)
+PdfCanvas::PdfCanvas(int dpi, std::string font_cache_path, std::function<void()> abandon)
     : SheetCanvas(dpi, std::move(font_cache_path)),
+      abandon_(std::move(abandon)),
       text_([this](PdfFace& face) -> const std::string& {
         return fonts().ResourceName(face, *file_);
       }) {}
+
+void PdfCanvas::RequireReportFace() {
+  if (!fonts().HasFace({platform::kReportFace, 400, false}))
+    throw platform::PrinterError(kNoFont);
+}
 
 void PdfCanvas::BeginDocument(PdfFile& file, std::string matrix) {
   file_ = &file;
@@ -74,15 +80,21 @@ void PdfCanvas::RequirePage() const {
 
 void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   RequirePage();
-  const PdfFont& font = TextFont();
-  if (font.underline) {
-    // Under the whole cell, joined to the underline of the cell before.
-    const double top = y + font.ascent + font.underline_offset - font.underline_thickness / 2;
-    shapes().AddBox(
-        platform::BrushStyle::kSolid,
-        {static_cast<double>(x), top, x + font.Advance(code), top + font.underline_thickness});
+  try {
+    const PdfFont& font = TextFont();
+    if (font.underline) {
+      // Under the whole cell, joined to the underline of the cell before.
+      const double top = y + font.ascent + font.underline_offset - font.underline_thickness / 2;
+      shapes().AddBox(
+          platform::BrushStyle::kSolid,
+          {static_cast<double>(x), top, x + font.Advance(code), top + font.underline_thickness});
+    }
+    text_.Show(content_, font, x, y, code);
+  } catch (const platform::PrinterError&) {
+    // A page without its text is no page to deliver.
+    abandon_();
+    throw;
   }
-  text_.Show(content_, font, x, y, code);
 }
 
 void PdfCanvas::WriteFills() {

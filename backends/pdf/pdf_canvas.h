@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,16 @@ namespace lentar::backends::pdf {
 // show. The hatches are tiling patterns of the document.
 class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
  public:
-  // Fonts are found as PdfFonts finds them.
-  PdfCanvas(int dpi, std::string font_cache_path);
+  // Fonts are found as PdfFonts finds them. A character that cannot be printed (no face,
+  // a place that no page can hold) calls `abandon`, for the document to be given up, before
+  // its PrinterError passes on.
+  PdfCanvas(int dpi, std::string font_cache_path, std::function<void()> abandon);
   PdfCanvas(const PdfCanvas&) = delete;
   PdfCanvas& operator=(const PdfCanvas&) = delete;
 
+  // PrinterError unless a face can be found for the reports' text (platform::kReportFace):
+  // a document that could print none is not begun.
+  void RequireReportFace();
   // A document begins in `file`. `matrix` (the six numbers of a PDF matrix) takes printer
   // pixels to the page's default space: the patterns are laid out by it.
   void BeginDocument(PdfFile& file, std::string matrix);
@@ -49,6 +55,7 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
   // The patterns' objects, and their entry in the resource dictionary if there are any.
   void WritePatterns(PdfSyntax& resources);
 
+  std::function<void()> abandon_;
   PdfFile* file_ = nullptr;  // of the document
   std::string matrix_;
   std::array<int, 8> patterns_{};  // the document's pattern object of each brush style

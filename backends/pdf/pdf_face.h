@@ -9,16 +9,24 @@
 #include <memory>
 #include <string>
 
+#include "backends/pdf/face_cache.h"
+#include "backends/pdf/face_file.h"
 #include "backends/pdf/face_location.h"
+#include "backends/pdf/face_metrics.h"
 
 namespace lentar::backends::pdf {
 
 class PdfFace {
  public:
-  // The face at `location`; null when its file cannot be read as a scalable face.
-  static std::unique_ptr<PdfFace> Load(const FaceLocation& location);
+  // The face at `location`, from `cache` when it holds the face's file as it is, else read
+  // (and then kept in `cache`); null when its file is no regular file or no face the PDF
+  // can embed.
+  static std::unique_ptr<PdfFace> Load(const FaceLocation& location, FaceCache& cache);
+  PdfFace(const FaceLocation& location, const FileStamp& stamp, const FaceMetrics& metrics);
 
   const FaceLocation& location() const { return location_; }
+  // The version of the face's file it was read from.
+  const FileStamp& stamp() const { return stamp_; }
   const std::string& postscript_name() const { return postscript_name_; }
   bool italic() const { return italic_; }
   int units_per_em() const { return units_per_em_; }
@@ -59,6 +67,7 @@ class PdfFace {
 
  private:
   FaceLocation location_;
+  FileStamp stamp_;
   std::string postscript_name_;
   bool italic_ = false;
   int units_per_em_ = 1000;

@@ -1,7 +1,5 @@
 #include "backends/pdf/pdf_file.h"
 
-#include <stdexcept>
-
 #include "backends/pdf/pdf_syntax.h"
 
 namespace lentar::backends::pdf {
@@ -14,18 +12,16 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 
 PdfFile::PdfFile(platform::DocumentSink& sink, Deflater& deflater)
     : sink_(sink), deflater_(deflater) {
-  buffer_.reserve(kBlockSize + 64 * 1024);
   // The second line's bytes above 127 tell tools that the file is binary.
   buffer_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
 }
 
 int PdfFile::Reserve() {
-  offsets_.push_back(0);
-  return static_cast<int>(offsets_.size());
+  return offsets_.Reserve();
 }
 
 PdfSyntax PdfFile::StartObject(int number) {
-  offsets_.at(static_cast<std::size_t>(number) - 1) = flushed_ + buffer_.size();
+  offsets_.Set(number, flushed_ + buffer_.size());
   PdfSyntax out(buffer_);
   out.Integer(number).Integer(0).Operator("obj").NewLine();
   return out;
@@ -64,24 +60,29 @@ void PdfFile::WriteCompressedStream(int number, std::string_view dictionary,
 void PdfFile::Finish(int catalog, int info) {
   const int xref = Reserve();
   const std::uint64_t xref_offset = flushed_ + buffer_.size();
-  offsets_.back() = xref_offset;
-  // Entries of 1 + 5 bytes: type 1 and the offset, big-endian; the generation is 0.
-  std::string entries(6, '\0');  // object 0, free
-  entries.reserve((offsets_.size() + 1) * 6);
-  for (const std::uint64_t offset : offsets_) {
-    if (offset == 0)
-      throw std::logic_error("a reserved PDF object was not written");
-    entries += '\x01';
-    for (int shift = 32; shift >= 0; shift -= 8)
-      entries += static_cast<char>((offset >> shift) & 0xFF);
-  }
-  std::string dictionary;
-  PdfSyntax trailer(dictionary);
-  trailer.Name("Type").Name("XRef");
-  trailer.Name("W").BeginArray().Integer(1).Integer(5).Integer(0).EndArray();
-  trailer.Name("Size").Integer(xref + 1);
-  trailer.Name("Root").Reference(catalog).Name("Info").Reference(info);
-  WriteStream(xref, dictionary, entries);
+  // Entries of a type byte (1: in use) and the offset in as many bytes as the largest
+  // needs, big-endian; the generation is 0. Object 0 is the free one.
+  int offset_bytes = 1;
+  while (offset_bytes < 8 && (xref_offset >> (8 * offset_bytes)) != 0)
+    ++offset_bytes;
+  const std::size_t entry_size = 1 + static_cast<std::size_t>(offset_bytes);
+  PdfSyntax out = StartObject(xref);
+  out.BeginDictionary().Name("Type").Name("XRef");
+  out.Name("W").BeginArray().Integer(1).Integer(offset_bytes).Integer(0).EndArray();
+  out.Name("Size").Integer(xref + 1);
+  out.Name("Root").Reference(catalog).Name("Info").Reference(info);
+  out.Name("Length").Integer(
+      static_cast<std::int64_t>(static_cast<std::size_t>(xref + 1) * entry_size));
+  out.EndDictionary().Operator("stream").NewLine();
+  buffer_.append(entry_size, '\0');
+  offsets_.ForEach([&](std::uint64_t offset) {
+    buffer_ += '\x01';
+    for (int shift = 8 * (offset_bytes - 1); shift >= 0; shift -= 8)
+      buffer_ += static_cast<char>((offset >> shift) & 0xFF);
+    if (buffer_.size() >= kBlockSize)
+      Flush();
+  });
+  out.NewLine().Operator("endstream").NewLine().Operator("endobj").NewLine();
   PdfSyntax end(buffer_);
   end.Operator("startxref").NewLine();
   end.Integer(static_cast<std::int64_t>(xref_offset)).NewLine();

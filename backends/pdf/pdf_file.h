@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/pdf/object_offsets.h"
 #include "backends/pdf/pdf_deflate.h"
 #include "backends/pdf/pdf_syntax.h"
 #include "platform/document_sink.h"
 
 namespace lentar::backends::pdf {
 
-// What the file keeps of its objects is their offsets, 8 bytes each. The sink's failures
-// (PrinterError) pass through every call that writes.
+// What the file keeps of its objects is their offsets, a few bytes each (ObjectOffsets). The
+// sink's failures (PrinterError) pass through every call that writes.
 class PdfFile {
  public:
   // Writes the header.
@@ -34,11 +35,14 @@ class PdfFile {
   // The object `number` as a stream of `data`, compressed, with `dictionary` (entries
   // without the brackets) besides its length and filter.
   void WriteStream(int number, std::string_view dictionary, std::string_view data);
+  // `data` compressed as WriteStream compresses it; valid until the next call that writes a
+  // stream.
+  std::string_view Compress(std::string_view data) { return deflater_.Compress(data); }
   // The same with `compressed` compressed already.
   void WriteCompressedStream(int number, std::string_view dictionary, std::string_view compressed);
   // Ends the file: its cross-reference stream, whose trailer names `catalog` and `info`,
   // and the end mark; hands everything to the sink. Every reserved object must have been
-  // written.
+  // written. The stream is not compressed, so that it is written as it is made.
   void Finish(int catalog, int info);
 
  private:
@@ -49,8 +53,8 @@ class PdfFile {
   platform::DocumentSink& sink_;
   Deflater& deflater_;
   std::string buffer_;
-  std::uint64_t flushed_ = 0;           // bytes handed to the sink
-  std::vector<std::uint64_t> offsets_;  // of object n at n - 1
+  std::uint64_t flushed_ = 0;  // bytes handed to the sink
+  ObjectOffsets offsets_;
 };
 
 }  // namespace lentar::backends::pdf

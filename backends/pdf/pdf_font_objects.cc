@@ -1,17 +1,13 @@
 #include "backends/pdf/pdf_font_objects.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "backends/common/cp1250_unicode.h"
-#include "backends/pdf/font_subset.h"
 #include "backends/pdf/pdf_syntax.h"
-#include "platform/printer.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -23,13 +19,16 @@ struct UsedGlyphs {
   // blank's glyph is the blank's, not the no-break space's.
   std::map<std::uint16_t, char32_t> characters;
   std::vector<char32_t> printed;  // the characters of those glyphs, for the subset
+  // The codes printed (the code page's bytes), in their order, with their glyphs.
+  std::vector<std::pair<std::uint8_t, std::uint16_t>> codes;
 };
 
 // The objects of an embedded face besides the font dictionary.
 struct FontObjects {
   int descendant = 0;  // the CIDFont
   int descriptor = 0;
-  int program = 0;  // the font file
+  int program = 0;   // the font file
+  int encoding = 0;  // the CMap from the codes to the glyphs
   int to_unicode = 0;
 };
 
@@ -40,6 +39,7 @@ UsedGlyphs GlyphsUsed(const PdfFace& face) {
     if (!face.used()[byte])
       continue;
     const std::uint16_t glyph = face.Glyph(byte);
+    used.codes.emplace_back(byte, glyph);
     used.widths.emplace(glyph, face.PdfWidth(byte));
     const char32_t character = common::UnicodeOfCp1250(byte);
     if (glyph != 0 && character != 0xFFFD) {
@@ -48,12 +48,6 @@ UsedGlyphs GlyphsUsed(const PdfFace& face) {
     }
   }
   return used;
-}
-
-// The face's file whole, where no subset can be made of it.
-std::string WholeFile(const FaceLocation& location) {
-  std::ifstream in(location.file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Six capital letters that name the subset, from the glyphs in it, as PDF subsets are named.
@@ -72,41 +66,31 @@ std::string SubsetTag(const std::map<std::uint16_t, char32_t>& glyphs, const std
   return tag;
 }
 
-// The font program that embeds what the document used of `face`, and the name it goes by.
-struct FontProgram {
-  std::string data;
+// The font program that embeds what the document used of `face`, and the name it goes by:
+// a subset's tagged ("ABCDEF+Name").
+struct NamedProgram {
+  FontProgram program;
   std::string name;
 };
 
-// The subset of the glyphs used, its name tagged ("ABCDEF+Name"); where no subset can be
-// made, the face's whole file. PrinterError when there is neither.
-FontProgram ProgramOf(const PdfFace& face, const UsedGlyphs& used) {
+NamedProgram ProgramOf(const PdfFace& face, const UsedGlyphs& used, FontPrograms& programs,
+                       PdfFile& file) {
   std::vector<std::uint16_t> glyphs;
   for (const auto& [glyph, width] : used.widths)
     glyphs.push_back(glyph);
-  FontProgram program{SubsetFace(face.location(), glyphs, used.printed), face.postscript_name()};
-  if (!program.data.empty()) {
-    program.name = SubsetTag(used.characters, face.postscript_name()) + "+" + program.name;
-    return program;
-  }
-  // A face of a collection (index above 0) is no font program by itself: it is embedded
-  // only as a subset. A file that went away is no font at all.
-  if (face.location().index == 0)
-    program.data = WholeFile(face.location());
-  if (program.data.empty()) {
-    throw platform::PrinterError("cannot embed the font " + face.postscript_name() + " of " +
-                                 face.location().file);
-  }
-  return program;
+  NamedProgram named{programs.Make(face, glyphs, used.printed, file), face.postscript_name()};
+  if (named.program.subset)
+    named.name = SubsetTag(used.characters, face.postscript_name()) + "+" + named.name;
+  return named;
 }
 
-// The font that the pages name: a Type 0 font whose codes are the glyph numbers
-// (Identity-H).
+// The font that the pages name: a Type 0 font whose codes are the bytes of the code page,
+// one a cell, each mapped to its glyph by the CMap `objects.encoding`.
 void WriteType0Font(PdfFile& file, int number, const std::string& name,
                     const FontObjects& objects) {
   file.WriteObject(number, [&](PdfSyntax& font) {
     font.BeginDictionary().Name("Type").Name("Font").Name("Subtype").Name("Type0");
-    font.Name("BaseFont").Name(name).Name("Encoding").Name("Identity-H");
+    font.Name("BaseFont").Name(name).Name("Encoding").Reference(objects.encoding);
     font.Name("DescendantFonts").BeginArray().Reference(objects.descendant).EndArray();
     font.Name("ToUnicode").Reference(objects.to_unicode).EndDictionary();
   });
@@ -177,62 +161,122 @@ void WriteDescriptor(PdfFile& file, const PdfFace& face, const std::string& name
   });
 }
 
-void WriteFontFile(PdfFile& file, int number, const std::string& data) {
+void WriteFontFile(PdfFile& file, int number, const FontProgram& program) {
   std::string dictionary;
-  PdfSyntax(dictionary).Name("Length1").Integer(static_cast<std::int64_t>(data.size()));
-  file.WriteStream(number, dictionary, data);
+  PdfSyntax(dictionary).Name("Length1").Integer(program.length);
+  file.WriteCompressedStream(number, dictionary, program.compressed);
 }
 
-// The characters that the glyphs print, for text to be copied out of the pages.
-void WriteToUnicode(PdfFile& file, int number,
-                    const std::map<std::uint16_t, char32_t>& characters) {
+// A CMap program of one-byte codes, named `name`, of the character collection Adobe's
+// `ordering`, whose mappings `write_mappings(PdfSyntax&)` writes; as a stream with the
+// entries `dictionary`.
+template <typename WriteMappings>
+void WriteCMap(PdfFile& file, int number, std::string_view dictionary, std::string_view name,
+               std::string_view ordering, int type, WriteMappings&& write_mappings) {
   std::string map;
   PdfSyntax out(map);
   out.Name("CIDInit").Name("ProcSet").Operator("findresource").Operator("begin").NewLine();
   out.Integer(12).Operator("dict").Operator("begin").NewLine();
   out.Operator("begincmap").NewLine();
-  WriteSystemInfo(out, "UCS");
+  WriteSystemInfo(out, ordering);
   out.Operator("def").NewLine();
-  out.Name("CMapName").Name("Adobe-Identity-UCS").Operator("def").NewLine();
-  out.Name("CMapType").Integer(2).Operator("def").NewLine();
+  out.Name("CMapName").Name(name).Operator("def").NewLine();
+  out.Name("CMapType").Integer(type).Operator("def").NewLine();
   out.Integer(1).Operator("begincodespacerange").NewLine();
-  out.HexString(0, kGlyphCodeBytes).HexString(0xFFFF, kGlyphCodeBytes).NewLine();
+  out.HexString(0, 1).HexString(0xFF, 1).NewLine();
   out.Operator("endcodespacerange").NewLine();
-  // At most 100 entries to a block.
-  auto glyph = characters.begin();
-  while (glyph != characters.end()) {
-    const std::size_t count = std::min<std::size_t>(
-        100, static_cast<std::size_t>(std::distance(glyph, characters.end())));
-    out.Integer(static_cast<std::int64_t>(count)).Operator("beginbfchar").NewLine();
-    for (std::size_t i = 0; i < count; ++i, ++glyph) {
-      out.HexString(glyph->first, kGlyphCodeBytes);
-      // One UTF-16 unit: every character of code page 1250 is one.
-      out.HexString(static_cast<std::uint32_t>(glyph->second), 2).NewLine();
-    }
-    out.Operator("endbfchar").NewLine();
-  }
+  write_mappings(out);
   out.Operator("endcmap").NewLine();
   out.Operator("CMapName").Operator("currentdict").Name("CMap").Operator("defineresource");
   out.Operator("pop").NewLine();
   out.Operator("end").NewLine().Operator("end").NewLine();
-  file.WriteStream(number, "", map);
+  file.WriteStream(number, dictionary, map);
+}
+
+// `entries` in blocks of at most 100, as CMaps have them: "N begin<kind>", the entries
+// each written by `write(PdfSyntax&, const Entry&)` on a line, "end<kind>".
+template <typename Entry, typename Write>
+void WriteBlocks(PdfSyntax& out, std::string_view kind, const std::vector<Entry>& entries,
+                 Write&& write) {
+  for (std::size_t first = 0; first < entries.size(); first += 100) {
+    const std::size_t count = std::min<std::size_t>(100, entries.size() - first);
+    out.Integer(static_cast<std::int64_t>(count)).Operator("begin" + std::string(kind)).NewLine();
+    for (std::size_t i = first; i < first + count; ++i) {
+      write(out, entries[i]);
+      out.NewLine();
+    }
+    out.Operator("end" + std::string(kind)).NewLine();
+  }
+}
+
+// The glyphs of the codes: the CIDs of the descendant font, which are its glyph numbers.
+// Codes that follow each other with glyphs that do (the letters, in most faces) are one
+// range.
+void WriteEncoding(PdfFile& file, int number, const std::string& name, const UsedGlyphs& used) {
+  struct Range {
+    std::uint8_t first, last;
+    std::uint16_t glyph;  // of the first
+  };
+  std::vector<Range> ranges;
+  for (const auto& [code, glyph] : used.codes) {
+    Range* last = ranges.empty() ? nullptr : &ranges.back();
+    if (last != nullptr && code == last->last + 1 && glyph == last->glyph + (code - last->first))
+      last->last = code;
+    else
+      ranges.push_back({code, code, glyph});
+  }
+  std::vector<Range> singles;
+  std::vector<Range> runs;
+  for (const Range& range : ranges)
+    (range.first == range.last ? singles : runs).push_back(range);
+  std::string dictionary;
+  PdfSyntax entries(dictionary);
+  entries.Name("Type").Name("CMap").Name("CMapName").Name(name);
+  WriteSystemInfo(entries, "Identity");
+  WriteCMap(file, number, dictionary, name, "Identity", 1, [&](PdfSyntax& out) {
+    WriteBlocks(out, "cidrange", runs, [](PdfSyntax& line, const Range& range) {
+      line.HexString(range.first, 1).HexString(range.last, 1).Integer(range.glyph);
+    });
+    WriteBlocks(out, "cidchar", singles, [](PdfSyntax& line, const Range& range) {
+      line.HexString(range.first, 1).Integer(range.glyph);
+    });
+  });
+}
+
+// The characters that the codes print, for text to be copied out of the pages: a code
+// extracts as the first character that prints its glyph, none for the missing glyph.
+void WriteToUnicode(PdfFile& file, int number, const UsedGlyphs& used) {
+  std::vector<std::pair<std::uint8_t, char32_t>> characters;
+  for (const auto& [code, glyph] : used.codes) {
+    const auto character = used.characters.find(glyph);
+    if (character != used.characters.end())
+      characters.emplace_back(code, character->second);
+  }
+  WriteCMap(file, number, "", "Adobe-Identity-UCS", "UCS", 2, [&](PdfSyntax& out) {
+    WriteBlocks(out, "bfchar", characters, [](PdfSyntax& line, const auto& entry) {
+      // One UTF-16 unit: every character of code page 1250 is one.
+      line.HexString(entry.first, 1).HexString(static_cast<std::uint32_t>(entry.second), 2);
+    });
+  });
 }
 
 }  // namespace
 
-void WriteFontObjects(PdfFile& file, const PdfFace& face) {
+void WriteFontObjects(PdfFile& file, const PdfFace& face, FontPrograms& programs) {
   const UsedGlyphs used = GlyphsUsed(face);
-  const FontProgram program = ProgramOf(face, used);
+  const NamedProgram program = ProgramOf(face, used, programs, file);
   FontObjects objects;
   objects.descendant = file.Reserve();
   objects.descriptor = file.Reserve();
   objects.program = file.Reserve();
+  objects.encoding = file.Reserve();
   objects.to_unicode = file.Reserve();
   WriteType0Font(file, face.object(), program.name, objects);
   WriteCidFont(file, program.name, objects, used);
   WriteDescriptor(file, face, program.name, objects);
-  WriteFontFile(file, objects.program, program.data);
-  WriteToUnicode(file, objects.to_unicode, used.characters);
+  WriteFontFile(file, objects.program, program.program);
+  WriteEncoding(file, objects.encoding, program.name + "-CP1250", used);
+  WriteToUnicode(file, objects.to_unicode, used);
 }
 
 }  // namespace lentar::backends::pdf

@@ -14,25 +14,24 @@ constexpr int kScalingDecimals = 4;
 
 }  // namespace
 
-PdfFonts::PdfFonts(std::string cache_path) : locator_(std::move(cache_path)) {}
+PdfFonts::PdfFonts(std::string cache_path)
+    : cache_directory_(DirectoryOf(cache_path)),
+      face_cache_(cache_directory_),
+      programs_(cache_directory_),
+      locator_(std::move(cache_path)) {}
 
 PdfFace* PdfFonts::Face(const common::FaceRequest& request) {
   const auto found = requested_.find(request);
   if (found != requested_.end())
     return found->second;
-  const auto load = [this](const std::optional<FaceLocation>& location) -> PdfFace* {
-    if (!location)
-      return nullptr;
-    auto& loaded = faces_[*location];
+  PdfFace* face = nullptr;
+  locator_.Locate(request, [&](const FaceLocation& location) {
+    auto& loaded = faces_[location];
     if (!loaded)
-      loaded = PdfFace::Load(*location);
-    return loaded.get();
-  };
-  PdfFace* face = load(locator_.Locate(request));
-  // The cache may name a file that is no longer the face it was (replaced by another file):
-  // fontconfig is asked again.
-  if (face == nullptr)
-    face = load(locator_.Rematch(request));
+      loaded = PdfFace::Load(location, face_cache_);
+    face = loaded.get();
+    return face != nullptr;
+  });
   requested_.emplace(request, face);
   return face;
 }
@@ -87,7 +86,7 @@ const std::string& PdfFonts::ResourceName(PdfFace& face, PdfFile& file) {
 
 void PdfFonts::WriteUsed(PdfFile& file, PdfSyntax& resources) {
   for (PdfFace* face : used_) {
-    WriteFontObjects(file, *face);
+    WriteFontObjects(file, *face, programs_);
     resources.Name(face->resource()).Reference(face->object());
   }
 }

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "backends/common/font_request.h"
+#include "backends/pdf/cache_directory.h"
+#include "backends/pdf/face_cache.h"
 #include "backends/pdf/font_locator.h"
+#include "backends/pdf/font_programs.h"
 #include "backends/pdf/pdf_face.h"
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_syntax.h"
@@ -41,8 +44,11 @@ struct PdfFont {
 
 class PdfFonts {
  public:
-  // Faces are found through fontconfig, its answers kept in `cache_path` (none if empty).
+  // Faces are found through fontconfig, its answers kept in `cache_path` (none if empty);
+  // the faces' metrics and the subsets made are kept beside it.
   explicit PdfFonts(std::string cache_path);
+  PdfFonts(const PdfFonts&) = delete;
+  PdfFonts& operator=(const PdfFonts&) = delete;
 
   // As CairoFonts does: null when no face can be found or the size is 0.
   const PdfFont* FromLogFont(const platform::LogFont& font) {
@@ -52,6 +58,8 @@ class PdfFonts {
     return Make(common::RequestOf(face, points, dpi));
   }
 
+  // Whether a face can be found for `request`.
+  bool HasFace(const common::FaceRequest& request) { return Face(request) != nullptr; }
   // A document begins, printing nothing yet.
   void BeginDocument();
   // The resource name by which the current document prints in `face` ("F3").
@@ -64,6 +72,9 @@ class PdfFonts {
   const PdfFont* Make(const common::FontRequest& request);
   PdfFace* Face(const common::FaceRequest& request);
 
+  CacheDirectory cache_directory_;
+  FaceCache face_cache_;
+  FontPrograms programs_;
   FontLocator locator_;
   std::map<common::FaceRequest, PdfFace*> requested_;       // null: none found
   std::map<FaceLocation, std::unique_ptr<PdfFace>> faces_;  // each file's face once

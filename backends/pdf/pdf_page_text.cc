@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "backends/common/blank_cells.h"
-#include "backends/pdf/pdf_font_objects.h"
 #include "backends/pdf/pdf_number.h"
 #include "backends/pdf/pdf_syntax.h"
 
@@ -19,10 +18,12 @@ constexpr double kPositionTolerance = 0.2;
 // The stroke that emboldens a face that has no bold one, as a share of its em.
 constexpr double kEmboldening = 1.0 / 24;
 
+constexpr std::uint8_t kBlank = ' ';
+
 }  // namespace
 
 void PdfPageText::BeginPage() {
-  in_text_ = in_run_ = in_hex_ = positioned_ = false;
+  in_text_ = in_run_ = in_string_ = positioned_ = false;
   run_font_ = nullptr;
   face_ = nullptr;
   size_ = 0;
@@ -31,39 +32,67 @@ void PdfPageText::BeginPage() {
   slant_ = 0;
 }
 
-// Inline, for it runs for every glyph of every page.
-inline void PdfPageText::AddGlyph(std::string& content, const PdfFont& font, std::uint8_t code,
-                                  double x) {
-  font.face->Use(code);
+void PdfPageText::Adjust(std::string& content, const PdfFont& font, double delta) {
+  // An adjustment moves the pen back by its value in thousandths of the scaled em.
+  const double em = font.size * font.scaling / 100;
+  const double adjustment = RoundedNumber(-delta * 1000 / em, kAdjustmentDecimals);
+  if (adjustment == 0)
+    return;
   PdfSyntax out(content);
   if (!in_run_) {
     out.BeginArray();
     in_run_ = true;
   }
-  const double delta = x - pen_x_;
-  if (std::abs(delta) > kPositionTolerance) {
-    // An adjustment moves the pen back by its value in thousandths of the scaled em.
-    const double em = font.size * font.scaling / 100;
-    const double adjustment = RoundedNumber(-delta * 1000 / em, kAdjustmentDecimals);
-    if (adjustment != 0) {
-      if (in_hex_) {
-        out.EndHexString();
-        in_hex_ = false;
-      }
-      out.Number(adjustment, kAdjustmentDecimals);
-      pen_x_ -= adjustment / 1000 * em;
-    }
+  if (in_string_) {
+    out.EndString();
+    in_string_ = false;
   }
-  if (!in_hex_) {
-    out.BeginHexString();
-    in_hex_ = true;
+  out.Number(adjustment, kAdjustmentDecimals);
+  pen_x_ -= adjustment / 1000 * em;
+}
+
+void PdfPageText::OpenString(std::string& content) {
+  PdfSyntax out(content);
+  if (!in_run_) {
+    out.BeginArray();
+    in_run_ = true;
   }
-  out.HexBytes(font.face->Glyph(code), kGlyphCodeBytes);
+  out.BeginString();
+  in_string_ = true;
+}
+
+// Inline, for it runs for every glyph of every page.
+[[gnu::always_inline]] inline void PdfPageText::AddGlyph(std::string& content, const PdfFont& font,
+                                                         std::uint8_t code, double x) {
+  font.face->Use(code);
+  if (const double delta = x - pen_x_; std::abs(delta) > kPositionTolerance) [[unlikely]]
+    Adjust(content, font, delta);
+  if (!in_string_) [[unlikely]]
+    OpenString(content);
+  // The font's code of a character is its byte (WriteFontObjects).
+  PdfSyntax(content).StringByte(code);
   pen_x_ += font.PdfAdvance(code);
+}
+
+[[gnu::always_inline]] inline void PdfPageText::AddBlanks(std::string& content, const PdfFont& font,
+                                                          double x) {
+  const int blanks = common::BlankCellsBetween(last_x_, x, run_blank_pitch_);
+  if (blanks == 0)
+    return;
+  const double step = (x - last_x_) / (blanks + 1);
+  for (int cell = 1; cell <= blanks; ++cell)
+    AddGlyph(content, font, kBlank, last_x_ + cell * step);
 }
 
 void PdfPageText::Show(std::string& content, const PdfFont& font, std::int32_t x, std::int32_t y,
                        std::uint8_t code) {
+  if (&font == run_font_ && y == run_y_) {
+    // The run goes on: most characters of a page.
+    AddBlanks(content, font, x);
+    AddGlyph(content, font, code, x);
+    last_x_ = x;
+    return;
+  }
   if (&font != baseline_font_ || y != baseline_y_) {
     baseline_font_ = &font;
     baseline_y_ = y;
@@ -76,20 +105,17 @@ void PdfPageText::Show(std::string& content, const PdfFont& font, std::int32_t x
   }
   const bool on_line = positioned_ && baseline_ == line_y_ && slant == slant_;
   if (&font == run_font_ && on_line) {
-    const std::uint8_t blank = ' ';
-    if (font.face->Glyph(blank) != 0) {
-      const int blanks = common::BlankCellsBetween(last_x_, x, font.Advance(blank));
-      const double step = (x - last_x_) / (blanks + 1);
-      for (int cell = 1; cell <= blanks; ++cell)
-        AddGlyph(content, font, blank, last_x_ + cell * step);
-    }
+    AddBlanks(content, font, x);
   } else {
     CloseRun(content);
     SelectFont(content, font);
     if (!on_line)
       MoveText(content, x, baseline_, slant);
     run_font_ = &font;
+    // The blanks between the run's characters are the face's blank, where it has one.
+    run_blank_pitch_ = font.face->Glyph(kBlank) != 0 ? font.Advance(kBlank) : 0;
   }
+  run_y_ = y;
   AddGlyph(content, font, code, x);
   last_x_ = x;
 }
@@ -146,11 +172,11 @@ void PdfPageText::MoveText(std::string& content, double x, double baseline, doub
 
 void PdfPageText::CloseRun(std::string& content) {
   PdfSyntax out(content);
-  if (in_hex_)
-    out.EndHexString();
+  if (in_string_)
+    out.EndString();
   if (in_run_)
     out.EndArray().Operator("TJ").NewLine();
-  in_hex_ = in_run_ = false;
+  in_string_ = in_run_ = false;
   run_font_ = nullptr;
 }
 

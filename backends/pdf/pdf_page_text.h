@@ -12,10 +12,11 @@
 namespace lentar::backends::pdf {
 
 // Writes characters as glyph runs: consecutive characters of one font on one line are one
-// TJ string of glyph numbers, the blank cells inside it blank glyphs and any other step a
-// position adjustment; a new line moves the text position. What the text state holds (font
-// and size, horizontal scaling, rendering mode) and the slant of the text matrix are
-// written only where they change; every page starts from PDF's initial text state.
+// TJ string of their bytes (the codes of the document's fonts, one byte a cell), the blank
+// cells inside it blanks and any other step a position adjustment; a new line moves the text
+// position. What the text state holds (font and size, horizontal scaling, rendering mode) and the
+// slant of the text matrix are written only where they change; every page starts from PDF's initial
+// text state.
 //
 // The first character opens a text object, which stays open, with the run of the last
 // character, until End: the content written in between must be the text's alone.
@@ -42,15 +43,23 @@ class PdfPageText {
   void SelectFont(std::string& content, const PdfFont& font);
   void MoveText(std::string& content, double x, double baseline, double slant);
   void AddGlyph(std::string& content, const PdfFont& font, std::uint8_t code, double x);
+  // Moves the pen by `delta` pixels before the next glyph, where that is no nought.
+  void Adjust(std::string& content, const PdfFont& font, double delta);
+  // Opens the run's array, if need be, and a string in it.
+  void OpenString(std::string& content);
+  // The blank cells of the run between its last character and `x`, as blanks.
+  void AddBlanks(std::string& content, const PdfFont& font, double x);
   void CloseRun(std::string& content);
 
   FontResource resource_;
 
-  bool in_text_ = false;  // inside BT..ET
-  bool in_run_ = false;   // inside a TJ array
-  bool in_hex_ = false;   // inside a string of glyphs of it
+  bool in_text_ = false;    // inside BT..ET
+  bool in_run_ = false;     // inside a TJ array
+  bool in_string_ = false;  // inside a string of characters of it
   const PdfFont* run_font_ = nullptr;
-  bool positioned_ = false;  // the text position is set in this text object
+  std::int32_t run_y_ = 0;      // the top of the run's cells
+  double run_blank_pitch_ = 0;  // the advance of its blanks, 0 without a blank glyph
+  bool positioned_ = false;     // the text position is set in this text object
   // The text state as written: font, size, scaling, rendering, slant.
   const PdfFace* face_ = nullptr;
   double size_ = 0;

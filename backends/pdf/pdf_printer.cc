@@ -12,9 +12,15 @@
 namespace lentar::backends::pdf {
 namespace {
 
-// libdeflate's level: the pages' content compresses within 5 % of its size at level 6, and
-// as fast as the next page is drawn, which level 6 is not (bench/README.md).
-constexpr int kCompressionLevel = 4;
+// libdeflate's level: at 6 a page's content (one byte a cell) is compressed on one thread in
+// less time than the next page takes to draw, 1.5 % smaller than at 4; the levels above cost
+// two to eight times as much for 2 to 4 % (bench/README.md).
+constexpr int kCompressionLevel = 6;
+// The threads that compress the pages, the pages each takes at a time, and how many may
+// wait to be written (bench/README.md).
+constexpr std::size_t kCompressionThreads = 2;
+constexpr std::size_t kPagesABatch = 8;
+constexpr std::size_t kMaxPagesWaiting = 4 * kPagesABatch;
 
 // "D:YYYYMMDDHHMMSSZ", the present time in UTC.
 std::string PdfDate() {
@@ -35,16 +41,6 @@ struct PdfPrinter::Document {
   PdfPageTree tree;
   std::string prologue;  // of every page
   std::string media_box;
-  // The page whose content the background deflater holds: its object, its content's.
-  int pending_page = 0;
-  int pending_parent = 0;
-  int pending_contents = 0;
-  // The first page's content, kept here rather than handed over and compressed on this
-  // thread: a document of one page (most jobs) then needs no second thread, and a longer
-  // one pays for it with the compression of one page.
-  bool first_page = true;
-  bool pending_held = false;  // the pending page's content is `held`
-  std::string held;
 };
 
 PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
@@ -52,9 +48,11 @@ PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::Docu
     : common::SheetPrinter(setup),
       sink_(std::move(sink)),
       information_(std::move(information)),
-      canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path))),
+      canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path),
+                                          [this] { Abandon(); })),
       deflater_(std::make_unique<Deflater>(kCompressionLevel)),
-      background_(std::make_unique<BackgroundDeflater>(kCompressionLevel)) {}
+      background_(std::make_unique<BackgroundDeflater>(kCompressionLevel, kCompressionThreads,
+                                                       kPagesABatch)) {}
 
 PdfPrinter::~PdfPrinter() {
   if (document_)
@@ -76,7 +74,11 @@ void PdfPrinter::Guarded(Step&& step) {
 }
 
 void PdfPrinter::BeginDoc() {
-  document().Begin([this] { sink_->BeginDocument(); });
+  // Nothing is begun at the sink for a document that could print no text.
+  document().Begin([this] {
+    canvas_->RequireReportFace();
+    sink_->BeginDocument();
+  });
   Guarded([this] {
     document_ = std::make_unique<Document>(*sink_, *deflater_);
     const common::PaperLayout paper = Paper();
@@ -102,36 +104,29 @@ void PdfPrinter::BeginDoc() {
 }
 
 void PdfPrinter::EndPage() {
-  Document& d = *document_;
-  std::string& content = canvas_->EndPage();
-  WritePendingPage();
-  d.pending_page = d.file.Reserve();
-  d.pending_parent = d.tree.AddPage(d.pending_page);
-  d.pending_contents = d.file.Reserve();
-  d.pending_held = d.first_page;
-  if (d.first_page) {
-    d.held.swap(content);
-    d.first_page = false;
-  } else {
-    background_->Submit(content);
-  }
+  background_->Submit(canvas_->EndPage());
+  WritePages(false);
   sink_->EndPage();
 }
 
-void PdfPrinter::WritePendingPage() {
-  Document& d = *document_;
-  if (d.pending_page == 0)
-    return;
-  if (d.pending_held)
-    d.file.WriteStream(d.pending_contents, "", d.held);
-  else
-    d.file.WriteCompressedStream(d.pending_contents, "", background_->Take());
-  d.file.WriteObject(d.pending_page, [&d](PdfSyntax& page) {
-    page.BeginDictionary().Name("Type").Name("Page");
-    page.Name("Parent").Reference(d.pending_parent);
-    page.Name("Contents").Reference(d.pending_contents).EndDictionary();
-  });
-  d.pending_page = 0;
+void PdfPrinter::WritePages(bool all) {
+  if (all)
+    background_->Flush();
+  while (background_->pending() > 0 &&
+         (all || background_->pending() > kMaxPagesWaiting || background_->Ready())) {
+    Document& d = *document_;
+    // The page's objects are numbered as they are written, which keeps their offsets small
+    // (ObjectOffsets).
+    const int contents = d.file.Reserve();
+    d.file.WriteCompressedStream(contents, "", background_->Take());
+    const int page = d.file.Reserve();
+    const int parent = d.tree.AddPage(page);
+    d.file.WriteObject(page, [&](PdfSyntax& value) {
+      value.BeginDictionary().Name("Type").Name("Page");
+      value.Name("Parent").Reference(parent);
+      value.Name("Contents").Reference(contents).EndDictionary();
+    });
+  }
 }
 
 void PdfPrinter::NewPage() {
@@ -146,7 +141,7 @@ void PdfPrinter::EndDoc() {
   document().RequirePrinting();
   Guarded([this] {
     EndPage();
-    WritePendingPage();
+    WritePages(true);
     Document& d = *document_;
     const std::string resources = canvas_->EndDocument();
     const int root = d.tree.Finish(d.media_box + resources);
@@ -170,6 +165,7 @@ void PdfPrinter::EndDoc() {
 
 void PdfPrinter::Abandon() noexcept {
   canvas_->Abandon();
+  background_->Clear();
   document_.reset();
   document().Abandon();
   sink_->AbortDocument();

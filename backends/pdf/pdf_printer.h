@@ -22,9 +22,11 @@ struct PdfInformation {
 };
 
 // Every BeginDoc..EndDoc is one PDF whose bytes go to the sink as its pages end:
-// BeginDocument at BeginDoc, EndDocument at EndDoc. A failure of the sink is a
-// PrinterError; the document is then abandoned (AbortDocument) and the printer is no
-// longer printing. A document still open when the printer is destroyed is abandoned too.
+// BeginDocument at BeginDoc, EndDocument at EndDoc. BeginDoc fails, before the sink hears of
+// the document, when no face can be found for the reports' text (platform::kReportFace). A
+// failure of the sink, or of a character that cannot be printed, is a PrinterError; the
+// document is then abandoned (AbortDocument) and the printer is no longer printing. A
+// document still open when the printer is destroyed is abandoned too.
 // Fonts are found through fontconfig, with its answers kept in `font_cache_path` (none
 // when empty). The ends of the copies and of the job are the sink's.
 class PdfPrinter final : public common::SheetPrinter {
@@ -45,11 +47,12 @@ class PdfPrinter final : public common::SheetPrinter {
  private:
   struct Document;
 
-  // Hands the page's content to be compressed while the next is drawn, and writes the
-  // page before it.
+  // Hands the page's content to be compressed while the next pages are drawn, and writes
+  // the pages compressed by then.
   void EndPage();
-  // Writes the page whose content is being compressed, if any.
-  void WritePendingPage();
+  // Writes the pages whose content is compressed, in their order, waiting for those that
+  // keep the pages waiting within bounds; all of them when `all`.
+  void WritePages(bool all);
   // Runs `step` of the open document; when it fails, abandons the document and rethrows.
   template <typename Step>
   void Guarded(Step&& step);
@@ -58,7 +61,7 @@ class PdfPrinter final : public common::SheetPrinter {
   std::unique_ptr<platform::DocumentSink> sink_;
   PdfInformation information_;
   std::unique_ptr<PdfCanvas> canvas_;
-  // Compress the documents' streams: the pages' on a thread of their own, the others here.
+  // Compress the documents' streams: the pages' on threads of their own, the others here.
   std::unique_ptr<Deflater> deflater_;
   std::unique_ptr<BackgroundDeflater> background_;
   std::unique_ptr<Document> document_;  // while printing

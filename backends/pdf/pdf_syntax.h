@@ -14,7 +14,7 @@ namespace lentar::backends::pdf {
 
 // Writes tokens at the end of a string that it does not own, with a space before a token
 // only where PDF needs one: between two tokens of regular characters ("/Size 12", "12 0 R",
-// "0 Tr"), never next to a delimiter ("/Type/Page", "[1 0 R]>>", "<002A>-12.5<002B>").
+// "0 Tr"), never next to a delimiter ("/Type/Page", "[1 0 R]>>", "(AB)-12.5(C)").
 // Whatever the string held before counts: a token after "/F1" is spaced from it as after a
 // name. Every call returns the writer, for the next token.
 class PdfSyntax {
@@ -87,6 +87,37 @@ class PdfSyntax {
   }
   PdfSyntax& EndHexString() {
     out_ += '>';
+    return *this;
+  }
+  // A literal string written piece by piece: "(", its bytes, ")".
+  PdfSyntax& BeginString() {
+    out_ += '(';
+    return *this;
+  }
+  // The byte `byte` of a literal string, as it is but for the parentheses and the backslash,
+  // which are escaped, and CR and LF, which a reader would take for the end of a line (and
+  // CR LF for one byte) and which are written as escapes.
+  PdfSyntax& StringByte(std::uint8_t byte) {
+    switch (byte) {
+      case '(':
+      case ')':
+      case '\\':
+        out_ += '\\';
+        break;
+      case '\r':
+        out_ += "\\r";
+        return *this;
+      case '\n':
+        out_ += "\\n";
+        return *this;
+      default:
+        break;
+    }
+    out_ += static_cast<char>(byte);
+    return *this;
+  }
+  PdfSyntax& EndString() {
+    out_ += ')';
     return *this;
   }
   // `text` (UTF-8) as a text string, as PdfTextString writes it.

@@ -3,6 +3,7 @@
 // (/usr/lib/lentar), and reads a settings file that is itself a link to the administrator's
 // (/etc/lentar/LENTAR98.INI).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -50,10 +51,20 @@ TEST_F(InstalledLayout, ReadsTheSettingsBesideTheRealExecutableThroughALink) {
   EXPECT_FALSE(sandbox_.Exists("job.spl"));
 }
 
+// A display on which no X server listens.
+std::string SilentDisplay() {
+  int number = 4000 + static_cast<int>(::getpid() % 1000);
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+    ++number;
+  std::string display = ":";
+  display += std::to_string(number);
+  return display;
+}
+
 TEST_F(InstalledLayout, LoadsTheGtkModuleBesideTheRealExecutable) {
-  // The usage message loads the module, which finds no display and leaves the message to
-  // standard error, captioned with the real executable's name.
-  const std::string output = RunFromPath("LD_DEBUG=files", "");
+  // With a display named, the usage message loads the module, which finds no server there
+  // and leaves the message to standard error, captioned with the real executable's name.
+  const std::string output = RunFromPath("LD_DEBUG=files DISPLAY=" + SilentDisplay(), "");
   EXPECT_NE(output.find("file=" + sandbox_.PathOf("lentar_gtk.so") + " "), std::string::npos)
       << output;
   EXPECT_NE(output.find("lentar: Pro tisk z programu VERMIO.\n"), std::string::npos) << output;

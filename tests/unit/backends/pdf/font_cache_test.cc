@@ -17,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Any face the cache or fontconfig names will do.
+bool AnyFace(const backends::pdf::FaceLocation&) {
+  return true;
+}
+
 class FontCacheTest : public ::testing::Test {
  protected:
   FontCacheTest() {
@@ -91,14 +96,14 @@ TEST_F(FontCacheTest, ACacheThatCannotBeWrittenIsNoFailure) {
   cache.Save(faces_, {watched_});
   EXPECT_TRUE(cache.Load().empty());
   backends::pdf::FontLocator locator(dir_ + "/file/lentar/fonts");
-  EXPECT_TRUE(locator.Locate({"Courier New", 400, false}).has_value());
+  EXPECT_TRUE(locator.Locate({"Courier New", 400, false}, AnyFace).has_value());
 }
 
 TEST_F(FontCacheTest, TheLocatorTakesTheCachedFaceAndMatchesOnlyWhatIsMissing) {
   // A cached face of a family whose file exists, and a request the cache lacks.
   backends::pdf::FontLocator first(path_);
   const std::optional<backends::pdf::FaceLocation> regular =
-      first.Locate({"Courier New", 400, false});
+      first.Locate({"Courier New", 400, false}, AnyFace);
   ASSERT_TRUE(regular.has_value());
   backends::pdf::FaceLocations faces = backends::pdf::FontCache(path_).Load();
   ASSERT_EQ(faces.size(), 1u);
@@ -106,9 +111,9 @@ TEST_F(FontCacheTest, TheLocatorTakesTheCachedFaceAndMatchesOnlyWhatIsMissing) {
   faces[{"Courier New", 400, false}].index = 7;
   backends::pdf::FontCache(path_).Save(faces, {watched_});
   backends::pdf::FontLocator second(path_);
-  EXPECT_EQ(second.Locate({"Courier New", 400, false})->index, 7);
+  EXPECT_EQ(second.Locate({"Courier New", 400, false}, AnyFace)->index, 7);
   const std::optional<backends::pdf::FaceLocation> bold =
-      second.Locate({"Courier New", 700, false});
+      second.Locate({"Courier New", 700, false}, AnyFace);
   ASSERT_TRUE(bold.has_value());
   EXPECT_NE(bold->file, regular->file);
   EXPECT_EQ(backends::pdf::FontCache(path_).Load().size(), 2u);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +20,8 @@ namespace {
 class PdfPageTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::optional<FaceLocation> regular = FontLocator("").Locate({"Courier New", 400, false});
+    const std::optional<FaceLocation> regular = FontLocator("").Locate(
+        {"Courier New", 400, false}, [](const FaceLocation&) { return true; });
     ASSERT_TRUE(regular.has_value());
     FaceLocation bold = *regular;
     bold.embolden = true;
@@ -30,7 +30,7 @@ class PdfPageTextTest : public ::testing::Test {
     const std::pair<const char*, FaceLocation> variants[] = {
         {"R", *regular}, {"B", bold}, {"I", italic}};
     for (const auto& [name, location] : variants) {
-      faces_.push_back(PdfFace::Load(location));
+      faces_.push_back(PdfFace::Load(location, face_cache_));
       ASSERT_NE(faces_.back(), nullptr);
       names_[faces_.back().get()] = name;
     }
@@ -46,17 +46,8 @@ class PdfPageTextTest : public ::testing::Test {
     }
   }
 
-  // "{A}" in `text` becomes the glyph number of 'A' in the face, in hexadecimal.
-  std::string WithGlyphs(std::string text) const {
-    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at)) {
-      const unsigned glyph = faces_[0]->Glyph(static_cast<std::uint8_t>(text[at + 1]));
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "%04X", glyph);
-      text.replace(at, 3, hex);
-    }
-    return text;
-  }
-
+  CacheDirectory no_cache_{""};
+  FaceCache face_cache_{no_cache_};
   std::vector<std::unique_ptr<PdfFace>> faces_;
   std::map<const PdfFace*, std::string> names_;
   std::vector<PdfFont> fonts_;  // of each face, at 100 and at 50 pixels
@@ -86,33 +77,41 @@ TEST_F(PdfPageTextTest, WritesRunsAndTheTextStateWhereTheyChange) {
   const Case cases[] = {
       {"neighbouring cells are one string",
        {{kRegular, 0, 0, 'A'}, {kRegular, 60, 0, 'B'}},
-       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[<{A}{B}>]TJ\nET\n|R|AB"},
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(AB)]TJ\nET\n|R|AB"},
+      {"a string holds the bytes, the parentheses, backslash, CR and LF escaped",
+       {{kRegular, 0, 0, '('},
+        {kRegular, 60, 0, ')'},
+        {kRegular, 120, 0, '\\'},
+        {kRegular, 180, 0, '\r'},
+        {kRegular, 240, 0, '\n'},
+        {kRegular, 300, 0, '\xE8'}},
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(\\(\\)\\\\\\r\\n\xE8)]TJ\nET\n|R|\n\r()\\\xE8"},
       {"blank cells between are blank glyphs",
        {{kRegular, 0, 0, 'A'}, {kRegular, 180, 0, 'B'}},
-       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[<{A}{ }{ }{B}>]TJ\nET\n|R| AB"},
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(A  B)]TJ\nET\n|R| AB"},
       {"a step of no whole cell is an adjustment",
        {{kRegular, 0, 0, 'A'}, {kRegular, 90, 0, 'B'}},
-       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[<{A}>-300<{B}>]TJ\nET\n|R|AB"},
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(A)-300(B)]TJ\nET\n|R|AB"},
       {"a new line is a move from the line before",
        {{kRegular, 0, 0, 'A'}, {kRegular, 120, 100, 'B'}},
-       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[<{A}>]TJ\n120 -100 Td\n[<{B}>]TJ\nET\n|R|AB"},
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(A)]TJ\n120 -100 Td\n[(B)]TJ\nET\n|R|AB"},
       {"another size on the line changes the font only",
        {{kRegular, 0, 0, 'A'}, {kSmall, 60, 0, 'B'}},
-       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[<{A}>]TJ\n/R 50 Tf\n[<{B}>]TJ\nET\n|R R|AB"},
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(A)]TJ\n/R 50 Tf\n[(B)]TJ\nET\n|R R|AB"},
       {"an emboldened face is stroked too, the face after it no longer",
        {{kBold, 0, 0, 'A'}, {kRegular, 60, 0, 'B'}},
-       "BT\n/B 100 Tf\n4.167 w 2 Tr\n1 0 0 -1 0 80 Tm\n[<{A}>]TJ\n/R 100 Tf\n0 Tr\n[<{B}>]TJ\n"
+       "BT\n/B 100 Tf\n4.167 w 2 Tr\n1 0 0 -1 0 80 Tm\n[(A)]TJ\n/R 100 Tf\n0 Tr\n[(B)]TJ\n"
        "ET\n|B R|AB"},
       {"a slanted face is placed by the text matrix on every line",
        {{kItalic, 0, 0, 'A'}, {kItalic, 0, 100, 'B'}},
-       "BT\n/I 100 Tf\n1 0 0.2 -1 0 80 Tm\n[<{A}>]TJ\n1 0 0.2 -1 0 180 Tm\n[<{B}>]TJ\nET\n|I|AB"},
+       "BT\n/I 100 Tf\n1 0 0.2 -1 0 80 Tm\n[(A)]TJ\n1 0 0.2 -1 0 180 Tm\n[(B)]TJ\nET\n|I|AB"},
       {"a text object after the end starts at the origin, in the font it had",
        {{kRegular, 0, 0, 'A'}, {kEnd}, {kRegular, 60, 0, 'B'}},
-       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[<{A}>]TJ\nET\nBT\n1 0 0 -1 60 80 Tm\n[<{B}>]TJ\nET\n"
+       "BT\n/R 100 Tf\n1 0 0 -1 0 80 Tm\n[(A)]TJ\nET\nBT\n1 0 0 -1 60 80 Tm\n[(B)]TJ\nET\n"
        "|R|AB"},
       {"every page starts from the initial text state",
        {{kBold, 0, 0, 'A'}, {kPage}, {kBold, 0, 0, 'B'}},
-       "BT\n/B 100 Tf\n4.167 w 2 Tr\n1 0 0 -1 0 80 Tm\n[<{B}>]TJ\nET\n|B B|AB"},
+       "BT\n/B 100 Tf\n4.167 w 2 Tr\n1 0 0 -1 0 80 Tm\n[(B)]TJ\nET\n|B B|AB"},
       {"a page without text has none", {}, "||"},
   };
   for (const Case& c : cases) {
@@ -145,7 +144,7 @@ TEST_F(PdfPageTextTest, WritesRunsAndTheTextStateWhereTheyChange) {
                       [code](const auto& face) { return face->used()[code]; }))
         used += static_cast<char>(code);
     }
-    EXPECT_EQ(content + "|" + asked + "|" + used, WithGlyphs(c.expected));
+    EXPECT_EQ(content + "|" + asked + "|" + used, c.expected);
   }
 }
 

@@ -133,7 +133,8 @@ TEST_F(PdfPrinterTest, EmbedsSubsetsWithTheirCharactersAndTheDocumentInformation
     SCOPED_TRACE(line);
     ++faces;
     EXPECT_EQ(line[6], '+');
-    EXPECT_NE(line.find("CID TrueType      Identity-H       yes yes yes"), std::string::npos);
+    // One byte a cell: the codes are the code page's, mapped to the glyphs by the font.
+    EXPECT_NE(line.find("CID TrueType      Custom           yes yes yes"), std::string::npos);
   }
   EXPECT_EQ(faces, 3);
   const std::string info = Run("pdfinfo");
@@ -165,8 +166,8 @@ TEST_F(PdfPrinterTest, ASubsetIsSmallAndHoldsOnlyWhatTheDocumentUsed) {
 TEST_F(PdfPrinterTest, AFaceItLacksIsTheRegularFaceEmboldenedOrSlanted) {
   const std::string cache = ::testing::TempDir() + "lentar-synthetic-faces/fonts";
   backends::pdf::FontLocator locator(CachePath());
-  const std::optional<backends::pdf::FaceLocation> regular =
-      locator.Locate({"Courier New", 400, false});
+  const std::optional<backends::pdf::FaceLocation> regular = locator.Locate(
+      {"Courier New", 400, false}, [](const backends::pdf::FaceLocation&) { return true; });
   ASSERT_TRUE(regular.has_value());
   backends::pdf::FaceLocation bold = *regular;
   bold.embolden = true;

@@ -48,6 +48,14 @@ TEST(PdfSyntax, SpacesTokensOnlyWherePdfNeedsIt) {
          out.Operator("TJ");
        },
        "[<002A>-12.5<002B>]TJ"},
+      {"a literal string written piece by piece", "",
+       [](PdfSyntax& out) {
+         out.BeginArray().BeginString();
+         for (const char c : std::string("a(b)\\\r\n\xE8"))
+           out.StringByte(static_cast<std::uint8_t>(c));
+         out.EndString().Number(-12.5, 1).BeginString().StringByte('c').EndString().EndArray();
+       },
+       "[(a\\(b\\)\\\\\\r\\n\xE8)-12.5(c)]"},
       {"a hex string written piece by piece", "",
        [](PdfSyntax& out) {
          out.BeginHexString().HexBytes(0xFEFF, 2).HexBytes(0x41, 2).EndHexString();
