@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # the commands run by bash -c expand their own arguments, $1...
 # Prints the same generated report with lentar (to PDF, to PDF through cairo, to a trace,
 # and with drawing switched off) and with the tools a user would pick instead, and compares
 # pages per second, peak memory and bytes per page; then times a one-page job.
@@ -197,7 +198,8 @@ tables=$(awk -v one="$work/one" -v instructions="$work/instructions" '
       t[key] = median(a, times[key]); m[key] = median(b, times[key])
       rate[key] = pages[k] / (t[key] / 1e6)
     }
-    print "| tool | pages | runs | seconds (median) | pages/s | lentar→PDF pages/s ÷ its | peak memory (MiB) | bytes/page |"
+    print "| tool | pages | runs | seconds (median) | pages/s | lentar→PDF pages/s ÷ its |" \
+      " peak memory (MiB) | bytes/page |"
     print "|---|---:|---:|---:|---:|---:|---:|---:|"
     for (k = 1; k <= keys; ++k) {
       key = order[k]

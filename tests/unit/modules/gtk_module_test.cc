@@ -20,9 +20,10 @@ struct ModuleBackEnds {
   backends::console::ConsoleNotifier console;
   backends::console::HeadlessPrinterDialog headless;
   modules::ModuleNotifier notifier{module, console};
-  modules::ModulePrinterDialog dialog{module, headless, [] {
-    return modules::PrinterDialogStart{"cap", "/home/user/PDF/job.pdf"};
-  }};
+  modules::ModulePrinterDialog dialog{
+      module, headless, [] {
+        return modules::PrinterDialogStart{"cap", "/home/user/PDF/job.pdf"};
+      }};
 };
 
 // Without the module (an agent moved without it), the messages stay on standard error and
