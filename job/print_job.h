@@ -13,7 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
-#include "render/renderer.h"
+#include "render/print_state.h"
 #include "settings/settings.h"
 #include "spool/line_reader.h"
 #include "spool/spool_file.h"
@@ -70,8 +70,6 @@ class PrintJob {
   void LoadSettings();
   void SelectPrinter();
   void PrintCopy();
-  void ReadHeader();
-  void ApplyPageBreakRule();
   // Tells the printer that its job has ended, after the last copy or a stop.
   void EndPrinterJob();
 
@@ -79,9 +77,7 @@ class PrintJob {
   std::string& title_;
   JobState job_;
   spool::SpoolFile spool_file_;
-  spool::LineReader reader_;
   std::unique_ptr<platform::Printer> printer_;
-  std::optional<render::Renderer> renderer_;
   bool printer_job_ended_ = false;
 };
 
