@@ -4,6 +4,7 @@
 
 #include "job/copy_run.h"
 #include "job/fatal.h"
+#include "job/job_preview.h"
 #include "job/spool_header.h"
 
 namespace lentar::job {
@@ -43,14 +44,37 @@ void PrintJob::SelectPrinter() {
   // The window exists whether or not the dialog is run; after a confirmed choice it is
   // closed, otherwise it lives as long as the job.
   job_.frmDialog.emplace(environment_.make_printer_dialog(job_.SpoolFileName));
+  const bool ask = job_.JobSettings.AskPrinter;
+  const bool preview_always = environment_.preview_always && environment_.preview_always();
   std::optional<platform::PrinterSelection> chosen;
-  if (job_.JobSettings.AskPrinter) {
+  if (ask || preview_always) {
     // The dialog opens with the copies that the header asks for. A file that cannot be read
     // gives none, and is reported when the first copy reads it, as it would be without.
-    chosen = job_.frmDialog->dlgPrinter().Execute(
-        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(1));
-    if (!chosen)
+    const std::int32_t header_copies =
+        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(1);
+    // The preview reads the file that the job prints, and ends the job with the failure that
+    // printing would meet, once the dialog or the preview has been left.
+    std::optional<JobPreview> preview;
+    if (environment_.preview_sheet) {
+      preview.emplace(job_.JobSettings, job_.SpoolFileName, spool_file_, header_copies,
+                      [this](const platform::PrinterSelection* selection) {
+                        return environment_.preview_sheet(job_.SpoolFileName, selection);
+                      });
+    }
+    platform::PrinterDialog& dialog = job_.frmDialog->dlgPrinter();
+    bool confirmed = true;
+    if (ask) {
+      chosen = dialog.Execute(header_copies, {preview ? &*preview : nullptr, preview_always});
+      confirmed = chosen.has_value();
+    } else if (preview) {
+      confirmed = dialog.Preview(*preview);
+    }
+    if (preview)
+      preview->RethrowFailure();
+    if (!confirmed)
       FatalMessage("Tisk zrušen.");
+  }
+  if (chosen) {
     job_.frmDialog.reset();
     // The copies confirmed are printed in place of the header's: with the count set, the
     // header's ".ti" lines are read without effect.

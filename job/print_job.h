@@ -38,6 +38,14 @@ struct JobEnvironment {
   std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path,
                                                    const platform::PrinterSelection* chosen)>
       make_printer;
+  // The sheet that the printer make_printer makes prints on, for the preview. Throws
+  // platform::PrinterError as make_printer does. Where it is not given, no preview is shown.
+  std::function<platform::PrinterSheet(const std::string& spool_path,
+                                       const platform::PrinterSelection* chosen)>
+      preview_sheet = {};
+  // Whether the preview is to be shown before every job, also without the printer setup
+  // dialog; not given for never.
+  std::function<bool()> preview_always = {};
 };
 
 // The job's state under the names by which the host's behaviour describes it.

@@ -93,9 +93,10 @@ platform::PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* p
 
 }  // namespace
 
-std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(std::int32_t copies) {
+std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(
+    std::int32_t copies, const platform::PreviewOffer& preview) {
   if (!GtkDisplayAvailable())
-    return without_display_.Execute(copies);
+    return without_display_.Execute(copies, preview);
   const Window window(gtk_print_unix_dialog_new(kTitle, nullptr));
   auto* dialog = GTK_PRINT_UNIX_DIALOG(window.get());
   gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);

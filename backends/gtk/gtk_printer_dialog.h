@@ -27,7 +27,8 @@ class GtkPrinterDialog final : public platform::PrinterDialog {
   // and the pages chosen; the copies; the paper and the orientation of the page set-up.
   // Cancel, Escape and the close box give nullopt. Throws PrinterError for an OK on a choice
   // the agent cannot print to (an output file that is not a local one).
-  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies,
+                                                    const platform::PreviewOffer& preview) override;
 
  private:
   platform::PrinterDialog& without_display_;
