@@ -9,94 +9,24 @@
 
 #include "job/fatal.h"
 #include "tests/support/memory_job.h"
-#include "tests/support/trace_capture.h"
+#include "tests/support/traced_preview.h"
 
 namespace lentar::testing {
 namespace {
 
-// The trace printer's page as the preview's sheet: its pixels, no margins, every page printed.
-platform::PrinterSheet SheetOf(const backends::trace::TraceDevice& device) {
-  platform::PrinterSheet sheet;
-  sheet.setup.dpi = device.dpi;
-  sheet.setup.width_points = device.width * 72.0 / device.dpi;
-  sheet.setup.height_points = device.height * 72.0 / device.dpi;
-  sheet.setup.left_points = sheet.setup.top_points = 0;
-  sheet.setup.right_points = sheet.setup.bottom_points = 0;
-  sheet.printable_width = device.width;
-  sheet.printable_height = device.height;
-  sheet.destination = "trace";
-  return sheet;
-}
-
-// What a trace draws on each of its pages, the lines that begin and end them left out, and
-// the orientation of each page's document.
-struct TracePage {
-  std::string orientation;
-  std::string drawn;
+// The files of a preview, made before it and dropped after it.
+struct Files {
+  MemoryFileIo io;
 };
-std::vector<TracePage> PagesOf(const std::string& trace) {
-  std::vector<TracePage> pages;
-  std::string orientation;
-  for (std::size_t at = 0; at < trace.size();) {
-    const std::size_t end = trace.find('\n', at) + 1;
-    const std::string line = trace.substr(at, end - at);
-    at = end;
-    if (line.starts_with("begin ")) {
-      orientation = line.substr(6, line.find(' ', 6) - 6);
-      pages.push_back({orientation, ""});
-    } else if (line == "page\n") {
-      pages.push_back({orientation, ""});
-    } else if (line != "end\n") {
-      pages.back().drawn += line;
-    }
-  }
-  return pages;
-}
-
-std::string OrientationName(platform::Orientation orientation) {
-  return orientation == platform::Orientation::kPortrait ? "portrait" : "landscape";
-}
 
 // The preview of the report `spool` on the trace printer's page of `device`.
-class Preview {
+class Preview : public Files, public TracedPreview {
  public:
   Preview(const std::string& spool, const backends::trace::TraceDevice& device,
           const std::vector<std::pair<int, int>>& pages = {}, settings::JobSettings settings = {})
-      : settings_(settings),
-        capture_(device),
-        preview_(settings_, path_, file_, 1, [device, pages](const platform::PrinterSelection*) {
-          platform::PrinterSheet sheet = SheetOf(device);
-          sheet.pages = pages;
-          return sheet;
-        }) {
-    io.files[path_] = spool;
+      : TracedPreview(io, MemoryJob::kSpoolPath, device, pages, settings) {
+    io.files[MemoryJob::kSpoolPath] = spool;
   }
-
-  std::optional<platform::PreviewLayout> LayOut() {
-    auto layout = preview_.LayOut(nullptr, [this](int) -> platform::Canvas& { return Canvas(); });
-    // The pages are drawn on the trace printer's canvas in a document that stays open.
-    if (!capture_.printer().Printing())
-      capture_.printer().BeginDoc();
-    capture_.Take();
-    return layout;
-  }
-  // The page `page` of the layout, as the trace printer writes what is drawn of it.
-  std::string Draw(std::size_t page) {
-    EXPECT_TRUE(preview_.DrawPage(page, Canvas())) << "page " << page;
-    return capture_.Take();
-  }
-  job::JobPreview& preview() { return preview_; }
-
-  MemoryFileIo io;
-
- private:
-  platform::Canvas& Canvas() { return capture_.printer().GetCanvas(); }
-
-  std::string path_ = MemoryJob::kSpoolPath;
-  const settings::JobSettings settings_;
-  TraceCapture capture_;
-  spool::SpoolFile file_{io};
-  job::JobPreview preview_;
 };
 
 // A page of 5 lines of the default font at 600 dpi (one of 100 pixels), 64 cells wide (of 58
@@ -148,7 +78,7 @@ TEST(JobPreview, EveryPageIsDrawnAsTheJobDrawsIt) {
     job.device = SmallPage();
     job.io.files[MemoryJob::kSpoolPath] = c.spool;
     ASSERT_EQ(job.Run(), 0) << job.messages().front();
-    const std::vector<TracePage> printed = PagesOf(job.trace());
+    const std::vector<TracePage> printed = TracePages(job.trace());
 
     Preview preview(c.spool, job.device);
     const auto layout = preview.LayOut();
@@ -205,7 +135,7 @@ TEST(JobPreview, ThePagesChosenOfEachDocument) {
     for (std::size_t page = 0; page < layout->pages.size(); ++page) {
       // The trace writes the character's code: 65 for A.
       const std::string code = std::to_string(64 + layout->pages[page].ordinal);
-      EXPECT_NE(preview.Draw(page).find(' ' + code + " font="), std::string::npos);
+      EXPECT_NE(preview.Draw(page).value_or("").find(' ' + code + " font="), std::string::npos);
     }
   }
 }
