@@ -32,6 +32,17 @@ int RunProgram(const std::vector<std::string>& command_line,
             settings.announce_pdf_file = announce_pdf_file;
             return printers::ChoosePrinter(settings, spool_path, chosen);
           },
+      .preview_sheet =
+          [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
+            return printers::ChosenPrinterSheet(printers::LoadPrinterSettings(lookup), spool_path,
+                                                chosen);
+          },
+      .preview_always =
+          [&] {
+            const auto preview =
+                printers::LoadPrinterSettings(lookup).configuration.Find(config::kPreview);
+            return preview && preview->value == config::kPreviewAlways;
+          },
   };
   return job::RunAgent(environment, notifier, job::DefaultTitle(executable));
 }

@@ -60,6 +60,8 @@ constexpr std::array kKeys{
     KeyDescription{kArchive, "", "none",
                    "the archive: a PDF copy of every report printed, and the journal of the "
                    "jobs"},
+    KeyDescription{kPreview, "", "never",
+                   "always: the report's pages are shown before every job, to print or cancel"},
 };
 
 // What is wrong with `value` for `key`; empty when nothing is.
@@ -76,6 +78,8 @@ std::string Fault(std::string_view key, std::string_view value) {
            " (millimetres from 0 to 100: one value, or four for the top, right, bottom and "
            "left)";
   }
+  if (key == kPreview && value != kPreviewAlways && value != kPreviewNever)
+    return "invalid preview " + Quoted(value) + " (always or never)";
   if ((key == kPdfDirectory || key == kArchive) && !value.starts_with('/') &&
       !value.starts_with("~/")) {
     return Quoted(value) + " is not an absolute directory";

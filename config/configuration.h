@@ -21,6 +21,11 @@ inline constexpr char kPaper[] = "paper";                 // as LENTAR_PAPER
 inline constexpr char kPdfMargins[] = "pdf-margins";      // millimetres, one value or four
 inline constexpr char kPdfDirectory[] = "pdf-directory";  // of the default PDF printer
 inline constexpr char kArchive[] = "archive";             // a PDF copy of every document
+inline constexpr char kPreview[] = "preview";             // always, or never (the default)
+
+// The values of kPreview: the preview shown before every job, or only when asked for.
+inline constexpr char kPreviewAlways[] = "always";
+inline constexpr char kPreviewNever[] = "never";
 
 // What a key is, for a person checking a configuration.
 struct KeyDescription {

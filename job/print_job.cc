@@ -2,31 +2,20 @@
 
 #include <algorithm>
 
+#include "job/copy_run.h"
 #include "job/fatal.h"
+#include "job/job_preview.h"
 #include "job/spool_header.h"
-#include "render/pixel_math.h"
 
 namespace lentar::job {
-namespace {
-
-constexpr std::uint8_t kLandscapeMarker = 24;
-constexpr std::uint8_t kBlank = 32;
-
-}  // namespace
 
 PrintJob::PrintJob(JobEnvironment& environment, std::string& title)
-    : environment_(environment),
-      title_(title),
-      spool_file_(environment.io),
-      reader_(spool_file_, job_.Line,
-              [this] { FatalError("Nemohu číst soubor " + job_.SpoolFileName); }) {}
+    : environment_(environment), title_(title), spool_file_(environment.io) {}
 
 void PrintJob::RunPrintJob() {
   job_.CopiesLeft = 0;
   LoadSettings();
   SelectPrinter();
-  renderer_.emplace(job_.JobSettings, job_.Render, *printer_,
-                    [this] { return spool_file_.AtEnd(); });
   do {
     PrintCopy();
     printer_->EndCopy();
@@ -55,14 +44,37 @@ void PrintJob::SelectPrinter() {
   // The window exists whether or not the dialog is run; after a confirmed choice it is
   // closed, otherwise it lives as long as the job.
   job_.frmDialog.emplace(environment_.make_printer_dialog(job_.SpoolFileName));
+  const bool ask = job_.JobSettings.AskPrinter;
+  const bool preview_always = environment_.preview_always && environment_.preview_always();
   std::optional<platform::PrinterSelection> chosen;
-  if (job_.JobSettings.AskPrinter) {
+  if (ask || preview_always) {
     // The dialog opens with the copies that the header asks for. A file that cannot be read
     // gives none, and is reported when the first copy reads it, as it would be without.
-    chosen = job_.frmDialog->dlgPrinter().Execute(
-        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(1));
-    if (!chosen)
+    const std::int32_t header_copies =
+        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(1);
+    // The preview reads the file that the job prints, and ends the job with the failure that
+    // printing would meet, once the dialog or the preview has been left.
+    std::optional<JobPreview> preview;
+    if (environment_.preview_sheet) {
+      preview.emplace(job_.JobSettings, job_.SpoolFileName, spool_file_, header_copies,
+                      [this](const platform::PrinterSelection* selection) {
+                        return environment_.preview_sheet(job_.SpoolFileName, selection);
+                      });
+    }
+    platform::PrinterDialog& dialog = job_.frmDialog->dlgPrinter();
+    bool confirmed = true;
+    if (ask) {
+      chosen = dialog.Execute(header_copies, {preview ? &*preview : nullptr, preview_always});
+      confirmed = chosen.has_value();
+    } else if (preview) {
+      confirmed = dialog.Preview(*preview);
+    }
+    if (preview)
+      preview->RethrowFailure();
+    if (!confirmed)
       FatalMessage("Tisk zrušen.");
+  }
+  if (chosen) {
     job_.frmDialog.reset();
     // The copies confirmed are printed in place of the header's: with the count set, the
     // header's ".ti" lines are read without effect.
@@ -73,59 +85,11 @@ void PrintJob::SelectPrinter() {
 }
 
 void PrintJob::PrintCopy() {
-  const int open_error = spool_file_.Open(job_.SpoolFileName);
-  if (open_error == 0)
-    reader_.Prime();
-  if (open_error != 0 || spool_file_.FetchError() != 0) {
-    FatalError("Nemohu otevřít soubor " + job_.SpoolFileName);
-  }
-  ReadHeader();
-
-  render::Renderer& renderer = *renderer_;
-  renderer.BeginCopyDocument();
-  render::PrintState& state = job_.Render.PrintState;
-  while (!job_.Line.EndOfSpool) {
-    state.CursorX = state.LeftMarginX;
-    renderer.PrintLine(job_.Line.LineBuffer.bytes());
-    state.CursorY = render::AddPixels(state.CursorY, state.LineHeight);
-    ApplyPageBreakRule();
-    reader_.ReadSpoolLine();
-  }
-
-  if (printer_->Printing())
-    printer_->EndDoc();
-  printer_->GetCanvas().ReleaseFont();
-  if (spool_file_.Close() != 0)
-    FatalError("Nemohu zavřít soubor " + job_.SpoolFileName);
-}
-
-void PrintJob::ReadHeader() {
-  ReadHeaderLines(reader_, job_.Line, [this](const spool::ShortString& header) {
-    TakeCopies(header, job_.CopiesLeft);
-    if (const auto offset = HeaderValue(header, ".po"))
-      job_.Render.PrintState.PageOffset = *offset;
-  });
-  // The landscape marker line is consumed whole before the copy's document begins.
-  const spool::ShortString& line = job_.Line.LineBuffer;
-  if (!job_.Line.EndOfSpool && !line.empty() && line[0] == kLandscapeMarker) {
-    job_.Render.PrintState.LandscapeFlag = true;
-    printer_->SetOrientation(platform::Orientation::kLandscape);
-    reader_.ReadSpoolLine();
-  }
-}
-
-void PrintJob::ApplyPageBreakRule() {
-  const render::PrintState& state = job_.Render.PrintState;
-  if (printer_->PageHeight() >= std::int64_t{state.CursorY} + state.LineHeight)
-    return;
-  // No page is started for a file that ends here, nor for a last line that is a single
-  // control byte. A last line of one byte that puts something on paper does get the new
-  // page: on this one it would be printed below the printable area and lost. A blank puts
-  // nothing there unless underlined, and a page for it would stay empty.
-  const std::uint8_t last = job_.Line.NextChar;
-  const bool last_prints = last > kBlank || (last == kBlank && state.UnderlineFlag);
-  if (!spool_file_.AtEnd() || last_prints)
-    renderer_->StartNewPage();
+  CopyRun copy(job_.JobSettings, job_.SpoolFileName, spool_file_, job_.Line, job_.Render,
+               *printer_);
+  copy.Begin(job_.CopiesLeft);
+  copy.PrintLines();
+  copy.End();
 }
 
 void PrintJob::EndOpenDocument() {

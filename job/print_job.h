@@ -13,7 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
-#include "render/renderer.h"
+#include "render/print_state.h"
 #include "settings/settings.h"
 #include "spool/line_reader.h"
 #include "spool/spool_file.h"
@@ -38,6 +38,14 @@ struct JobEnvironment {
   std::function<std::unique_ptr<platform::Printer>(const std::string& spool_path,
                                                    const platform::PrinterSelection* chosen)>
       make_printer;
+  // The sheet that the printer make_printer makes prints on, for the preview. Throws
+  // platform::PrinterError as make_printer does. Where it is not given, no preview is shown.
+  std::function<platform::PrinterSheet(const std::string& spool_path,
+                                       const platform::PrinterSelection* chosen)>
+      preview_sheet = {};
+  // Whether the preview is to be shown before every job, also without the printer setup
+  // dialog; not given for never.
+  std::function<bool()> preview_always = {};
 };
 
 // The job's state under the names by which the host's behaviour describes it.
@@ -70,8 +78,6 @@ class PrintJob {
   void LoadSettings();
   void SelectPrinter();
   void PrintCopy();
-  void ReadHeader();
-  void ApplyPageBreakRule();
   // Tells the printer that its job has ended, after the last copy or a stop.
   void EndPrinterJob();
 
@@ -79,9 +85,7 @@ class PrintJob {
   std::string& title_;
   JobState job_;
   spool::SpoolFile spool_file_;
-  spool::LineReader reader_;
   std::unique_ptr<platform::Printer> printer_;
-  std::optional<render::Renderer> renderer_;
   bool printer_job_ended_ = false;
 };
 

@@ -61,16 +61,24 @@ void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text
   notifier_->ShowMessage(caption, text);
 }
 
-std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(std::int32_t copies) {
+std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(
+    std::int32_t copies, const platform::PreviewOffer& preview) {
   if (!dialog_ && !MayHaveDisplay())
-    return without_display_.Execute(copies);
+    return without_display_.Execute(copies, preview);
   if (!dialog_) {
     const auto make = module_.Function<MakePrinterDialogFunction>(kMakePrinterDialogSymbol);
     if (make == nullptr)
-      return without_display_.Execute(copies);
+      return without_display_.Execute(copies, preview);
     dialog_.reset(make(&without_display_, start_()));
   }
-  return dialog_->Execute(copies);
+  return dialog_->Execute(copies, preview);
+}
+
+bool ModulePrinterDialog::Preview(platform::ReportPreview& report) {
+  const auto show = module_.Function<PreviewFunction>(kPreviewSymbol);
+  if (show == nullptr)
+    return without_display_.Preview(report);
+  return show(&without_display_, &report);
 }
 
 }  // namespace lentar::modules

@@ -30,6 +30,7 @@ inline constexpr char kGtkModuleName[] = "lentar_gtk.so";
 inline constexpr char kMakeNotifierSymbol[] = "LentarMakeGtkNotifier";
 inline constexpr char kMakePrinterDialogSymbol[] = "LentarMakeGtkPrinterDialog";
 inline constexpr char kAnnounceSymbol[] = "LentarAnnounce";
+inline constexpr char kPreviewSymbol[] = "LentarShowGtkPreview";
 using MakeNotifierFunction = platform::Notifier* (*)(platform::Notifier* without_display);
 using MakePrinterDialogFunction =
     platform::PrinterDialog* (*)(platform::PrinterDialog* without_display,
@@ -37,6 +38,10 @@ using MakePrinterDialogFunction =
 // Shows a desktop notification with `summary` and `body` (plain text), without waiting for
 // the user; nothing where no notification service answers.
 using AnnounceFunction = void (*)(const std::string& summary, const std::string& body);
+// Shows the preview of `report` on the job's own printer, as PrinterDialog::Preview does, and
+// where GTK cannot open a display that of `without_display`.
+using PreviewFunction = bool (*)(platform::PrinterDialog* without_display,
+                                 platform::ReportPreview* report);
 
 // The GTK module, looked for at GtkModulePlaces.
 using GtkModule = system::LoadableModule;
@@ -65,13 +70,16 @@ class ModuleNotifier final : public platform::Notifier {
 // through (neither DBUS_SESSION_BUS_ADDRESS nor the bus of XDG_RUNTIME_DIR).
 void Announce(GtkModule& module, const std::string& summary, const std::string& body);
 
-// The module's printer setup dialog, made when it is run, on what `start` gives then.
+// The module's printer setup dialog, made when it is run, on what `start` gives then; and its
+// preview without the dialog, which needs nothing of `start`.
 class ModulePrinterDialog final : public platform::PrinterDialog {
  public:
   ModulePrinterDialog(GtkModule& module, platform::PrinterDialog& without_display,
                       std::function<PrinterDialogStart()> start)
       : module_(module), without_display_(without_display), start_(std::move(start)) {}
-  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies,
+                                                    const platform::PreviewOffer& preview) override;
+  bool Preview(platform::ReportPreview& report) override;
 
  private:
   GtkModule& module_;

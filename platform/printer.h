@@ -57,6 +57,18 @@ struct LogFont {
   friend bool operator==(const LogFont&, const LogFont&) = default;
 };
 
+// The pen, the brush and the current position of a canvas, as a canvas begins with them:
+// what it keeps from call to call besides its font.
+struct CanvasState {
+  Colour pen_colour = Colour::kBlack;
+  std::int32_t pen_width = 1;
+  Colour brush_colour = Colour::kBlack;
+  BrushStyle brush_style = BrushStyle::kSolid;
+  // Where the next LineTo starts.
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
 // The drawing surface of the printer. Font, pen and brush are state of the canvas: they
 // outlive pages and documents until changed.
 class Canvas {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/report_preview.h"
 
 namespace lentar::platform {
 
@@ -39,10 +40,16 @@ class PrinterDialog {
   virtual ~PrinterDialog() = default;
 
   // Lets the user choose and set up the printer, and the number of copies where the dialog
-  // asks for it, opening with `copies`. The choice when the user confirmed; nullopt when the
-  // user cancelled or the dialog could not be shown. Throws PrinterError when there is no
-  // printer to choose.
-  virtual std::optional<PrinterSelection> Execute(std::int32_t copies) = 0;
+  // asks for it, opening with `copies`; where it can, it offers the preview of `preview`, on
+  // the printer chosen, from which the user prints, goes back to the dialog or cancels. The
+  // choice when the user confirmed; nullopt when the user cancelled or the dialog could not be
+  // shown. Throws PrinterError when there is no printer to choose.
+  virtual std::optional<PrinterSelection> Execute(std::int32_t copies,
+                                                  const PreviewOffer& preview) = 0;
+  // Shows the preview of `report` on the printer that the job prints on without the dialog,
+  // from which the user prints or cancels. True to print: also where no preview can be shown,
+  // since the job then prints as it would without one; false when the user cancelled.
+  virtual bool Preview(ReportPreview& /*report*/) { return true; }
 };
 
 }  // namespace lentar::platform

@@ -5,24 +5,52 @@
 #include "printers/printer_kinds.h"
 
 namespace lentar::printers {
+namespace {
+
+// The printer that `chosen`, else LENTAR_PRINTER or the configuration, names, with its kind
+// and its target; nullopt for the system's default printer. Throws platform::PrinterError
+// for a name of no kind.
+struct NamedPrinter {
+  const PrinterKind* kind = nullptr;
+  std::string target;
+};
+std::optional<NamedPrinter> FindNamedPrinter(const PrinterSettings& settings,
+                                             const platform::PrinterSelection* chosen) {
+  const auto named = chosen != nullptr ? std::optional(config::Setting{chosen->printer, ""})
+                                       : settings.Find("LENTAR_PRINTER", config::kPrinter);
+  if (!named)
+    return std::nullopt;
+  const PrinterName name = ParsePrinterName(named->value);
+  if (name.kind == nullptr)
+    throw platform::PrinterError(named->Described(UnknownPrinter(named->value)));
+  return NamedPrinter{name.kind, TargetOf(settings, *named, *name.kind, name.target)};
+}
+
+}  // namespace
+
 std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings,
                                                  const std::string& spool_path,
                                                  const platform::PrinterSelection* chosen) {
   const PrinterRequest request{settings, spool_path, chosen};
-  const auto named = chosen != nullptr ? std::optional(config::Setting{chosen->printer, ""})
-                                       : settings.Find("LENTAR_PRINTER", config::kPrinter);
-  std::unique_ptr<platform::Printer> printer;
-  if (!named) {
-    printer = MakeDefaultPrinter(request);
-  } else {
-    const PrinterName name = ParsePrinterName(named->value);
-    if (name.kind == nullptr)
-      throw platform::PrinterError(named->Described(UnknownPrinter(named->value)));
-    printer = name.kind->make(TargetOf(settings, *named, *name.kind, name.target), request);
-  }
+  const auto named = FindNamedPrinter(settings, chosen);
+  std::unique_ptr<platform::Printer> printer =
+      named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
   if (chosen != nullptr)
     printer->SetOrientation(chosen->orientation);
   return printer;
+}
+
+platform::PrinterSheet ChosenPrinterSheet(const PrinterSettings& settings,
+                                          const std::string& spool_path,
+                                          const platform::PrinterSelection* chosen) {
+  const PrinterRequest request{settings, spool_path, chosen};
+  const auto named = FindNamedPrinter(settings, chosen);
+  if (!named)
+    return DefaultPrinterSheet(request);
+  if (named->kind->sheet == nullptr)
+    throw platform::PrinterError("the printer \"" + std::string(named->kind->name) +
+                                 ":\" has no preview");
+  return named->kind->sheet(named->target, request);
 }
 
 }  // namespace lentar::printers

@@ -7,6 +7,7 @@
 
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
+#include "platform/report_preview.h"
 #include "printers/printer_settings.h"
 
 namespace lentar::printers {
@@ -19,5 +20,13 @@ namespace lentar::printers {
 std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings,
                                                  const std::string& spool_path,
                                                  const platform::PrinterSelection* chosen);
+
+// The sheet that the printer ChoosePrinter makes prints the report on, for the preview: its
+// paper, printable area and resolution, the orientation and pages chosen in the dialog, and
+// where the report goes. Throws platform::PrinterError as ChoosePrinter does, and for a
+// printer that has no preview.
+platform::PrinterSheet ChosenPrinterSheet(const PrinterSettings& settings,
+                                          const std::string& spool_path,
+                                          const platform::PrinterSelection* chosen);
 
 }  // namespace lentar::printers

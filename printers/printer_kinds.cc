@@ -2,6 +2,7 @@
 
 #include "backends/trace/trace_printer.h"
 #include "printers/printer_options.h"
+#include "printers/printer_sheet.h"
 
 namespace lentar::printers {
 
@@ -9,6 +10,20 @@ std::unique_ptr<platform::Printer> MakeTracePrinter(const std::string& target,
                                                     const PrinterRequest& request) {
   return std::make_unique<backends::trace::TracePrinter>(target,
                                                          TraceDeviceFrom(request.settings.lookup));
+}
+
+platform::PrinterSheet TraceSheet(const std::string& target, const PrinterRequest& request) {
+  const backends::trace::TraceDevice device = TraceDeviceFrom(request.settings.lookup);
+  platform::PageSetup setup;
+  setup.dpi = device.dpi;
+  setup.width_points = device.width * 72.0 / device.dpi;
+  setup.height_points = device.height * 72.0 / device.dpi;
+  setup.left_points = setup.top_points = setup.right_points = setup.bottom_points = 0;
+  platform::PrinterSheet sheet = SheetOf(request, setup, target, ChosenPages::kIgnored);
+  // The trace printer's page is whole pixels, which the points only come near.
+  sheet.printable_width = device.width;
+  sheet.printable_height = device.height;
+  return sheet;
 }
 
 std::string TargetOf(const PrinterSettings& settings, const config::Setting& named,

@@ -9,6 +9,7 @@
 
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
+#include "platform/report_preview.h"
 #include "printers/printer_settings.h"
 
 namespace lentar::printers {
@@ -30,11 +31,16 @@ struct PrinterKind {
   };
   using Maker = std::unique_ptr<platform::Printer> (*)(const std::string& target,
                                                        const PrinterRequest& request);
+  using SheetMaker = platform::PrinterSheet (*)(const std::string& target,
+                                                const PrinterRequest& request);
 
   std::string_view name;
   Target target;
   // Makes the printer of `target`. Throws platform::PrinterError when it cannot be used.
   Maker make;
+  // The sheet that the printer `make` makes prints on, for the preview, or null for a kind
+  // that has none. Throws platform::PrinterError as `make` does.
+  SheetMaker sheet = nullptr;
 };
 
 // The kinds of the system the agent is built for (printer_kinds_posix.cc,
@@ -44,13 +50,19 @@ std::span<const PrinterKind> PrinterKinds();
 // The system's default printer, for a job that names none. Throws platform::PrinterError when
 // there is none.
 std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request);
+// The sheet that the system's default printer prints on, for the preview. Throws
+// platform::PrinterError as MakeDefaultPrinter does, and for a system whose printers have no
+// preview.
+platform::PrinterSheet DefaultPrinterSheet(const PrinterRequest& request);
 
 // The trace printer, every system's: TARGET the file the trace is written into, "-" standard
 // output; at LENTAR_DPI on the page of LENTAR_PAGE.
 std::unique_ptr<platform::Printer> MakeTracePrinter(const std::string& target,
                                                     const PrinterRequest& request);
+// Its sheet: the page without margins, every page printed.
+platform::PrinterSheet TraceSheet(const std::string& target, const PrinterRequest& request);
 inline constexpr PrinterKind kTraceKind{"trace", PrinterKind::Target::kPathOrStandardOutput,
-                                        MakeTracePrinter};
+                                        MakeTracePrinter, TraceSheet};
 
 // A printer's name taken apart: its kind among PrinterKinds and what follows the colon.
 struct PrinterName {

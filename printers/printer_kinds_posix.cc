@@ -13,6 +13,7 @@
 #include "printers/printer_archive.h"
 #include "printers/printer_kinds.h"
 #include "printers/printer_options.h"
+#include "printers/printer_sheet.h"
 #include "printers/selected_pages_printer.h"
 
 namespace lentar::printers {
@@ -61,14 +62,29 @@ std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                           JobOptions(request, destination))));
 }
 
+// The PDF printer's paper, at its resolution.
+platform::PageSetup PdfSetup(const PrinterRequest& request) {
+  return PageSetupFrom(request.settings, request.chosen, 600);
+}
+
+// The PNG printer's paper, at its resolution.
+platform::PageSetup PngSetup(const PrinterRequest& request) {
+  return PageSetupFrom(request.settings, request.chosen, 150);
+}
+
+// The file that the dialog chose for the PDF printer; empty for the printer's own names.
+std::string ChosenFile(const PrinterRequest& request) {
+  return request.chosen != nullptr ? request.chosen->output_file : "";
+}
+
 std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,
                                                    const std::string& directory,
                                                    std::string announce_reason) {
   std::unique_ptr<platform::DocumentSink> sink;
   std::string printed_in = directory;
-  if (request.chosen != nullptr && !request.chosen->output_file.empty()) {
-    sink = std::make_unique<backends::files::ChosenFileSink>(request.chosen->output_file);
-    printed_in = std::filesystem::path(request.chosen->output_file).parent_path().string();
+  if (const std::string file = ChosenFile(request); !file.empty()) {
+    sink = std::make_unique<backends::files::ChosenFileSink>(file);
+    printed_in = std::filesystem::path(file).parent_path().string();
   } else {
     auto files =
         std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
@@ -80,9 +96,15 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request
   }
   return WithChosenPages(
       request.chosen,
-      OwnPdfPrinter(request, PageSetupFrom(request.settings, request.chosen, 600),
+      OwnPdfPrinter(request, PdfSetup(request),
                     Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in),
                              std::move(sink))));
+}
+
+platform::PrinterSheet PdfFilesSheet(const PrinterRequest& request, const std::string& directory) {
+  const std::string file = ChosenFile(request);
+  return SheetOf(request, PdfSetup(request), file.empty() ? directory : file,
+                 ChosenPages::kPrinted);
 }
 
 std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
@@ -91,14 +113,25 @@ std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
                                   queue, request.chosen ? request.chosen->paper : ""));
 }
 
+platform::PrinterSheet CupsSheet(const std::string& queue, const PrinterRequest& request) {
+  return SheetOf(
+      request,
+      backends::cups::FindCupsDestination(queue, request.chosen ? request.chosen->paper : "").setup,
+      queue, ChosenPages::kPrinted);
+}
+
 std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
                                                   const PrinterRequest& request) {
   return PdfFilesPrinter(request, directory, "");
 }
 
+platform::PrinterSheet PdfSheet(const std::string& directory, const PrinterRequest& request) {
+  return PdfFilesSheet(request, directory);
+}
+
 std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
                                                   const PrinterRequest& request) {
-  const platform::PageSetup setup = PageSetupFrom(request.settings, request.chosen, 150);
+  const platform::PageSetup setup = PngSetup(request);
   return Archived(request, "png:" + AbsolutePath(directory),
                   modules::MakePngPrinter(setup, directory, ReportName(request.spool_path)),
                   [&](std::unique_ptr<platform::DocumentSink> sink) {
@@ -106,20 +139,28 @@ std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
                   });
 }
 
+platform::PrinterSheet PngSheet(const std::string& directory, const PrinterRequest& request) {
+  return SheetOf(request, PngSetup(request), directory, ChosenPages::kIgnored);
+}
+
 // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
 std::unique_ptr<platform::Printer> MakeCairoPdfPrinter(const std::string& directory,
                                                        const PrinterRequest& request) {
   return modules::MakeCairoPdfPrinter(
-      PageSetupFrom(request.settings, request.chosen, 600),
+      PdfSetup(request),
       std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path)));
+}
+
+platform::PrinterSheet CairoPdfSheet(const std::string& directory, const PrinterRequest& request) {
+  return SheetOf(request, PdfSetup(request), directory, ChosenPages::kIgnored);
 }
 
 constexpr std::array kKinds{
     kTraceKind,
-    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter},
-    PrinterKind{"png", PrinterKind::Target::kPath, MakePngPrinter},
-    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter},
-    PrinterKind{"cairo-pdf", PrinterKind::Target::kPath, MakeCairoPdfPrinter},
+    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter, PdfSheet},
+    PrinterKind{"png", PrinterKind::Target::kPath, MakePngPrinter, PngSheet},
+    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter, CupsSheet},
+    PrinterKind{"cairo-pdf", PrinterKind::Target::kPath, MakeCairoPdfPrinter, CairoPdfSheet},
 };
 
 }  // namespace
@@ -135,6 +176,13 @@ std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& requ
   if (no_cups.empty())
     no_cups = "no default destination";  // the PDF files are announced with a reason
   return PdfFilesPrinter(request, DefaultPdfDirectory(request.settings), no_cups);
+}
+
+platform::PrinterSheet DefaultPrinterSheet(const PrinterRequest& request) {
+  std::string no_cups;
+  if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
+    return SheetOf(request, destination->setup, destination->queue, ChosenPages::kPrinted);
+  return PdfFilesSheet(request, DefaultPdfDirectory(request.settings));
 }
 
 }  // namespace lentar::printers

@@ -31,4 +31,8 @@ std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& requ
   return MakeGdiPrinter("", request);
 }
 
+platform::PrinterSheet DefaultPrinterSheet(const PrinterRequest&) {
+  throw platform::PrinterError("the system's printers have no preview");
+}
+
 }  // namespace lentar::printers

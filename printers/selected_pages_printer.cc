@@ -38,19 +38,26 @@ std::optional<PageRanges> ParsePageRanges(std::string_view text) {
   return ranges;
 }
 
-std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelection* chosen,
-                                                   std::unique_ptr<platform::Printer> printer) {
+std::optional<PageRanges> ChosenPageRanges(const platform::PrinterSelection* chosen) {
   if (chosen == nullptr)
-    return printer;
+    return std::nullopt;
   for (const auto& [name, value] : chosen->job_options) {
     if (name != "page-ranges")
       continue;
     auto pages = ParsePageRanges(value);
     if (!pages)
       throw platform::PrinterError("invalid pages \"" + value + "\"");
-    return std::make_unique<SelectedPagesPrinter>(std::move(printer), std::move(*pages));
+    return pages;
   }
-  return printer;
+  return std::nullopt;
+}
+
+std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelection* chosen,
+                                                   std::unique_ptr<platform::Printer> printer) {
+  auto pages = ChosenPageRanges(chosen);
+  if (!pages)
+    return printer;
+  return std::make_unique<SelectedPagesPrinter>(std::move(printer), std::move(*pages));
 }
 
 SelectedPagesPrinter::SelectedPagesPrinter(std::unique_ptr<platform::Printer> printer,

@@ -23,9 +23,13 @@ using PageRanges = std::vector<std::pair<int, int>>;
 // CUPS's page-ranges form, "1-3,5,7-"; nullopt for any other text.
 std::optional<PageRanges> ParsePageRanges(std::string_view text);
 
-// `printer`, printing only the pages of each document that `chosen` (the dialog's choice, or
-// null) has as its "page-ranges" job option. Throws platform::PrinterError for ranges that
+// The pages of each document that `chosen` (the dialog's choice, or null) has as its
+// "page-ranges" job option; nullopt for none. Throws platform::PrinterError for ranges that
 // are none.
+std::optional<PageRanges> ChosenPageRanges(const platform::PrinterSelection* chosen);
+
+// `printer`, printing only the pages of each document of ChosenPageRanges(chosen). Throws
+// platform::PrinterError for ranges that are none.
 std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelection* chosen,
                                                    std::unique_ptr<platform::Printer> printer);
 

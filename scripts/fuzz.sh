@@ -19,7 +19,7 @@ CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" >/dev/null
 
 targets=(settings_fuzzer configuration_fuzzer spool_reader_fuzzer render_fuzzer print_job_fuzzer
-  pdf_writer_fuzzer journal_line_fuzzer)
+  preview_fuzzer pdf_writer_fuzzer journal_line_fuzzer)
 findings="$build/findings"
 logs="$build/logs"
 rm -rf "$logs"

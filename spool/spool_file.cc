@@ -1,5 +1,6 @@
 #include "spool/spool_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lentar::spool {
@@ -75,6 +76,19 @@ std::uint8_t SpoolFile::ReadChar() {
   if (byte != kCtrlZ)
     ++pos_;
   return byte;
+}
+
+int SpoolFile::Skip(std::uint64_t count) {
+  while (count > 0) {
+    if (const int error = Fill(); error != 0)
+      return error;
+    if (pos_ >= len_)
+      return 0;
+    const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(count, len_ - pos_));
+    pos_ += step;
+    count -= step;
+  }
+  return 0;
 }
 
 int SpoolFile::FetchError() {

@@ -57,6 +57,13 @@ class SpoolFile {
   // short while being read. ReadChar and AtEnd then behave as at the end of the file.
   bool EndedShort() const { return ended_short_; }
 
+  // How many bytes ReadChar has moved past since Open.
+  std::uint64_t Position() const { return bytes_read_ - (len_ - pos_); }
+  // Moves past the next `count` bytes without looking at them, to go on from a Position that
+  // an earlier reading of the file reached. Returns the error code of a read that failed, 0
+  // otherwise; a file that ends before is at its end, and EndedShort when it was cut short.
+  int Skip(std::uint64_t count);
+
  private:
   // Makes at least one unread byte available unless the file is at its end. Returns the
   // error code of the read, 0 when none failed.

@@ -8,21 +8,10 @@
 
 #include "backends/cairo/cairo_canvas.h"
 #include "backends/cairo/cairo_sink_stream.h"
+#include "backends/cairo/sheet_image.h"
 #include "backends/files/file_sink.h"
 
 namespace lentar::backends::cairo {
-
-struct PngPrinter::Page {
-  ~Page() {
-    if (cr != nullptr)
-      cairo_destroy(cr);
-    if (surface != nullptr)
-      cairo_surface_destroy(surface);
-  }
-
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-};
 
 PngPrinter::PngPrinter(platform::PageSetup setup, std::string directory, std::string base_name)
     : common::SheetPrinter(setup),
@@ -77,39 +66,21 @@ void PngPrinter::EndDoc() {
 }
 
 void PngPrinter::StartPage() {
-  const common::PaperLayout paper = Paper();
-  auto page = std::make_unique<Page>();
-  page->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                             common::PointsToPixels(paper.width, setup().dpi),
-                                             common::PointsToPixels(paper.height, setup().dpi));
-  page->cr = cairo_create(page->surface);
-  cairo_t* cr = page->cr;
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_translate(cr, common::PointsToPixels(paper.left, setup().dpi),
-                  common::PointsToPixels(paper.top, setup().dpi));
-  cairo_rectangle(cr, 0, 0, common::PointsToPixels(paper.printable_width, setup().dpi),
-                  common::PointsToPixels(paper.printable_height, setup().dpi));
-  cairo_clip(cr);
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-    throw platform::PrinterError(std::string("cannot draw the page: ") +
-                                 cairo_status_to_string(cairo_status(cr)));
-  }
+  page_ = std::make_unique<SheetImage>(Paper(), setup().dpi);
   ++page_number_;
-  page_ = std::move(page);
-  canvas_->BeginPage(cr);
+  canvas_->BeginPage(page_->context());
 }
 
 void PngPrinter::WritePage() {
   canvas_->EndPage();
-  const std::unique_ptr<Page> page = std::move(page_);
+  const std::unique_ptr<SheetImage> page = std::move(page_);
   const std::string name = PageName(document_, page_number_);
   files::FileSink later_page(directory_, [&name](int n) { return n == 1 ? name : std::string(); });
   files::FileSink& sink = page_number_ == 1 ? first_pages_ : later_page;
   sink.BeginDocument();
   CairoSinkStream stream(sink);
   const cairo_status_t status =
-      cairo_surface_write_to_png_stream(page->surface, &CairoSinkStream::Write, &stream);
+      cairo_surface_write_to_png_stream(page->surface(), &CairoSinkStream::Write, &stream);
   stream.Flush();
   stream.Check(status);
   sink.EndDocument();

@@ -13,6 +13,7 @@
 namespace lentar::backends::cairo {
 
 class CairoCanvas;
+class SheetImage;
 
 // Page p of the job's document d becomes DIRECTORY/BASE-d-p.png, written when the page
 // ends. Documents are numbered from 1 on: a document takes the first number after the
@@ -33,8 +34,6 @@ class PngPrinter final : public common::SheetPrinter {
   platform::Canvas& GetCanvas() override;
 
  private:
-  struct Page;
-
   std::string PageName(int document, int page) const;
   void BeginFirstPage();
   void StartPage();
@@ -43,7 +42,7 @@ class PngPrinter final : public common::SheetPrinter {
   std::string directory_;
   std::string base_name_;
   std::unique_ptr<CairoCanvas> canvas_;
-  std::unique_ptr<Page> page_;
+  std::unique_ptr<SheetImage> page_;
   files::FileSink first_pages_;  // names the first page of every document, and so its number
   int document_ = 0;
   int page_number_ = 0;

@@ -1,5 +1,5 @@
-// The drawing state that every canvas keeps between its calls: the pen, the brush and the
-// current position.
+// The drawing state that every canvas keeps between its calls, the pen, the brush and the
+// current position (platform::CanvasState), and the canvas that keeps it.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +8,7 @@
 
 namespace lentar::backends::common {
 
-struct CanvasState {
-  platform::Colour pen_colour = platform::Colour::kBlack;
-  std::int32_t pen_width = 1;
-  platform::Colour brush_colour = platform::Colour::kBlack;
-  platform::BrushStyle brush_style = platform::BrushStyle::kSolid;
-  // Where the next LineTo starts.
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
+using CanvasState = platform::CanvasState;
 
 // A canvas that keeps its pen, brush and position in a CanvasState. A back end draws a line
 // from the current position in DrawLine, and hears of a changed pen or brush in PenChanged

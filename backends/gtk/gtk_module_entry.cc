@@ -18,6 +18,11 @@ LentarMakeGtkPrinterDialog(lentar::platform::PrinterDialog* without_display,
   return new lentar::backends::gtk::GtkPrinterDialog(*without_display, start.queue, start.pdf_file);
 }
 
+extern "C" __attribute__((visibility("default"))) bool LentarShowGtkPreview(
+    lentar::platform::PrinterDialog* without_display, lentar::platform::ReportPreview* report) {
+  return lentar::backends::gtk::ShowPreview(*without_display, *report);
+}
+
 extern "C" __attribute__((visibility("default"))) void LentarAnnounce(const std::string& summary,
                                                                       const std::string& body) {
   lentar::backends::gtk::ShowNotification(summary, body);
@@ -28,4 +33,5 @@ static_assert(
     std::is_same_v<decltype(&LentarMakeGtkNotifier), lentar::modules::MakeNotifierFunction>);
 static_assert(std::is_same_v<decltype(&LentarMakeGtkPrinterDialog),
                              lentar::modules::MakePrinterDialogFunction>);
+static_assert(std::is_same_v<decltype(&LentarShowGtkPreview), lentar::modules::PreviewFunction>);
 static_assert(std::is_same_v<decltype(&LentarAnnounce), lentar::modules::AnnounceFunction>);

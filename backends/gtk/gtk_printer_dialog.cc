@@ -10,6 +10,7 @@
 
 #include "backends/gtk/gtk_display.h"
 #include "backends/gtk/gtk_job_options.h"
+#include "backends/gtk/gtk_preview_window.h"
 #include "paper/paper.h"
 
 namespace lentar::backends::gtk {
@@ -91,19 +92,45 @@ platform::PrinterSelection SelectionOf(GtkPrintUnixDialog* dialog, GtkPrinter* p
   return selection;
 }
 
+// Whether the dialog's "Print" can be pressed: not while the dialog is learning what the
+// printer chosen takes.
+bool TakesPrintNow(GtkPrintUnixDialog* dialog) {
+  GtkWidget* print = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  return print != nullptr && gtk_widget_is_sensitive(print);
+}
+
+// Whether the dialog takes "Tisk" now: it asks first whether a file that exists is to be
+// replaced, and refuses while it has not learnt what the printer chosen takes. The answer
+// "Tisk" of the preview goes through the same.
+bool TakesPrint(GtkDialog* dialog) {
+  gint answered = GTK_RESPONSE_NONE;
+  const gulong handler = g_signal_connect(dialog, "response",
+                                          G_CALLBACK(+[](GtkDialog*, gint response, gpointer data) {
+                                            *static_cast<gint*>(data) = response;
+                                          }),
+                                          &answered);
+  gtk_dialog_response(dialog, GTK_RESPONSE_OK);
+  g_signal_handler_disconnect(dialog, handler);
+  return answered == GTK_RESPONSE_OK;
+}
+
 }  // namespace
 
-std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(std::int32_t copies) {
+std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(
+    std::int32_t copies, const platform::PreviewOffer& preview) {
   if (!GtkDisplayAvailable())
-    return without_display_.Execute(copies);
+    return without_display_.Execute(copies, preview);
   const Window window(gtk_print_unix_dialog_new(kTitle, nullptr));
   auto* dialog = GTK_PRINT_UNIX_DIALOG(window.get());
   gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
   // The agent renders its documents itself, as PDF, and makes the copies itself, each a
-  // document of its own, for every printer: collated, one copy after the other.
-  gtk_print_unix_dialog_set_manual_capabilities(
-      dialog, static_cast<GtkPrintCapabilities>(GTK_PRINT_CAPABILITY_GENERATE_PDF |
-                                                GTK_PRINT_CAPABILITY_COPIES));
+  // document of its own, for every printer: collated, one copy after the other. It shows
+  // its preview itself: GTK's would hand the document to a viewer that prints it on its own.
+  int capabilities = GTK_PRINT_CAPABILITY_GENERATE_PDF | GTK_PRINT_CAPABILITY_COPIES;
+  if (preview.report != nullptr)
+    capabilities |= GTK_PRINT_CAPABILITY_PREVIEW;
+  gtk_print_unix_dialog_set_manual_capabilities(dialog,
+                                                static_cast<GtkPrintCapabilities>(capabilities));
   const PrintSettings initial(gtk_print_settings_new());
   gtk_print_settings_set_n_copies(initial.get(), copies);
   gtk_print_settings_set_collate(initial.get(), TRUE);
@@ -119,13 +146,42 @@ std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(std::int32_t
   gtk_print_unix_dialog_set_settings(dialog, initial.get());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 
-  // Escape and the close box give GTK_RESPONSE_DELETE_EVENT: cancelled, like Cancel.
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_OK)
-    return std::nullopt;
-  GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
-  if (printer == nullptr)
-    return std::nullopt;
-  return SelectionOf(dialog, printer);
+  for (;;) {
+    // Escape and the close box give GTK_RESPONSE_DELETE_EVENT: cancelled, like Cancel.
+    const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    if (response != GTK_RESPONSE_OK && response != GTK_RESPONSE_APPLY)
+      return std::nullopt;
+    // The preview, like "Tisk", waits until the dialog knows what the printer takes.
+    if (response == GTK_RESPONSE_APPLY && (preview.report == nullptr || !TakesPrintNow(dialog)))
+      continue;
+    GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+    if (printer == nullptr)
+      return std::nullopt;
+    platform::PrinterSelection selection = SelectionOf(dialog, printer);
+    if (response == GTK_RESPONSE_OK && (!preview.always || preview.report == nullptr))
+      return selection;
+    gtk_widget_hide(window.get());
+    switch (RunPreview(*preview.report, &selection, true)) {
+      case PreviewAnswer::kPrint:
+        if (response == GTK_RESPONSE_OK || TakesPrint(GTK_DIALOG(dialog)))
+          return selection;
+        break;  // back to the dialog, as after its own refusal
+      case PreviewAnswer::kBack:
+        break;
+      case PreviewAnswer::kCancel:
+        return std::nullopt;
+    }
+  }
+}
+
+bool GtkPrinterDialog::Preview(platform::ReportPreview& report) {
+  return ShowPreview(without_display_, report);
+}
+
+bool ShowPreview(platform::PrinterDialog& without_display, platform::ReportPreview& report) {
+  if (!GtkDisplayAvailable())
+    return without_display.Preview(report);
+  return RunPreview(report, nullptr, false) == PreviewAnswer::kPrint;
 }
 
 }  // namespace lentar::backends::gtk

@@ -27,12 +27,21 @@ class GtkPrinterDialog final : public platform::PrinterDialog {
   // and the pages chosen; the copies; the paper and the orientation of the page set-up.
   // Cancel, Escape and the close box give nullopt. Throws PrinterError for an OK on a choice
   // the agent cannot print to (an output file that is not a local one).
-  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override;
+  // With a report to preview, the dialog offers "Náhled": the preview of the choice, whose
+  // "Tisk" is the dialog's OK, "Zpět" returns to the dialog as it was left, and cancelling
+  // cancels the dialog; with `preview.always`, OK shows it too before it is taken.
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies,
+                                                    const platform::PreviewOffer& preview) override;
+  bool Preview(platform::ReportPreview& report) override;
 
  private:
   platform::PrinterDialog& without_display_;
   std::string current_printer_;
   std::string pdf_file_;
 };
+
+// The preview of `report` on the job's own printer, without "Zpět": true for "Tisk". Where no
+// display can be opened, that of `without_display`.
+bool ShowPreview(platform::PrinterDialog& without_display, platform::ReportPreview& report);
 
 }  // namespace lentar::backends::gtk

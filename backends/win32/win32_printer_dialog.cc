@@ -39,7 +39,8 @@ class DialogBlock {
 
 }  // namespace
 
-std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute(std::int32_t) {
+std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute(
+    std::int32_t, const platform::PreviewOffer&) {
   // The dialog opens with the default printer: without one there is nothing to set up, which
   // is the printer's failure, not the user's choice.
   DefaultPrinterName();

@@ -9,18 +9,13 @@
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
 #include "tests/support/desktop.h"
+#include "tests/support/printer_dialog_texts.h"
 #include "tests/support/private_cupsd.h"
 
 namespace lentar::testing {
 namespace {
 
-constexpr char kDialogTitle[] = "Nastavení tisku";
 constexpr char kFileChooserTitle[] = "Select a filename";
-// Three pages: A, B and C.
-constexpr char kThreePages[] =
-    "A\r\n\x0C"
-    "B\r\n\x0C"
-    "C\r\n";
 
 class GtkPrinterDialogTest : public DesktopTest {
  protected:
@@ -75,8 +70,8 @@ TEST_F(GtkPrinterDialogTest, OkOnThePdfPrinterPrintsIntoItsFileInTheOrientationC
   const Case cases[] = {
       {"Return", "595.276 x 841.89 pts (A4)"},
       // The Page Setup tab, its orientation (after the paper size), the one after portrait;
-      // then past Cancel to the Print button.
-      {"ctrl+Page_Down Tab Tab space Down Return Tab Tab Return", "841.89 x 595.276 pts (A4)"},
+      // then past Preview and Cancel to the Print button.
+      {"ctrl+Page_Down Tab Tab space Down Return Tab Tab Tab Return", "841.89 x 595.276 pts (A4)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

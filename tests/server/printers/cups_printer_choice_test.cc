@@ -30,6 +30,14 @@ TEST_F(CupsPrinterChoiceTest, ThePrinterHasTheDestinationsOrTheChosenPaperInside
     const platform::PrinterSelection selection{"cups:a5q", c.paper, c.orientation, {}, {}, "", {}};
     const auto printer = printers::ChoosePrinter(settings, "job.spl", &selection);
     EXPECT_EQ(printer->PageHeight(), c.page_height);
+    // The preview lays the report out on the same sheet, and names the queue.
+    const platform::PrinterSheet sheet =
+        printers::ChosenPrinterSheet(settings, "job.spl", &selection);
+    EXPECT_EQ(c.orientation == platform::Orientation::kPortrait ? sheet.printable_height
+                                                                : sheet.printable_width,
+              c.page_height);
+    EXPECT_EQ(sheet.orientation, c.orientation);
+    EXPECT_EQ(sheet.destination, "a5q");
   }
 }
 

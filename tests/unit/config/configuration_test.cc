@@ -32,14 +32,16 @@ TEST(Configuration, TheUsersFileOverridesTheMachinesKeyByKey) {
       "printer = cups:office\n"
       "\n"
       "  paper=letter  \r\n"
-      "archive = /srv/archive\n";
-  io.files[kUser] = "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\n";
+      "archive = /srv/archive\n"
+      "preview = always\n";
+  io.files[kUser] = "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\npreview = never\n";
   const Configuration both = ReadBoth(io);
   EXPECT_EQ(ValueOf(both, kPrinter), "cups:office @/etc/lentar/lentar.conf:2");
   EXPECT_EQ(ValueOf(both, kPaper), "a4 @" + std::string(kUser) + ":1");
   EXPECT_EQ(ValueOf(both, kPdfDirectory), "~/Tisk @" + std::string(kUser) + ":2");
   EXPECT_EQ(ValueOf(both, kArchive), "/srv/archive @/etc/lentar/lentar.conf:5");
   EXPECT_EQ(ValueOf(both, kPdfMargins), "-");
+  EXPECT_EQ(ValueOf(both, kPreview), "never @" + std::string(kUser) + ":3");
 
   io.files.erase(kMachine);
   EXPECT_EQ(ValueOf(ReadBoth(io), kPrinter), "-");
@@ -73,6 +75,9 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
       {"pa\x1bper = a4\n", "/etc/lentar/lentar.conf:1: a control character in the line"},
       {"archive = ~archive\n",
        "/etc/lentar/lentar.conf:1: \"~archive\" is not an absolute directory"},
+      {"preview = Always\n",
+       "/etc/lentar/lentar.conf:1: invalid preview \"Always\" (always or never)"},
+      {"preview = yes\n", "/etc/lentar/lentar.conf:1: invalid preview \"yes\" (always or never)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -32,7 +32,8 @@ class ConfirmingDialog final : public platform::PrinterDialog {
  public:
   ConfirmingDialog(std::optional<std::int32_t> copies, std::vector<std::int32_t>& opened_with)
       : copies_(copies), opened_with_(opened_with) {}
-  std::optional<platform::PrinterSelection> Execute(std::int32_t copies) override {
+  std::optional<platform::PrinterSelection> Execute(std::int32_t copies,
+                                                    const platform::PreviewOffer&) override {
     opened_with_.push_back(copies);
     platform::PrinterSelection selection;
     selection.printer = "trace:-";

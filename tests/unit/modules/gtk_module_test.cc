@@ -26,14 +26,23 @@ struct ModuleBackEnds {
       }};
 };
 
-// Without the module (an agent moved without it), the messages stay on standard error and
-// the printer setup dialog counts as cancelled.
+// Without the module (an agent moved without it), the messages stay on standard error, the
+// printer setup dialog counts as cancelled and the job goes without its preview.
 TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
   ModuleBackEnds ends({"/nonexistent/lentar_gtk.so", ""});
   ::testing::internal::CaptureStderr();
   ends.notifier.ShowMessage("Lentar04", "Tisk zrušen.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Lentar04: Tisk zrušen.\n");
-  EXPECT_EQ(ends.dialog.Execute(1), std::nullopt);
+  EXPECT_EQ(ends.dialog.Execute(1, {}), std::nullopt);
+  // A report that is never to be laid out.
+  class UnusedReport final : public ReportPreview {
+    std::optional<PreviewLayout> LayOut(const PrinterSelection*, const CanvasFactory&) override {
+      ADD_FAILURE() << "laid out";
+      return std::nullopt;
+    }
+    bool DrawPage(std::size_t, Canvas&) override { return false; }
+  } report;
+  EXPECT_TRUE(ends.dialog.Preview(report));
 }
 
 // With neither DISPLAY nor WAYLAND_DISPLAY set (or set empty), the module is not loaded to
@@ -49,7 +58,7 @@ TEST(GtkModule, WithoutADisplayTheModuleIsNotLoaded) {
   ends.notifier.ShowMessage("Application Error", "no font is installed that could print the text");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Application Error: no font is installed that could print the text\n");
-  EXPECT_EQ(ends.dialog.Execute(1), std::nullopt);
+  EXPECT_EQ(ends.dialog.Execute(1, {}), std::nullopt);
   EXPECT_EQ(::dlopen(built.c_str(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
   ::unsetenv("WAYLAND_DISPLAY");
 }

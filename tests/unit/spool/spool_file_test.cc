@@ -82,5 +82,67 @@ TEST(SpoolFile, ReadsAgainFromTheStartWhenReopened) {
   EXPECT_EQ(file.ReadChar(), 'A');
 }
 
+// A reading that goes on from a place that an earlier one reached reads on as that one did,
+// whatever the buffer's refills; a file cut short since reads as cut short.
+TEST(SpoolFile, SkipsToThePlaceOfAnEarlierReading) {
+  struct Case {
+    std::string bytes;
+    int reads;          // by the first reading, which gives the place
+    std::string after;  // what eight reads return after skipping to it, 26 shown as "^"
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJ", 0, "ABCDEFGH"},
+      {"ABCDEFGHIJ", 4, "EFGHIJ^^"},
+      {"ABCDEFGHIJ", 10, "^^^^^^^^"},
+      {"AB\x1a"
+       "CD",
+       5, "^^^^^^^^"},  // the place stays before the byte 26
+      {"", 3, "^^^^^^^^"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bytes \"" + c.bytes + "\", " + std::to_string(c.reads) + " reads");
+    MemoryFileIo io;
+    io.files["f"] = c.bytes;
+    io.chunk_size = 3;
+    SpoolFile file(io);
+    ASSERT_EQ(file.Open("f"), 0);
+    for (int i = 0; i < c.reads; ++i)
+      file.ReadChar();
+    const std::uint64_t place = file.Position();
+    ASSERT_EQ(file.Open("f"), 0);
+    ASSERT_EQ(file.Skip(place), 0);
+    EXPECT_EQ(file.Position(), place);
+    std::string reads;
+    for (int i = 0; i < 8; ++i) {
+      const std::uint8_t byte = file.ReadChar();
+      reads += byte == kCtrlZ ? '^' : static_cast<char>(byte);
+    }
+    EXPECT_EQ(reads, c.after);
+    EXPECT_FALSE(file.EndedShort());
+  }
+}
+
+TEST(SpoolFile, ASkipPastTheEndOfAFileCutShortEndsShort) {
+  MemoryFileIo io;
+  io.files["f"] = "ABCDEFGHIJ";
+  io.chunk_size = 4;
+  SpoolFile file(io);
+  ASSERT_EQ(file.Open("f"), 0);
+  io.files["f"] = "ABC";
+  ASSERT_EQ(file.Skip(8), 0);
+  EXPECT_TRUE(file.EndedShort());
+  EXPECT_EQ(file.ReadChar(), kCtrlZ);
+}
+
+TEST(SpoolFile, ASkipReportsAReadThatFails) {
+  MemoryFileIo io;
+  io.files["f"] = "ABCDEFGHIJ";
+  io.chunk_size = 2;
+  io.fail_read_number = 3;
+  SpoolFile file(io);
+  ASSERT_EQ(file.Open("f"), 0);
+  EXPECT_EQ(file.Skip(8), EIO);
+}
+
 }  // namespace
 }  // namespace lentar::spool

@@ -1,0 +1,26 @@
+#include "printers/printer_sheet.h"
+
+#include <utility>
+
+#include "backends/common/paper_layout.h"
+#include "printers/selected_pages_printer.h"
+
+namespace lentar::printers {
+
+platform::PrinterSheet SheetOf(const PrinterRequest& request, const platform::PageSetup& setup,
+                               std::string destination, ChosenPages pages) {
+  platform::PrinterSheet sheet;
+  sheet.setup = setup;
+  const backends::common::PaperLayout portrait =
+      backends::common::LayOutPaper(setup, platform::Orientation::kPortrait);
+  sheet.printable_width = backends::common::PointsToPixels(portrait.printable_width, setup.dpi);
+  sheet.printable_height = backends::common::PointsToPixels(portrait.printable_height, setup.dpi);
+  if (request.chosen != nullptr)
+    sheet.orientation = request.chosen->orientation;
+  if (pages == ChosenPages::kPrinted)
+    sheet.pages = ChosenPageRanges(request.chosen).value_or(PageRanges());
+  sheet.destination = std::move(destination);
+  return sheet;
+}
+
+}  // namespace lentar::printers

@@ -1,0 +1,21 @@
+// The sheets that the printers print the report on, as the preview lays the report out.
+#pragma once
+
+#include <string>
+
+#include "platform/page_setup.h"
+#include "platform/report_preview.h"
+#include "printers/printer_kinds.h"
+
+namespace lentar::printers {
+
+// Whether a printer prints only the pages chosen in the dialog or every page it is given.
+enum class ChosenPages { kPrinted, kIgnored };
+
+// The sheet of a printer that lays out its pages on `setup` (the PDF, PNG and CUPS printers),
+// made for `request`, whose report goes to `destination`. Throws platform::PrinterError for
+// chosen pages that are none.
+platform::PrinterSheet SheetOf(const PrinterRequest& request, const platform::PageSetup& setup,
+                               std::string destination, ChosenPages pages);
+
+}  // namespace lentar::printers

@@ -1,0 +1,14 @@
+// What the tests of the printer setup dialog and of the preview window share.
+#pragma once
+
+namespace lentar::testing {
+
+// The printer setup dialog's title.
+inline constexpr char kDialogTitle[] = "Nastavení tisku";
+// A report of three pages: A, B and C.
+inline constexpr char kThreePages[] =
+    "A\r\n\x0C"
+    "B\r\n\x0C"
+    "C\r\n";
+
+}  // namespace lentar::testing
