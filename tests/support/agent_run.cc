@@ -40,6 +40,23 @@ std::string FromEnvironment(const char* name, const char* otherwise) {
 
 }  // namespace
 
+bool WaitUntilOpen(pid_t pid, const std::string& path) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  for (;;) {
+    std::ifstream stat(proc + "/stat");
+    std::string pid_field, name, state;
+    stat >> pid_field >> name >> state;
+    if (!stat || state == "Z")
+      return false;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator(proc + "/fd", error)) {
+      if (fs::read_symlink(fd.path(), error) == path)
+        return true;
+    }
+    ::usleep(1000);
+  }
+}
+
 std::vector<std::string> Listing(const std::string& directory) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory))

@@ -38,6 +38,9 @@ class RunningAgent {
   std::string err_path_;
 };
 
+// True once the process `pid` has the file `path` open; false when it has ended.
+bool WaitUntilOpen(pid_t pid, const std::string& path);
+
 // What the directory holds, by name, in order.
 std::vector<std::string> Listing(const std::string& directory);
 
