@@ -52,7 +52,7 @@ std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char
                                     const char* uri, const std::string& prefix,
                                     const char* message_name) {
   const CupsFunctions& cups = Cups();
-  BeginExchange();
+  const CupsExchange exchange(http);
   ipp_t* request = cups.ippNewRequest(operation);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
@@ -118,18 +118,20 @@ void CupsSink::BeginDocument() {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
   const CupsFunctions& cups = Cups();
   http_t* http = session_->http.get();
-  BeginExchange();
   cups_option_t* options = nullptr;
   int option_count = 0;
   for (const auto& [name, value] : options_)
     option_count = cups.cupsAddOption(name.c_str(), value.c_str(), option_count, &options);
   if (!media_.empty())
     option_count = cups.cupsAddOption("media", media_.c_str(), option_count, &options);
-  job_id_ = cups.cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);
+  {
+    const CupsExchange exchange(http);
+    job_id_ = cups.cupsCreateJob(http, queue_.c_str(), job_name_.c_str(), option_count, options);
+  }
   cups.cupsFreeOptions(option_count, options);
   if (job_id_ == 0)
     throw platform::PrinterError(CupsSubject(queue_) + ": the job was refused: " + LastCupsError());
-  BeginExchange();
+  const CupsExchange exchange(http);
   if (cups.cupsStartDocument(http, queue_.c_str(), job_id_, job_name_.c_str(), CUPS_FORMAT_PDF,
                              /*last_document=*/1) != HTTP_STATUS_CONTINUE) {
     Fail("the document was refused: " + LastCupsError());
@@ -137,7 +139,7 @@ void CupsSink::BeginDocument() {
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
-  BeginExchange(/*document_write=*/true);
+  const CupsExchange exchange(session_->http.get(), CupsExchange::Kind::kDocumentWrite);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
     Fail("sending the document failed: " + LastCupsError());
@@ -145,9 +147,11 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void CupsSink::EndDocument() {
-  BeginExchange();
-  if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
-    Fail("the document was refused: " + LastCupsError());
+  {
+    const CupsExchange exchange(session_->http.get());
+    if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
+      Fail("the document was refused: " + LastCupsError());
+  }
   WaitForOutcome();
   job_id_ = 0;
 }
@@ -207,6 +211,7 @@ void CupsSink::AbortDocument() noexcept {
   session_.reset();
   try {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    const CupsExchange exchange(session_->http.get());
     Cups().cupsCancelJob2(session_->http.get(), queue_.c_str(), job_id, 0);
   } catch (const std::exception&) {
     // The server is gone; it ends the unfinished job itself when it sees no document come.
