@@ -11,9 +11,11 @@
 #include "modules/gtk_module.h"
 #include "printers/current_cups_queue.h"
 #include "system/executable_path.h"
+#include "system/posix/child_signals.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
+  system::KeepSignalsAsGivenForChildren();
   const std::vector<std::string> command_line(argv, argv + argc);
   const printers::EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);

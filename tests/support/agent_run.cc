@@ -147,6 +147,12 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment,
                             const std::string& directory) const {
+  return Start(arguments, environment, AgentStart{directory, {}, {}, {}});
+}
+
+RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment,
+                            const AgentStart& how) const {
   // The agent sees none of the caller's printer choice and no print server of the system
   // (CUPS_SERVER names one that does not exist) unless `environment` gives them. An agent
   // run through a runner (Wine) keeps the caller's print server: the runner's printers are
@@ -194,18 +200,49 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
 
   const std::string out_path = dir_ + ".stdout";
   const std::string err_path = dir_ + ".stderr";
+  const auto closed = [&](int fd) {
+    return std::find(how.closed_descriptors.begin(), how.closed_descriptors.end(), fd) !=
+           how.closed_descriptors.end();
+  };
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  if (!directory.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  const std::pair<int, std::string> standard[] = {{0, "/dev/null"}, {1, out_path}, {2, err_path}};
+  for (const auto& [fd, path] : standard) {
+    if (closed(fd))
+      posix_spawn_file_actions_addclose(&actions, fd);
+    else
+      posix_spawn_file_actions_addopen(&actions, fd, path.c_str(),
+                                       fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  if (!how.directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
+  // The signals: those to be ignored are ignored here for the moment of the start, which the
+  // agent inherits; every other one starts at its default.
+  sigset_t blocked;
+  sigset_t defaults;
+  sigemptyset(&blocked);
+  sigfillset(&defaults);
+  for (const int signal : how.blocked_signals)
+    sigaddset(&blocked, signal);
+  std::vector<std::pair<int, struct sigaction>> saved;
+  for (const int signal : how.ignored_signals) {
+    sigdelset(&defaults, signal);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    saved.emplace_back(signal, ignore);
+    ::sigaction(signal, &ignore, &saved.back().second);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   pid_t pid = 0;
   const int spawn_error =
-      ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+      ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  for (const auto& [signal, previous] : saved)
+    ::sigaction(signal, &previous, nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0)
     throw std::runtime_error("cannot start the agent");
