@@ -26,7 +26,8 @@ struct PaperSize {
 inline constexpr PaperSize kA4{595.2756, 841.8898};
 
 // The size of a paper named as PaperName names it: A4, Letter, or the size that a
-// self-describing PWG media name ends in (sides of up to 10 m); nullopt for any other text.
+// self-describing PWG media name ends in (sides of up to 200 inches, 5080 mm, the longest
+// that PDF readers take); nullopt for any other text.
 std::optional<PaperSize> SizeOfPaper(std::string_view paper);
 
 }  // namespace lentar::paper
