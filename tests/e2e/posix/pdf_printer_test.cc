@@ -243,6 +243,21 @@ TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
   EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job-4.pdf")) + " -"), "two\n\n\f");
 }
 
+// A spool file whose name is nearly as long as a file name may be: every copy gets a PDF
+// file, named after the name cut so that all of them fit, and the job ends as any other.
+TEST_F(PdfPrinterTest, ASpoolFileWithALongNameGivesEveryCopyAFile) {
+  const std::string stem(251, 'r');
+  sandbox_.WriteFile(stem + ".spl", ".ti 3\r\none\r\n");
+  const AgentResult result =
+      sandbox_.Run({"$", sandbox_.PathOf(stem + ".spl")}, {{"LENTAR_PRINTER", "pdf:" + out_}});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string kept = stem.substr(0, 240);
+  EXPECT_EQ(Listing(out_),
+            (std::vector<std::string>{kept + "-2.pdf", kept + "-3.pdf", kept + ".pdf"}));
+  EXPECT_FALSE(sandbox_.Exists(stem + ".spl"));
+}
+
 // Stopped by a signal in the middle of a document, the agent removes the document's
 // temporary file and dies by the signal, the spool file kept.
 TEST_F(PdfPrinterTest, ASignalInTheMiddleOfADocumentLeavesNoTemporaryFile) {
