@@ -12,9 +12,11 @@
 #include "printers/current_cups_queue.h"
 #include "system/executable_path.h"
 #include "system/posix/child_signals.h"
+#include "system/posix/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
+  system::OpenClosedStandardDescriptors();
   system::KeepSignalsAsGivenForChildren();
   const std::vector<std::string> command_line(argv, argv + argc);
   const printers::EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
