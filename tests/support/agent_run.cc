@@ -217,13 +217,16 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
   if (!how.directory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
   // The signals: those to be ignored are ignored here for the moment of the start, which the
-  // agent inherits; every other one starts at its default.
+  // agent inherits with the others that the caller ignores, but for the termination signals,
+  // which begin at their default unless asked; it holds back only those asked.
   sigset_t blocked;
   sigset_t defaults;
   sigemptyset(&blocked);
-  sigfillset(&defaults);
+  sigemptyset(&defaults);
   for (const int signal : how.blocked_signals)
     sigaddset(&blocked, signal);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    sigaddset(&defaults, signal);
   std::vector<std::pair<int, struct sigaction>> saved;
   for (const int signal : how.ignored_signals) {
     sigdelset(&defaults, signal);

@@ -80,7 +80,8 @@ class Sandbox {
                   const std::map<std::string, std::string>& environment = {}) const;
   // Starts the agent like Run, in the working directory `directory` when it is not empty,
   // and returns while it runs. One agent at a time per sandbox. It begins with no signal
-  // held back or ignored.
+  // held back, with SIGTERM, SIGINT and SIGHUP at their default, and with the other signals
+  // that the caller ignores ignored.
   RunningAgent Start(const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment = {},
                      const std::string& directory = "") const;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,8 +64,14 @@ SignalMasks MasksIn(const std::string& status) {
 
 // A process that GTK starts as it starts (here by the tests' GTK module; on a desktop an
 // accessibility bus, a daemon that outlives the job) begins with the signal mask and the
-// ignored signals that the agent itself began with, so that a logout's SIGTERM ends it.
+// ignored signals that the agent itself began with, so that a logout's SIGTERM ends it. The
+// agent is given the signals that the test ignores itself ignored too, but the termination
+// signals.
 TEST(GtkStart, WhatGtkStartsBeginsWithTheSignalsTheAgentWasGiven) {
+  std::ifstream own_status("/proc/self/status");
+  const std::uint64_t ignored_here =
+      MasksIn(std::string(std::istreambuf_iterator<char>(own_status), {})).ignored &
+      ~MaskOf({SIGTERM, SIGINT, SIGHUP});
   struct Case {
     const char* name;
     std::vector<int> blocked;
@@ -90,7 +97,7 @@ TEST(GtkStart, WhatGtkStartsBeginsWithTheSignalsTheAgentWasGiven) {
     EXPECT_EQ(result.exit_code, 0);
     ASSERT_TRUE(sandbox.Exists("child-status")) << result.err;
     EXPECT_EQ(MasksIn(sandbox.ReadFile("child-status")),
-              (SignalMasks{MaskOf(c.blocked), MaskOf(c.ignored)}));
+              (SignalMasks{MaskOf(c.blocked), ignored_here | MaskOf(c.ignored)}));
   }
 }
 
