@@ -17,14 +17,15 @@ FakeDisplay::FakeDisplay(Behaviour behaviour) {
   std::mt19937 random(std::random_device{}());
   for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
     const int number = std::uniform_int_distribution(10000, 59999)(random);
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    const std::string digits = std::to_string(number);
+    const std::string path = "/tmp/.X11-unix/X" + digits;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path + 1, sizeof address.sun_path - 2);
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
     if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
         ::listen(listener_, 16) == 0) {
-      name_ = ":" + std::to_string(number);
+      name_ = std::string(":") + digits;
     }
   }
   if (name_.empty())
