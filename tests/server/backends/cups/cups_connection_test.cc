@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,29 +100,19 @@ class DroppingListener {
 };
 
 // A loopback server that takes every connection and sends one byte on each every 50 ms,
-// for ever: it never stays silent for long, and never finishes an answer.
+// for ever: it never stays silent for long, and never finishes an answer. It runs in a
+// process of its own, so that the test's process has no second thread when it forks.
 class TricklingServer {
  public:
-  TricklingServer() {
-    ::fcntl(listener_.fd(), F_SETFL, O_NONBLOCK);
-    clients_.reserve(64);  // so that the thread allocates nothing while a test forks
-    thread_ = std::thread([this] {
-      while (!stop_.load()) {
-        if (const int client = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
-            client >= 0 && clients_.size() < clients_.capacity()) {
-          clients_.push_back(client);
-        }
-        for (const int client : clients_)
-          static_cast<void>(::send(client, "H", 1, MSG_NOSIGNAL | MSG_DONTWAIT));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      for (const int client : clients_)
-        ::close(client);
-    });
+  TricklingServer() : pid_(::fork()) {
+    if (pid_ == 0) {
+      Serve();
+      ::_exit(0);
+    }
   }
   ~TricklingServer() {
-    stop_.store(true);
-    thread_.join();
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
   }
   TricklingServer(const TricklingServer&) = delete;
   TricklingServer& operator=(const TricklingServer&) = delete;
@@ -131,10 +120,23 @@ class TricklingServer {
   int port() const { return listener_.port(); }
 
  private:
+  // Until the process is killed.
+  [[noreturn]] void Serve() {
+    ::fcntl(listener_.fd(), F_SETFL, O_NONBLOCK);
+    std::vector<int> clients;
+    for (;;) {
+      if (const int client = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+          client >= 0) {
+        clients.push_back(client);
+      }
+      for (const int client : clients)
+        static_cast<void>(::send(client, "H", 1, MSG_NOSIGNAL | MSG_DONTWAIT));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
   SilentListener listener_;
-  std::vector<int> clients_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  pid_t pid_;
 };
 
 // The reason ConnectToCups gives for the server `server`, found in a child process, since
