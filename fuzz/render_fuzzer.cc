@@ -17,7 +17,26 @@ using lentar::fuzz::Require;
 
 constexpr std::uint8_t kCr = 13;
 constexpr std::size_t kMaxLine = 255;
-constexpr std::size_t kConfigBytes = 3;
+// Settings, page offset and margins (2 bytes), resolution (3), page width and height (2 each).
+constexpr std::size_t kConfigBytes = 9;
+// The resolutions and the paper sides that the printers' options take.
+constexpr int kMinDpi = 50;
+constexpr int kMaxDpi = 100000;
+constexpr int kMaxSideHundredthsOfAnInch = 20000;
+
+unsigned BigEndian(const std::uint8_t* bytes, std::size_t count) {
+  unsigned value = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    value = value << 8 | bytes[i];
+  return value;
+}
+
+// A page side of 0.01 to 200 inches from two bytes, in pixels at `dpi`, at least one.
+std::int32_t SidePixels(const std::uint8_t* bytes, int dpi) {
+  const auto hundredths =
+      1 + static_cast<std::int64_t>(BigEndian(bytes, 2) % kMaxSideHundredthsOfAnInch);
+  return static_cast<std::int32_t>(std::max<std::int64_t>(1, hundredths * dpi / 100));
+}
 
 }  // namespace
 
@@ -27,16 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kConfigBytes)
     return 0;
 
-  // Settings, page offset and device from the first bytes, then lines up to each CR.
+  // Settings, page offset and device from the first bytes, then lines up to each CR: every
+  // resolution and page that the printers' options take.
   lentar::settings::JobSettings settings;
   settings.HeavyPrint = (data[0] & 1) != 0;
   settings.ScalePercent = 50 + static_cast<float>(data[0] >> 1) * 100 / 127;
   settings.TopMargin = static_cast<float>(data[1] & 0x0F) * 0.66f;
   settings.LeftMargin = static_cast<float>(data[1] >> 4) * 0.66f;
-  constexpr int kDpis[] = {72, 150, 300, 600, 1200};
-  const int dpi = kDpis[data[2] % 5];
+  const int dpi = kMinDpi + static_cast<int>(BigEndian(data + 2, 3) % (kMaxDpi - kMinDpi + 1));
   const lentar::backends::trace::TraceDevice device{
-      .dpi = dpi, .width = dpi * 8, .height = dpi * (1 + data[2] / 5 % 12)};
+      .dpi = dpi, .width = SidePixels(data + 5, dpi), .height = SidePixels(data + 7, dpi)};
   lentar::testing::TraceCapture capture(device);
   auto& printer = capture.printer();
   const std::span<const std::uint8_t> body(data + kConfigBytes, size - kConfigBytes);
@@ -66,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     last_line = line_start >= body.size();
     state.CursorX = state.LeftMarginX;
     renderer.PrintLine(line);
+    Require(state.LineHeight > 0, "a line has a height");
     state.CursorY = lentar::render::AddPixels(state.CursorY, state.LineHeight);
     if (printer.PageHeight() < std::int64_t{state.CursorY} + state.LineHeight && !last_line)
       renderer.StartNewPage();

@@ -23,9 +23,14 @@ void PrintJob::RunPrintJob() {
     job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
   } while (job_.CopiesLeft > 0);
   EndPrinterJob();
-  // Only the file that was printed is erased: a new report that the host put under the same
-  // name in the meantime stays.
-  if (!spool_file_.StillAt(job_.SpoolFileName) || environment_.io.Erase(job_.SpoolFileName) != 0) {
+  // Only the file that was printed is erased, and only as it was printed: a new report that
+  // the host put under the same name in the meantime stays, and so does one it wrote into
+  // the file itself after the last copy had read it.
+  const spool::SpoolFile::Standing standing = spool_file_.StandingAt(job_.SpoolFileName);
+  if (standing == spool::SpoolFile::Standing::kChanged)
+    FatalError("Nemohu číst soubor " + job_.SpoolFileName);
+  if (standing == spool::SpoolFile::Standing::kElsewhere ||
+      environment_.io.Erase(job_.SpoolFileName) != 0) {
     FatalError("Nemohu zrušit soubor " + job_.SpoolFileName);
   }
 }

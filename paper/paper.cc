@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
-constexpr double kMaxSide = 10000;  // in the unit of the name
+// PDF readers take no page with a side longer than 200 inches (14 400 points), and a page
+// whose text is laid out to such a length costs the PDF printer memory by its size.
+constexpr double kMaxSideInches = 200;
 
 // A paper by the name an office gives it, and its PWG media name.
 struct CommonPaper {
@@ -99,12 +101,16 @@ std::optional<PaperSize> SizeOfPaper(std::string_view paper) {
     return std::nullopt;
   std::string_view size = name.substr(last + 1);
   double points_per_unit = 0;
-  if (size.ends_with("mm"))
+  double max_side = 0;  // in the unit of the name
+  if (size.ends_with("mm")) {
     points_per_unit = kPointsPerInch / kMillimetresPerInch;
-  else if (size.ends_with("in"))
+    max_side = kMaxSideInches * kMillimetresPerInch;
+  } else if (size.ends_with("in")) {
     points_per_unit = kPointsPerInch;
-  else
+    max_side = kMaxSideInches;
+  } else {
     return std::nullopt;
+  }
   size.remove_suffix(2);
   const auto x = size.find('x');
   if (x == std::string_view::npos)
@@ -116,7 +122,7 @@ std::optional<PaperSize> SizeOfPaper(std::string_view paper) {
       std::from_chars(size.data() + x + 1, size.data() + size.size(), height);
   if (width_error != std::errc() || width_end != size.data() + x || height_error != std::errc() ||
       height_end != size.data() + size.size() || !(width > 0) || !(height > 0) ||
-      width > kMaxSide || height > kMaxSide) {
+      width > max_side || height > max_side) {
     return std::nullopt;
   }
   return PaperSize{width * points_per_unit, height * points_per_unit};

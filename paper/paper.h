@@ -29,7 +29,8 @@ inline constexpr PaperSize kA4{595.2756, 841.8898};
 // The size of a paper: one of the papers by their common names, the ISO A and B series
 // ("a4", "B5") and "letter", "legal" and "executive", in any case; or the size that a
 // self-describing PWG media name ends in ("iso_a5_148x210mm", "na_legal_8.5x14in"; sides
-// of up to 10 m). nullopt for any other text.
+// of up to 200 inches, 5080 mm, the longest that PDF readers take). nullopt for any other
+// text.
 std::optional<PaperSize> SizeOfPaper(std::string_view paper);
 
 // The message about `paper`, a name that SizeOfPaper does not take: that it is unknown, and

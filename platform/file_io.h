@@ -18,10 +18,21 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// An open file's identity and its size at the time of asking.
+// When a file's data last changed (modified), and when the file itself last did (changed:
+// its data, its size, its names or its permissions), in the system's own units: they are
+// only ever compared with each other.
+struct FileTimes {
+  std::uint64_t modified = 0;
+  std::uint64_t changed = 0;
+
+  friend bool operator==(const FileTimes&, const FileTimes&) = default;
+};
+
+// A file's identity, its size and its times at the time of asking.
 struct FileStatus {
   FileIdentity identity;
   std::uint64_t size = 0;
+  FileTimes times;
 };
 
 class FileIo {
@@ -35,10 +46,10 @@ class FileIo {
   // Reads up to `size` bytes; stores the count read (0 at the end of the file) in `count`.
   virtual int Read(Handle handle, unsigned char* buffer, std::size_t size, std::size_t& count) = 0;
   virtual int Close(Handle handle) = 0;
-  // The identity and size of the open file `handle`.
+  // The status of the open file `handle`.
   virtual int Status(Handle handle, FileStatus& status) = 0;
-  // The identity of the file that `path` names now, following symbolic links.
-  virtual int Identify(const std::string& path, FileIdentity& identity) = 0;
+  // The status of the file that `path` names now, following symbolic links.
+  virtual int PathStatus(const std::string& path, FileStatus& status) = 0;
   // Removes the directory entry `path` (a symbolic link itself, never its target).
   virtual int Erase(const std::string& path) = 0;
 };

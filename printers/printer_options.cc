@@ -12,6 +12,10 @@
 namespace lentar::printers {
 namespace {
 
+// Below about 50 pixels an inch a line of text is a few pixels high (none at all below 3)
+// and its characters are garbled: such a resolution prints nothing readable, and is
+// refused as 0 is.
+constexpr int kMinDpi = 50;
 constexpr int kMaxDpi = 100000;
 // The printable area of a typical office printer begins a quarter of an inch inside each
 // edge of the sheet, and so does that of the PDF and PNG printers by default: a PDF that is
@@ -19,11 +23,11 @@ constexpr int kMaxDpi = 100000;
 constexpr double kDefaultMarginPoints = 18;
 constexpr std::int32_t kMaxPagePixels = 100000000;
 
-// The whole of `text` as a number from 1 to `max`, or nullopt.
-std::optional<std::int64_t> ParsePositive(std::string_view text, std::int64_t max) {
+// The whole of `text` as a number from `min` to `max`, or nullopt.
+std::optional<std::int64_t> ParseWithin(std::string_view text, std::int64_t min, std::int64_t max) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max) {
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
     return std::nullopt;
   }
   return value;
@@ -43,7 +47,7 @@ int DpiFrom(const EnvironmentLookup& lookup, int default_dpi) {
   const auto dpi = lookup("LENTAR_DPI");
   if (!dpi)
     return default_dpi;
-  const auto value = ParsePositive(*dpi, kMaxDpi);
+  const auto value = ParseWithin(*dpi, kMinDpi, kMaxDpi);
   if (!value)
     throw platform::PrinterError("invalid LENTAR_DPI \"" + *dpi + "\"");
   return static_cast<int>(*value);
@@ -57,10 +61,10 @@ backends::trace::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
   if (const auto page = lookup("LENTAR_PAGE")) {
     const std::string_view text = *page;
     const auto x = text.find('x');
-    const auto width = ParsePositive(text.substr(0, x), kMaxPagePixels);
+    const auto width = ParseWithin(text.substr(0, x), 1, kMaxPagePixels);
     const auto height = x == std::string_view::npos
                             ? std::nullopt
-                            : ParsePositive(text.substr(x + 1), kMaxPagePixels);
+                            : ParseWithin(text.substr(x + 1), 1, kMaxPagePixels);
     if (!width || !height)
       throw platform::PrinterError("invalid LENTAR_PAGE \"" + *page + "\"");
     device.width = static_cast<std::int32_t>(*width);

@@ -11,7 +11,8 @@
 
 namespace lentar::printers {
 
-// LENTAR_DPI, a whole number of pixels per inch, else `default_dpi`.
+// LENTAR_DPI, a whole number of pixels per inch from 50 to 100 000, else `default_dpi`.
+// Throws platform::PrinterError for another value.
 int DpiFrom(const EnvironmentLookup& lookup, int default_dpi);
 
 // The trace printer's resolution (LENTAR_DPI) and portrait page (LENTAR_PAGE, WxH pixels;
@@ -20,9 +21,10 @@ backends::trace::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup);
 
 // The paper the dialog chose, else LENTAR_PAPER or the configuration's paper: a4 (the
 // default), letter, or any paper by its self-describing PWG media name ("iso_a5_148x210mm",
-// "na_legal_8.5x14in"), printable inside the configuration's pdf-margins (a quarter of an
-// inch on every side by default), at LENTAR_DPI or `default_dpi`. Throws
-// platform::PrinterError for another name, or for margins that leave nothing printable.
+// "na_legal_8.5x14in", sides of up to 200 inches), printable inside the configuration's
+// pdf-margins (a quarter of an inch on every side by default), at LENTAR_DPI or
+// `default_dpi`. Throws platform::PrinterError for another name, or for margins that leave
+// nothing printable.
 platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
                                   const platform::PrinterSelection* chosen, int default_dpi);
 

@@ -16,9 +16,10 @@ void LineReader::ReadSpoolLine() {
       line_.LineBuffer.Append(current_);
     Advance();
   }
-  // A file cut short while it is read is a read error too. Found by the read after a
-  // terminator's LF or by the end-of-file test, it stays recorded until the next line.
-  if (file_.FetchError() != 0 || file_.EndedShort())
+  // A file written to while it is read (cut short, rewritten, appended to) is a read error
+  // too. Found by the read after a terminator's LF or by the end-of-file test, it stays
+  // recorded until the next line.
+  if (file_.FetchError() != 0 || file_.Changed())
     on_read_error_();
   // The one LF that follows a CR belongs to the terminator. The read after it is checked by
   // the run-time library, not by the agent: its failure is an unreported input/output error.

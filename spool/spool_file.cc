@@ -16,31 +16,46 @@ SpoolFile::~SpoolFile() {
 int SpoolFile::Open(const std::string& path) {
   Close();
   pos_ = len_ = 0;
-  physical_end_ = ended_short_ = false;
+  physical_end_ = changed_ = false;
   error_ = 0;
   bytes_read_ = 0;
   if (const int error = io_.Open(path, handle_); error != 0)
     return error;
   platform::FileStatus status;
   int error = io_.Status(handle_, status);
-  if (error == 0 && identity_ && status.identity != *identity_)
+  if (error == 0 && first_ && status.identity != first_->identity)
     error = kFileReplaced;
   if (error != 0) {
     io_.Close(handle_);
     return error;
   }
-  // Every copy is of the file as the first copy found it: one cut short since then ends as
-  // a read error too.
-  if (!identity_)
-    size_at_open_ = status.size;
-  identity_ = status.identity;
+  // Every copy is of the file as the first copy found it: one written to since then reads
+  // as changed, a read error.
+  path_ = path;
+  if (first_)
+    changed_ = WrittenSince(status);
+  else
+    first_ = status;
   open_ = true;
   return 0;
 }
 
-bool SpoolFile::StillAt(const std::string& path) {
-  platform::FileIdentity identity;
-  return identity_ && io_.Identify(path, identity) == 0 && identity == *identity_;
+SpoolFile::Standing SpoolFile::StandingAt(const std::string& path) {
+  platform::FileStatus status;
+  if (!first_ || io_.PathStatus(path, status) != 0 || status.identity != first_->identity)
+    return Standing::kElsewhere;
+  return status.size == first_->size && status.times == first_->times ? Standing::kAsFirstFound
+                                                                      : Standing::kChanged;
+}
+
+bool SpoolFile::WrittenSince(const platform::FileStatus& status) {
+  if (status.size != first_->size || status.times.modified != first_->times.modified)
+    return true;
+  if (status.times.changed == first_->times.changed)
+    return false;
+  // The change time moves too when the file loses its name to a new report renamed onto
+  // it, which leaves its data as it was; the next copy's Open and the erase find that.
+  return StandingAt(path_) == Standing::kChanged;
 }
 
 int SpoolFile::Close() {
@@ -53,16 +68,24 @@ int SpoolFile::Close() {
 int SpoolFile::Fill() {
   if (pos_ < len_ || physical_end_ || !open_)
     return 0;
+  pos_ = len_ = 0;
   std::size_t count = 0;
-  const int error = io_.Read(handle_, buffer_.data(), buffer_.size(), count);
-  pos_ = 0;
+  if (const int error = io_.Read(handle_, buffer_.data(), buffer_.size(), count); error != 0)
+    return error;
+  // What was read is given out only while the file is still as the first copy found it: a
+  // report written into it meanwhile would come out mixed with the one being printed. Bytes
+  // read before a change were checked after their own read.
+  platform::FileStatus status;
+  if (const int error = io_.Status(handle_, status); error != 0)
+    return error;
+  if (WrittenSince(status) || (count == 0 && bytes_read_ < first_->size)) {
+    changed_ = physical_end_ = true;
+    return 0;
+  }
   len_ = count;
   bytes_read_ += count;
-  if (error == 0 && count == 0) {
-    physical_end_ = true;
-    ended_short_ = bytes_read_ < size_at_open_;
-  }
-  return error;
+  physical_end_ = count == 0;
+  return 0;
 }
 
 std::uint8_t SpoolFile::ReadChar() {

@@ -38,10 +38,17 @@ class SpoolFile {
 
   // Opens `path` for reading from its start. Returns the system's error code, 0 on success.
   // The file opened first is the one every later Open must find there: another one is not
-  // opened, and kFileReplaced returned.
+  // opened, and kFileReplaced returned. One whose size or times are no longer those the
+  // first Open found is opened, and reads as Changed.
   int Open(const std::string& path);
-  // Whether `path` names the file that Open opened first.
-  bool StillAt(const std::string& path);
+
+  // What `path` names now, against the file that Open opened first.
+  enum class Standing {
+    kAsFirstFound,  // that file, with the size and times it had then
+    kChanged,       // that file, written to since (rewritten in place, cut short, appended to)
+    kElsewhere,     // another file, or none
+  };
+  Standing StandingAt(const std::string& path);
   // Closes the file. Returns the system's error code, 0 on success (also when not open).
   int Close();
 
@@ -53,9 +60,12 @@ class SpoolFile {
   // True when the next ReadChar would return 26 because the next byte is 26 or none is
   // left. Consumes nothing. Throws IoError when the read it needs fails.
   bool AtEnd();
-  // True once the file's data ended before the size it had when it was opened: it was cut
-  // short while being read. ReadChar and AtEnd then behave as at the end of the file.
-  bool EndedShort() const { return ended_short_; }
+  // True once the file is found to be no longer as the first Open found it: its data ended
+  // before the size it had then, or its size or its times differ after a read or at a later
+  // Open (it was cut short, rewritten in place or appended to while the job printed it).
+  // Nothing read since it was last found unchanged is given out: ReadChar and AtEnd then
+  // behave as at the end of the file.
+  bool Changed() const { return changed_; }
 
   // How many bytes ReadChar has moved past since Open.
   std::uint64_t Position() const { return bytes_read_ - (len_ - pos_); }
@@ -68,15 +78,17 @@ class SpoolFile {
   // Makes at least one unread byte available unless the file is at its end. Returns the
   // error code of the read, 0 when none failed.
   int Fill();
+  // Whether `status`, of the file opened first, shows it written to since it was first found.
+  bool WrittenSince(const platform::FileStatus& status);
 
   platform::FileIo& io_;
   platform::FileIo::Handle handle_ = -1;
   bool open_ = false;
   bool physical_end_ = false;
-  bool ended_short_ = false;
+  bool changed_ = false;
   int error_ = 0;
-  std::optional<platform::FileIdentity> identity_;  // of the file opened first
-  std::uint64_t size_at_open_ = 0;
+  std::string path_;
+  std::optional<platform::FileStatus> first_;  // of the file opened first, when it was opened
   std::uint64_t bytes_read_ = 0;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

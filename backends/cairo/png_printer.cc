@@ -9,6 +9,7 @@
 #include "backends/cairo/cairo_canvas.h"
 #include "backends/cairo/cairo_sink_stream.h"
 #include "backends/cairo/sheet_image.h"
+#include "backends/files/file_names.h"
 #include "backends/files/file_sink.h"
 
 namespace lentar::backends::cairo {
@@ -16,7 +17,9 @@ namespace lentar::backends::cairo {
 PngPrinter::PngPrinter(platform::PageSetup setup, std::string directory, std::string base_name)
     : common::SheetPrinter(setup),
       directory_(std::move(directory)),
-      base_name_(std::move(base_name)),
+      // Cut so that the name of every page (BASE-D-P.png) fits into the directory.
+      base_name_(files::StemWithin(base_name, 2 * files::kNumberRoom + std::strlen(".png"),
+                                   files::NameLimitOf(directory_))),
       canvas_(std::make_unique<CairoCanvas>(setup.dpi)),
       first_pages_(directory_, [this](int n) { return PageName(n, 1); }) {}
 

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "backends/console/console_text.h"
+
 namespace lentar::backends::console {
 
 void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  std::string line;
-  line.reserve(caption.size() + text.size() + 3);
-  line.append(caption).append(": ").append(text) += '\n';
+  std::string line = ConsoleText(caption);
+  line.append(": ").append(ConsoleText(text)) += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }

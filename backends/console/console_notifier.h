@@ -1,5 +1,5 @@
-// Message boxes without a display: one line "<caption>: <text>" on standard error,
-// confirmed at once.
+// Message boxes without a display: one line "<caption>: <text>" on standard error, its
+// control characters shown escaped (ConsoleText), confirmed at once.
 #pragma once
 
 #include "platform/notifier.h"

@@ -24,19 +24,35 @@ struct DestInfoFree {
 };
 
 // How long an exchange with the print server may wait for it. A server that stops
-// answering (frozen, or a listener that accepts and never answers) fails the exchange then,
-// instead of holding the job for ever.
+// answering (frozen, a listener that accepts and never answers, or one that sends a byte
+// now and then) fails the exchange then, instead of holding the job for ever.
 struct CupsTimeouts {
-  int connect_milliseconds = 30000;
-  double request_seconds = 30;  // for an answer, and for each write without progress
-  int document_waits = 2;       // the waits a write of a document may take without progress
+  int connect_milliseconds = 30000;  // for a connection, whatever the server does
+  double request_seconds = 30;       // for the whole answer, and for each wait without progress
+  int document_waits = 2;            // the waits a write of a document may take without progress
 };
 // The bounds in force; the tests shorten them.
 CupsTimeouts& CupsTimeoutsInUse();
 
-// Starts the count of the waits of an exchange with the server: a request and its answer
-// wait once, a write of the document's bytes CupsTimeouts::document_waits times.
-void BeginExchange(bool document_write = false);
+// One exchange with the print server over `http`, while it lives: a request and its answer,
+// or a write of a document's bytes. The whole answer must have come within
+// CupsTimeouts::request_seconds of the exchange's start, however it trickles in: then the
+// connection is shut down, the exchange fails and LastCupsError says that the server does
+// not answer. A write fails once it has waited request_seconds CupsTimeouts::document_waits
+// times in a row without progress, as long as a document of any size may take.
+class CupsExchange {
+ public:
+  enum class Kind { kRequest, kDocumentWrite };
+
+  explicit CupsExchange(http_t* http, Kind kind = Kind::kRequest);
+  ~CupsExchange();
+  CupsExchange(const CupsExchange&) = delete;
+  CupsExchange& operator=(const CupsExchange&) = delete;
+
+ private:
+  class Deadline;
+  std::unique_ptr<Deadline> deadline_;  // of a request's answer
+};
 
 // Connects to the print server that libcups is set up for (CUPS_SERVER, client.conf or the
 // local scheduler) and makes sure that it answers. Null when it does not, with the reason

@@ -96,6 +96,13 @@ std::optional<cups_size_t> DefaultPaper(http_t* http, cups_dest_t* dest, cups_di
   return NamedPaper(http, dest, info, name);
 }
 
+// The destination `name` (the default one for none), asked for in an exchange of its own.
+cups_dest_t* NamedDest(http_t* http, const char* name, const char* instance) {
+  const CupsExchange exchange(http);
+  return Cups().cupsGetNamedDest(http, name, instance);
+}
+
+// What the destination prints on; its questions to the server are the caller's exchange.
 CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& paper) {
   const CupsFunctions& cups = Cups();
   CupsDestination destination;
@@ -130,10 +137,11 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
   const auto slash = name.find('/');
   const std::string queue = name.substr(0, slash);
   const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
-  const std::unique_ptr<cups_dest_t, DestFree> dest(Cups().cupsGetNamedDest(
-      http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
+  const std::unique_ptr<cups_dest_t, DestFree> dest(
+      NamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
   if (!dest)
     throw platform::PrinterError(CupsSubject(name) + ": " + LastCupsError());
+  const CupsExchange exchange(http.get());
   return Describe(http.get(), dest.get(), paper);
 }
 
@@ -141,12 +149,12 @@ std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why) {
   const CupsConnection http = ConnectToCups(why);
   if (!http)
     return std::nullopt;
-  const std::unique_ptr<cups_dest_t, DestFree> dest(
-      Cups().cupsGetNamedDest(http.get(), nullptr, nullptr));
+  const std::unique_ptr<cups_dest_t, DestFree> dest(NamedDest(http.get(), nullptr, nullptr));
   if (!dest) {
     why = LastCupsError();
     return std::nullopt;
   }
+  const CupsExchange exchange(http.get());
   return Describe(http.get(), dest.get(), "");
 }
 

@@ -39,6 +39,7 @@ namespace lentar::backends::cups {
   F(httpClose)                   \
   F(httpConnect2)                \
   F(httpError)                   \
+  F(httpGetFd)                   \
   F(httpReconnect2)              \
   F(httpSetTimeout)              \
   F(ippAddString)                \

@@ -82,7 +82,7 @@ std::optional<JobStatus> QueryState(http_t* http, ipp_op_t operation, const char
                                     const char* message_name,
                                     const char* device_reasons_name = nullptr) {
   const CupsFunctions& cups = Cups();
-  BeginExchange();
+  const CupsExchange exchange(http);
   ipp_t* request = cups.ippNewRequest(operation);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uri_name, nullptr, uri);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
@@ -148,15 +148,17 @@ void CupsSink::BeginDocument() {
   const CupsFunctions& cups = Cups();
   if (job_id_ == 0) {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
-    BeginExchange();
     cups_option_t* options = nullptr;
     int option_count = 0;
     for (const auto& [name, value] : options_)
       option_count = cups.cupsAddOption(name.c_str(), value.c_str(), option_count, &options);
     if (!media_.empty())
       option_count = cups.cupsAddOption("media", media_.c_str(), option_count, &options);
-    job_id_ = cups.cupsCreateJob(session_->http.get(), queue_.c_str(), job_name_.c_str(),
-                                 option_count, options);
+    {
+      const CupsExchange exchange(session_->http.get());
+      job_id_ = cups.cupsCreateJob(session_->http.get(), queue_.c_str(), job_name_.c_str(),
+                                   option_count, options);
+    }
     cups.cupsFreeOptions(option_count, options);
     if (job_id_ == 0) {
       throw platform::PrinterError(CupsSubject(queue_) +
@@ -164,7 +166,7 @@ void CupsSink::BeginDocument() {
     }
     delivery_.job_id = job_id_;
   }
-  BeginExchange();
+  const CupsExchange exchange(session_->http.get());
   // Which document is the last one is known only after it: the job is closed by EndJob.
   if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, kDocumentName,
                              CUPS_FORMAT_PDF, /*last_document=*/0) != HTTP_STATUS_CONTINUE) {
@@ -173,7 +175,7 @@ void CupsSink::BeginDocument() {
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
-  BeginExchange(/*document_write=*/true);
+  const CupsExchange exchange(session_->http.get(), CupsExchange::Kind::kDocumentWrite);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
     Fail("sending the document failed: " + LastCupsError());
@@ -181,7 +183,7 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void CupsSink::EndDocument() {
-  BeginExchange();
+  const CupsExchange exchange(session_->http.get());
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
     Fail("the document was refused: " + LastCupsError());
 }
@@ -200,17 +202,23 @@ void CupsSink::CloseJob() {
   const CupsFunctions& cups = Cups();
   http_t* http = session_->http.get();
   // libcups closes the job as the queue can: by Close-Job, or by an empty last document.
-  BeginExchange();
-  const std::unique_ptr<cups_dest_t, DestFree> dest(
-      cups.cupsGetNamedDest(http, queue_.c_str(), nullptr));
-  BeginExchange();
-  const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(
-      dest ? cups.cupsCopyDestInfo(http, dest.get()) : nullptr);
-  BeginExchange();
-  if (!info ||
-      cups.cupsCloseDestJob(http, dest.get(), info.get(), job_id_) > IPP_STATUS_OK_CONFLICTING) {
-    Fail("the job cannot be closed: " + LastCupsError());
+  std::unique_ptr<cups_dest_t, DestFree> dest;
+  {
+    const CupsExchange exchange(http);
+    dest.reset(cups.cupsGetNamedDest(http, queue_.c_str(), nullptr));
   }
+  std::unique_ptr<cups_dinfo_t, DestInfoFree> info;
+  if (dest) {
+    const CupsExchange exchange(http);
+    info.reset(cups.cupsCopyDestInfo(http, dest.get()));
+  }
+  ipp_status_t closed = IPP_STATUS_ERROR_INTERNAL;
+  if (info) {
+    const CupsExchange exchange(http);
+    closed = cups.cupsCloseDestJob(http, dest.get(), info.get(), job_id_);
+  }
+  if (closed > IPP_STATUS_OK_CONFLICTING)
+    Fail("the job cannot be closed: " + LastCupsError());
 }
 
 void CupsSink::WaitForOutcome() {
@@ -282,6 +290,7 @@ void CupsSink::Cancel(int job_id) noexcept {
   session_.reset();
   try {
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    const CupsExchange exchange(session_->http.get());
     Cups().cupsCancelJob2(session_->http.get(), queue_.c_str(), job_id, 0);
   } catch (const std::exception&) {
     // The server is gone; it ends the unfinished job itself when it sees no document come.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "backends/files/file_names.h"
 #include "backends/files/stale_parts.h"
 #include "backends/files/temporary_files.h"
 #include "platform/printer.h"
@@ -38,12 +39,19 @@ mode_t FileCreationMask() {
   return mask;
 }
 
+// BASE.pdf, BASE-2.pdf..., BASE cut so that every such name fits into `directory`: found out
+// before the first document, so that no later one is left without a name.
+FileSink::Namer NumberedPdfNames(const std::string& directory, const std::string& base_name) {
+  constexpr std::string_view kExtension = ".pdf";
+  const std::string base = StemWithin(base_name, kNumberRoom + kExtension.size(),
+                                      NameLimitOf(directory.empty() ? "." : directory));
+  return [base](int n) { return n == 1 ? base + ".pdf" : base + "-" + std::to_string(n) + ".pdf"; };
+}
+
 }  // namespace
 
 FileSink::FileSink(std::string directory, std::string base_name)
-    : FileSink(std::move(directory), [base = std::move(base_name)](int n) {
-        return n == 1 ? base + ".pdf" : base + "-" + std::to_string(n) + ".pdf";
-      }) {}
+    : FileSink(directory, NumberedPdfNames(directory, base_name)) {}
 
 FileSink::FileSink(std::string directory, Namer namer)
     : directory_(directory.empty() ? std::string(".") : std::move(directory)),

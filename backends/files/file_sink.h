@@ -22,7 +22,8 @@ class FileSink final : public platform::DocumentSink {
   // The n-th candidate file name (n = 1, 2, ...); empty when there is no further candidate.
   using Namer = std::function<std::string(int n)>;
 
-  // DIRECTORY/BASE.pdf, then DIRECTORY/BASE-2.pdf, BASE-3.pdf...
+  // DIRECTORY/BASE.pdf, then DIRECTORY/BASE-2.pdf, BASE-3.pdf..., BASE cut (at a character)
+  // so that every such name fits within the directory's file system's limit on names.
   FileSink(std::string directory, std::string base_name);
   // The names `namer` proposes, in DIRECTORY.
   FileSink(std::string directory, Namer namer);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,9 +27,19 @@ struct Slot {
 };
 
 std::array<Slot, kSlots> slots;
+// The thread that holds the files, on which the handler does its work.
+pthread_t job_thread;
 
-// Only async-signal-safe calls: unlink, signal, raise.
+// Only async-signal-safe calls: pthread_self, pthread_equal (a comparison), pthread_kill,
+// unlink, signal, raise.
 void RemoveAndEnd(int signal_number) {
+  // A signal that another thread took (one of GLib's, which start with the signals open)
+  // is handed on to the job's thread, which holds them back only while it registers a file,
+  // so that the handler never misses a file being registered.
+  if (!::pthread_equal(::pthread_self(), job_thread)) {
+    ::pthread_kill(job_thread, signal_number);
+    return;
+  }
   for (Slot& slot : slots) {
     if (slot.held.load())
       ::unlink(slot.path);
@@ -38,6 +49,7 @@ void RemoveAndEnd(int signal_number) {
 }
 
 void InstallHandlers() {
+  job_thread = ::pthread_self();
   for (const int signal_number : system::kTerminationSignals) {
     struct sigaction action {};
     // A signal ignored by whoever started the agent (nohup) stays ignored.
@@ -72,9 +84,9 @@ template <typename Create>
 system::UniqueFd CreateHeld(Create create, const std::string& path, int& slot) {
   static const bool installed = (InstallHandlers(), true);
   static_cast<void>(installed);
-  // The signals wait while the file is made and held, so that none finds it unheld. Every
-  // other thread of the agent's holds them back for good (TerminationSignalsHeld), so the
-  // handler runs on this thread only, never while it fills a slot.
+  // The signals wait while the file is made and held, so that none finds it unheld, and
+  // only that long. The handler runs on this thread only (one that another thread takes is
+  // handed on to this one), so never while it fills a slot.
   system::UniqueFd fd;
   int error;
   {

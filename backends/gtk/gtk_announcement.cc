@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "backends/gtk/gtk_display.h"
-#include "system/posix/termination_signals.h"
 
 namespace lentar::backends::gtk {
 namespace {
@@ -77,9 +76,6 @@ class PrivateContext {
 }  // namespace
 
 void ShowNotification(const std::string& summary, const std::string& body) {
-  // The threads GIO starts for the bus hold the job's signals back, which are handled on
-  // the agent's main thread only; here they wait at most the notification's second.
-  const system::TerminationSignalsHeld held;
   const std::unique_ptr<gchar, GFree> address(
       g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
   if (!address)

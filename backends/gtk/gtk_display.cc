@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "backends/gtk/x_display_probe.h"
-#include "system/posix/termination_signals.h"
 
 namespace lentar::backends::gtk {
 namespace {
@@ -29,9 +28,9 @@ bool GtkDisplayAvailable() {
     gtk_disable_setlocale();
     std::setlocale(LC_MESSAGES, "");
     g_set_prgname("lentar");
-    // The threads GTK and GLib start here hold the job's signals back, which are handled on
-    // the agent's main thread only.
-    const system::TerminationSignalsHeld held;
+    // The job's signals are not held back here: GTK's start can wait on a display for long,
+    // and what it starts (an accessibility bus) would inherit them held back. One that a
+    // thread of GTK's takes is handled on the agent's main thread all the same.
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
   return available;

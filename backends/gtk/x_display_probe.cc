@@ -7,9 +7,9 @@
 #include <sys/un.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <optional>
-#include <string_view>
+#include <system_error>
 
 #include "system/posix/unique_fd.h"
 
@@ -64,8 +64,8 @@ bool Answers(int fd, const sockaddr* address, socklen_t length, Clock::time_poin
 
 // The local display's socket: the abstract name first, as the X library tries it, then the
 // file.
-bool LocalAnswers(std::string_view number, Clock::time_point deadline) {
-  const std::string path = "/tmp/.X11-unix/X" + std::string(number);
+bool LocalAnswers(const std::string& number, Clock::time_point deadline) {
+  const std::string path = "/tmp/.X11-unix/X" + number;
   for (const bool abstract : {true, false}) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -100,33 +100,58 @@ bool TcpAnswers(const std::string& host, int port, Clock::time_point deadline) {
 
 }  // namespace
 
-bool XDisplayAnswers(const std::string& name, std::chrono::milliseconds bound) {
-  std::string_view rest = name;
+std::optional<XDisplayName> ParseXDisplayName(std::string_view name) {
+  XDisplayName parsed;
   std::optional<bool> local;
-  if (rest.starts_with("unix/")) {
-    local = true;
-    rest.remove_prefix(5);
-  } else if (rest.starts_with("tcp/")) {
-    local = false;
-    rest.remove_prefix(4);
+  if (const auto slash = name.find('/'); slash != std::string_view::npos) {
+    const std::string_view protocol = name.substr(0, slash);
+    if (protocol == "unix")
+      local = true;
+    else if (protocol == "tcp" || protocol == "inet" || protocol == "inet6")
+      local = false;
+    else
+      return std::nullopt;
+    name.remove_prefix(slash + 1);
   }
-  const std::size_t colon = rest.rfind(':');
-  if (colon == std::string_view::npos || colon + 1 >= rest.size())
-    return true;
-  const std::string host(rest.substr(0, colon));
-  std::string_view number = rest.substr(colon + 1);
-  number = number.substr(0, number.find('.'));
-  if (number.empty() || number.size() > 4 ||
-      number.find_first_not_of("0123456789") != std::string_view::npos ||
-      host.find_first_of("/:") != std::string::npos) {
-    return true;
+  const std::size_t colon = name.rfind(':');
+  if (colon == std::string_view::npos)
+    return std::nullopt;
+  std::string_view host = name.substr(0, colon);
+  std::string_view number = name.substr(colon + 1);
+  // The screen, which the probe does not need, must be a number too.
+  if (const auto dot = number.find('.'); dot != std::string_view::npos) {
+    const std::string_view screen = number.substr(dot + 1);
+    if (screen.empty() || screen.find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    number = number.substr(0, dot);
   }
+  // A display's number is its TCP port less 6000.
+  const auto [end, error] =
+      std::from_chars(number.data(), number.data() + number.size(), parsed.number);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+      parsed.number > 65535 - kFirstTcpPort) {
+    return std::nullopt;
+  }
+  // An IPv6 address is written bare or in brackets; a host ending in ':' is DECnet's, and a
+  // '/' belongs to no host.
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  if (host.find_first_of("/[]") != std::string_view::npos || host.ends_with(':'))
+    return std::nullopt;
+  parsed.host = std::string(host);
+  parsed.local = local.value_or(host.empty() || host == "unix");
+  return parsed;
+}
+
+bool XDisplayAnswers(const std::string& name, std::chrono::milliseconds bound) {
+  const std::optional<XDisplayName> display = ParseXDisplayName(name);
+  if (!display)
+    return false;
   const auto deadline = Clock::now() + bound;
-  if (!local)
-    local = host.empty() || host == "unix";
-  if (*local)
-    return LocalAnswers(number, deadline);
-  return TcpAnswers(host, kFirstTcpPort + std::stoi(std::string(number)), deadline);
+  if (display->local)
+    return LocalAnswers(std::to_string(display->number), deadline);
+  // A display's number is parsed only as far as its port exists.
+  return TcpAnswers(display->host, kFirstTcpPort + static_cast<int>(display->number), deadline);
 }
 
 }  // namespace lentar::backends::gtk

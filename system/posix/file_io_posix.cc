@@ -10,8 +10,17 @@
 namespace lentar::system {
 namespace {
 
-platform::FileIdentity IdentityOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+// A time of the file system's as one number, nanoseconds since the epoch (wrapping, which
+// does not matter: times are only compared).
+std::uint64_t TimeOf(const timespec& time) {
+  return static_cast<std::uint64_t>(time.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(time.tv_nsec);
+}
+
+platform::FileStatus StatusOf(const struct stat& info) {
+  return {{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+          static_cast<std::uint64_t>(info.st_size),
+          {TimeOf(info.st_mtim), TimeOf(info.st_ctim)}};
 }
 
 class PosixFileIo final : public platform::FileIo {
@@ -55,15 +64,15 @@ class PosixFileIo final : public platform::FileIo {
     struct stat info {};
     if (::fstat(handle, &info) != 0)
       return errno;
-    status = {IdentityOf(info), static_cast<std::uint64_t>(info.st_size)};
+    status = StatusOf(info);
     return 0;
   }
 
-  int Identify(const std::string& path, platform::FileIdentity& identity) override {
+  int PathStatus(const std::string& path, platform::FileStatus& status) override {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
       return errno;
-    identity = IdentityOf(info);
+    status = StatusOf(info);
     return 0;
   }
 

@@ -10,9 +10,11 @@ namespace lentar::system {
 inline constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Holds the termination signals back in the calling thread while it lives: they wait, and
-// are handled when it ends. A thread started meanwhile inherits the held signals for good,
-// so that a process-directed one is never handled on it; helper threads (compression, GLib's)
-// are started under one.
+// are handled when it ends. The job's thread holds them only for a moment: while it
+// registers a temporary file, and while it starts a helper thread of its own (compression,
+// a deadline), which inherits the held signals for good and so never takes one. Nothing
+// slow runs under one: a signal must end a job at once, and a process started meanwhile
+// would begin with the signals held back.
 class TerminationSignalsHeld {
  public:
   TerminationSignalsHeld() {

@@ -27,14 +27,20 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-// The volume's serial number and the file index of the open file `file`, and its size.
+// The volume's serial number and the file index of the open file `file`, its size, and the
+// times of its last write and of its last change (of its data or its attributes).
 int Describe(HANDLE file, platform::FileStatus& status) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!::GetFileInformationByHandle(file, &info))
+  FILE_BASIC_INFO times;
+  if (!::GetFileInformationByHandle(file, &info) ||
+      !::GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times)) {
     return ErrnoOf(::GetLastError());
+  }
   status.identity = {info.dwVolumeSerialNumber,
                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
   status.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  status.times = {static_cast<std::uint64_t>(times.LastWriteTime.QuadPart),
+                  static_cast<std::uint64_t>(times.ChangeTime.QuadPart)};
   return 0;
 }
 
@@ -69,18 +75,16 @@ class Win32FileIo final : public platform::FileIo {
     return file == INVALID_HANDLE_VALUE ? EBADF : Describe(file, status);
   }
 
-  int Identify(const std::string& path, platform::FileIdentity& identity) override {
-    // Opened for no access at all, which any sharing mode allows, and so that a directory
-    // can be opened too.
-    const HANDLE file = ::CreateFileW(Utf8ToWide(path).c_str(), 0,
+  int PathStatus(const std::string& path, platform::FileStatus& status) override {
+    // Opened only to read its attributes, which any sharing mode allows, and so that a
+    // directory can be opened too.
+    const HANDLE file = ::CreateFileW(Utf8ToWide(path).c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
       return ErrnoOf(::GetLastError());
-    platform::FileStatus status;
     const int error = Describe(file, status);
     ::CloseHandle(file);
-    identity = status.identity;
     return error;
   }
 

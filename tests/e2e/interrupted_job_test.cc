@@ -2,36 +2,13 @@
 // last copy, so it is still there, whole, to be printed again.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/support/agent_run.h"
 
 namespace lentar::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-// True once the process `pid` has the file `path` open; false when it has ended.
-bool WaitUntilOpen(pid_t pid, const std::string& path) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  for (;;) {
-    std::ifstream stat(proc + "/stat");
-    std::string pid_field, name, state;
-    stat >> pid_field >> name >> state;
-    if (!stat || state == "Z")
-      return false;
-    std::error_code error;
-    for (const auto& fd : fs::directory_iterator(proc + "/fd", error)) {
-      if (fs::read_symlink(fd.path(), error) == path)
-        return true;
-    }
-    ::usleep(1000);
-  }
-}
 
 TEST(InterruptedJob, TheSpoolFileSurvivesTheAgentBeingKilled) {
   // Copies without end: the job is certainly still running when the signal comes.

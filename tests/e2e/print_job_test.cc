@@ -255,6 +255,7 @@ TEST(PrintJob, EndsOnPrinterErrorsWithTheGenericReport) {
       {{{"LENTAR_PRINTER", "trace:/dev/full"}}, "cannot write the trace to /dev/full"},
       {{{"LENTAR_DPI", "abc"}}, "invalid LENTAR_DPI \"abc\""},
       {{{"LENTAR_DPI", "0"}}, "invalid LENTAR_DPI \"0\""},
+      {{{"LENTAR_DPI", "3"}}, "invalid LENTAR_DPI \"3\""},
       {{{"LENTAR_PAGE", "1000"}}, "invalid LENTAR_PAGE \"1000\""},
   };
   for (const Case& c : cases) {

@@ -40,6 +40,23 @@ std::string FromEnvironment(const char* name, const char* otherwise) {
 
 }  // namespace
 
+bool WaitUntilOpen(pid_t pid, const std::string& path) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  for (;;) {
+    std::ifstream stat(proc + "/stat");
+    std::string pid_field, name, state;
+    stat >> pid_field >> name >> state;
+    if (!stat || state == "Z")
+      return false;
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator(proc + "/fd", error)) {
+      if (fs::read_symlink(fd.path(), error) == path)
+        return true;
+    }
+    ::usleep(1000);
+  }
+}
+
 std::vector<std::string> Listing(const std::string& directory) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory))
@@ -130,7 +147,13 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment,
                             const std::string& directory) const {
-  return StartProgram(executable_, arguments, environment, directory);
+  return StartProgram(executable_, arguments, environment, AgentStart{directory, {}, {}, {}});
+}
+
+RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment,
+                            const AgentStart& how) const {
+  return StartProgram(executable_, arguments, environment, how);
 }
 
 AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
@@ -143,13 +166,13 @@ AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
     if (error)
       fs::copy_file(LENTAR_CTL_BINARY, ctl);
   }
-  return StartProgram(ctl, arguments, environment, "").Wait();
+  return StartProgram(ctl, arguments, environment, AgentStart{}).Wait();
 }
 
 RunningAgent Sandbox::StartProgram(const std::string& executable,
                                    const std::vector<std::string>& arguments,
                                    const std::map<std::string, std::string>& environment,
-                                   const std::string& directory) const {
+                                   const AgentStart& how) const {
   // The agent sees none of the caller's printer choice and no print server of the system
   // (CUPS_SERVER names one that does not exist) unless `environment` gives them. An agent
   // run through a runner (Wine) keeps the caller's print server: the runner's printers are
@@ -197,18 +220,52 @@ RunningAgent Sandbox::StartProgram(const std::string& executable,
 
   const std::string out_path = dir_ + ".stdout";
   const std::string err_path = dir_ + ".stderr";
+  const auto closed = [&](int fd) {
+    return std::find(how.closed_descriptors.begin(), how.closed_descriptors.end(), fd) !=
+           how.closed_descriptors.end();
+  };
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  if (!directory.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  const std::pair<int, std::string> standard[] = {{0, "/dev/null"}, {1, out_path}, {2, err_path}};
+  for (const auto& [fd, path] : standard) {
+    if (closed(fd))
+      posix_spawn_file_actions_addclose(&actions, fd);
+    else
+      posix_spawn_file_actions_addopen(&actions, fd, path.c_str(),
+                                       fd == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  if (!how.directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, how.directory.c_str());
+  // The signals: those to be ignored are ignored here for the moment of the start, which the
+  // agent inherits with the others that the caller ignores, but for the termination signals,
+  // which begin at their default unless asked; it holds back only those asked.
+  sigset_t blocked;
+  sigset_t defaults;
+  sigemptyset(&blocked);
+  sigemptyset(&defaults);
+  for (const int signal : how.blocked_signals)
+    sigaddset(&blocked, signal);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    sigaddset(&defaults, signal);
+  std::vector<std::pair<int, struct sigaction>> saved;
+  for (const int signal : how.ignored_signals) {
+    sigdelset(&defaults, signal);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    saved.emplace_back(signal, ignore);
+    ::sigaction(signal, &ignore, &saved.back().second);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   pid_t pid = 0;
   const int spawn_error =
-      ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+      ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  for (const auto& [signal, previous] : saved)
+    ::sigaction(signal, &previous, nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawn_error != 0)
     throw std::runtime_error("cannot start the agent");

@@ -45,6 +45,18 @@ class RunningAgent {
   std::string err_path_;
 };
 
+// How the agent is started beyond its arguments and environment, as a careless parent may
+// start it.
+struct AgentStart {
+  std::string directory;                // the working directory, the caller's when empty
+  std::vector<int> closed_descriptors;  // of 0, 1 and 2: the agent begins without them
+  std::vector<int> blocked_signals;     // the agent begins with them held back
+  std::vector<int> ignored_signals;     // the agent begins with them ignored
+};
+
+// True once the process `pid` has the file `path` open; false when it has ended.
+bool WaitUntilOpen(pid_t pid, const std::string& path);
+
 // What the directory holds, by name, in order.
 std::vector<std::string> Listing(const std::string& directory);
 
@@ -74,10 +86,17 @@ class Sandbox {
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
   // Starts the agent like Run, in the working directory `directory` when it is not empty,
-  // and returns while it runs. One agent at a time per sandbox.
+  // and returns while it runs. One agent at a time per sandbox. It begins with no signal
+  // held back, with SIGTERM, SIGINT and SIGHUP at their default, and with the other signals
+  // that the caller ignores ignored.
   RunningAgent Start(const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment = {},
                      const std::string& directory = "") const;
+  // The same, started as `how` says. A standard descriptor that it begins without gives
+  // the result nothing.
+  RunningAgent Start(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment,
+                     const AgentStart& how) const;
   // Runs lentarctl, the administrator's tool beside the agent, with `arguments`, in the
   // environment that Run gives the agent.
   AgentResult RunCtl(const std::vector<std::string>& arguments,
@@ -92,7 +111,7 @@ class Sandbox {
   RunningAgent StartProgram(const std::string& executable,
                             const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment,
-                            const std::string& directory) const;
+                            const AgentStart& how) const;
 
   std::string dir_;
   std::string executable_;

@@ -8,7 +8,13 @@ namespace lentar::testing {
 void MemoryFileIo::Replace(const std::string& path, std::string data) {
   Detach(path);
   indexes_[path] = next_index_++;
+  Rewrite(path, std::move(data));
+}
+
+void MemoryFileIo::Rewrite(const std::string& path, std::string data) {
   files[path] = std::move(data);
+  const std::uint64_t now = Now();
+  times[path] = {now, now};
 }
 
 std::uint64_t MemoryFileIo::IndexOf(const std::string& path) {
@@ -19,15 +25,25 @@ std::uint64_t MemoryFileIo::IndexOf(const std::string& path) {
 }
 
 void MemoryFileIo::Detach(const std::string& path) {
+  const std::uint64_t now = Now();
   for (auto& [handle, file] : open_) {
     if (file.path == path && !file.unlinked)
-      file.unlinked = files.at(path);
+      file.unlinked = Unlinked{files.at(path), {TimesOf(file).modified, now}};
   }
   indexes_.erase(path);
 }
 
 const std::string& MemoryFileIo::DataOf(const OpenFile& file) const {
-  return file.unlinked ? *file.unlinked : files.at(file.path);
+  return file.unlinked ? file.unlinked->data : files.at(file.path);
+}
+
+platform::FileTimes MemoryFileIo::TimesOf(const OpenFile& file) const {
+  return file.unlinked ? file.unlinked->times : TimesAt(file.path);
+}
+
+platform::FileTimes MemoryFileIo::TimesAt(const std::string& path) const {
+  const auto found = times.find(path);
+  return found == times.end() ? platform::FileTimes{} : found->second;
 }
 
 int MemoryFileIo::Open(const std::string& path, Handle& handle) {
@@ -59,20 +75,24 @@ int MemoryFileIo::Read(Handle handle, unsigned char* buffer, std::size_t size, s
 }
 
 int MemoryFileIo::Close(Handle handle) {
+  ++closes_;
+  if (on_close)
+    on_close(closes_);
   open_.erase(handle);
   return close_error;
 }
 
 int MemoryFileIo::Status(Handle handle, platform::FileStatus& status) {
   const OpenFile& file = open_.at(handle);
-  status = {{1, file.index}, DataOf(file).size()};
+  status = {{1, file.index}, DataOf(file).size(), TimesOf(file)};
   return 0;
 }
 
-int MemoryFileIo::Identify(const std::string& path, platform::FileIdentity& identity) {
-  if (files.find(path) == files.end())
+int MemoryFileIo::PathStatus(const std::string& path, platform::FileStatus& status) {
+  const auto found = files.find(path);
+  if (found == files.end())
     return ENOENT;
-  identity = {1, IndexOf(path)};
+  status = {{1, IndexOf(path)}, found->second.size(), TimesAt(path)};
   return 0;
 }
 

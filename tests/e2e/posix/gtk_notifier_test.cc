@@ -11,6 +11,7 @@
 #include "job/fatal.h"
 #include "tests/support/agent_run.h"
 #include "tests/support/desktop.h"
+#include "tests/support/fake_display.h"
 
 namespace lentar::testing {
 namespace {
@@ -49,14 +50,19 @@ class SilentDisplay {
 // The message for a display that never answers goes to standard error, as without a
 // display, after a few seconds instead of never.
 TEST(GtkNotifier, AMessageForADisplayThatNeverAnswersGoesToStandardError) {
-  SilentDisplay display;
-  if (display.name().empty())
+  SilentDisplay tcp;
+  if (tcp.name().empty())
     GTEST_SKIP() << "no free loopback port for a display from 6050 to 6099";
-  Sandbox sandbox;
-  RunningAgent agent = sandbox.Start({"$"}, {{"DISPLAY", display.name()}});
-  const AgentResult result = agent.Wait(30);
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.err, "lentar: Pro tisk z programu VERMIO.\n");
+  // The number of the machine's own display is not limited to four digits.
+  const FakeDisplay local(FakeDisplay::Behaviour::kSilent);
+  for (const std::string& display : {tcp.name(), local.name()}) {
+    SCOPED_TRACE(display);
+    Sandbox sandbox;
+    RunningAgent agent = sandbox.Start({"$"}, {{"DISPLAY", display}});
+    const AgentResult result = agent.Wait(30);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "lentar: Pro tisk z programu VERMIO.\n");
+  }
 }
 
 TEST_F(GtkNotifierTest, UsageBoxCarriesTheDefaultTitleAndIsConfirmedByEveryKey) {

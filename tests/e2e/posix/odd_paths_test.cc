@@ -103,6 +103,17 @@ TEST(OddPaths, ErasingASymbolicLinkLeavesItsTarget) {
   EXPECT_EQ(sandbox.ReadFile("target.spl"), kSpool);
 }
 
+// A spool path with control characters in it reaches the terminal escaped: an escape
+// sequence in it does not set the terminal's title, a newline does not begin a line.
+TEST(OddPaths, AMessageAboutAPathWithControlCharactersShowsThemEscaped) {
+  Sandbox sandbox;
+  const std::string path = sandbox.dir() + "\x1b]0;PWNED\a\n.spl";
+  const AgentResult result = sandbox.Run({"$", path}, {{"LENTAR_PRINTER", "trace:-"}});
+  EXPECT_EQ(result.err, "Lentar04: Chyba: Nemohu otevřít soubor " + sandbox.dir() +
+                            "\\x1b]0;PWNED\\x07\\x0a.spl\n");
+  EXPECT_EQ(result.exit_code, 0);
+}
+
 TEST(OddPaths, AMessageAboutALongPathIsCutTo255Characters) {
   Sandbox sandbox;
   const std::string path = sandbox.dir() + LongRelativePath(300);

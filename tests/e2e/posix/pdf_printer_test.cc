@@ -243,6 +243,45 @@ TEST_F(PdfPrinterTest, EveryDocumentGetsAFreeNameAndNoFileIsReplaced) {
   EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(Pdf("job-4.pdf")) + " -"), "two\n\n\f");
 }
 
+// A spool file whose name is nearly as long as a file name may be: every copy gets a PDF
+// file, named after the name cut so that all of them fit, and the job ends as any other.
+TEST_F(PdfPrinterTest, ASpoolFileWithALongNameGivesEveryCopyAFile) {
+  const std::string stem(251, 'r');
+  sandbox_.WriteFile(stem + ".spl", ".ti 3\r\none\r\n");
+  const AgentResult result =
+      sandbox_.Run({"$", sandbox_.PathOf(stem + ".spl")}, {{"LENTAR_PRINTER", "pdf:" + out_}});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string kept = stem.substr(0, 240);
+  EXPECT_EQ(Listing(out_),
+            (std::vector<std::string>{kept + "-2.pdf", kept + "-3.pdf", kept + ".pdf"}));
+  EXPECT_FALSE(sandbox_.Exists(stem + ".spl"));
+}
+
+// Started with standard descriptors closed, the agent gives none of their numbers to its
+// files: what a library writes to standard error (a warning of fontconfig's about the
+// user's font configuration) never lands in a PDF file.
+TEST_F(PdfPrinterTest, ClosedStandardDescriptorsLeaveThePdfFileAsItIs) {
+  fs::create_directories(sandbox_.PathOf(".config/fontconfig"));
+  sandbox_.WriteFile(".config/fontconfig/fonts.conf",
+                     "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                     "<fontconfig>\n  <an-element-of-a-later-version/>\n</fontconfig>\n");
+  const std::vector<std::vector<int>> closings = {{2}, {1, 2}, {0, 1, 2}};
+  for (const std::vector<int>& closed : closings) {
+    SCOPED_TRACE(::testing::PrintToString(closed));
+    sandbox_.WriteFile("job.spl", "one\r\n");
+    RunningAgent agent =
+        sandbox_.Start({"$", sandbox_.SpoolPath()}, {{"LENTAR_PRINTER", "pdf:" + out_}},
+                       AgentStart{"", closed, {}, {}});
+    EXPECT_EQ(agent.Wait().exit_code, 0);
+    EXPECT_TRUE(sandbox_.ReadFile("out/job.pdf").starts_with("%PDF-"));
+    EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Pages", ":"), "1");
+    fs::remove(Pdf("job.pdf"));
+    // The next job asks fontconfig again, without the faces that this one kept.
+    fs::remove_all(sandbox_.PathOf(".cache"));
+  }
+}
+
 // Stopped by a signal in the middle of a document, the agent removes the document's
 // temporary file and dies by the signal, the spool file kept.
 TEST_F(PdfPrinterTest, ASignalInTheMiddleOfADocumentLeavesNoTemporaryFile) {

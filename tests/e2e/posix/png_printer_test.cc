@@ -43,6 +43,23 @@ TEST(PngPrinter, DrawsEveryPageAsAnImageOfItsOwn) {
   EXPECT_EQ(PngSize(sandbox.ReadFile("out/job-2-1.png")), "1754x1240");
 }
 
+// A spool file whose name is nearly as long as a file name may be: every page gets its image,
+// named after the name cut so that every page's name fits.
+TEST(PngPrinter, ASpoolFileWithALongNameGivesEveryPageAnImage) {
+  Sandbox sandbox;
+  fs::create_directory(sandbox.PathOf("out"));
+  const std::string stem(250, 'r');
+  sandbox.WriteFile(stem + ".spl", ".ti 2\r\none\r\n\x0Ctwo\r\n");
+  const AgentResult result = sandbox.Run({"$", sandbox.PathOf(stem + ".spl")},
+                                         {{"LENTAR_PRINTER", "png:" + sandbox.PathOf("out")}});
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  const std::string kept = stem.substr(0, 229);
+  EXPECT_EQ(Listing(sandbox.PathOf("out")),
+            (std::vector<std::string>{kept + "-1-1.png", kept + "-1-2.png", kept + "-2-1.png",
+                                      kept + "-2-2.png"}));
+}
+
 // Jobs of spool files of one name, at once into one directory, each take document numbers
 // of their own: every job prints, and every document has all its pages.
 TEST(PngPrinter, ConcurrentJobsIntoOneDirectoryTakeNumbersOfTheirOwn) {

@@ -160,7 +160,8 @@ TEST(FaultInjection, SpoolFileReplacedWhileTheJobPrints) {
 // A spool file cut short, at every length, while a copy reads it or after the first copy
 // has read it whole, is a read error of the spool file wherever its end is found: within a
 // line, after a terminator's LF or by the end-of-file test. Every copy is of the file as the
-// first copy found it.
+// first copy found it, and nothing read after the cut is printed: a cut before the first
+// read prints nothing at all.
 TEST(FaultInjection, SpoolFileCutShort) {
   MemoryJob clean = TwoCopyJob(nullptr);
   ASSERT_EQ(clean.Run(), 0);
@@ -188,13 +189,98 @@ TEST(FaultInjection, SpoolFileCutShort) {
       EXPECT_EQ(job.Run(), 0);
       EXPECT_EQ(job.messages(), std::vector<std::string>{message});
       EXPECT_TRUE(job.SpoolKept());
-      if (c.before_read == 1 && length < kHeaderAndFirstLine) {
+      if (c.before_read == 1) {
         EXPECT_EQ(job.trace(), "");
       } else {
         ExpectCutShort(job.trace(), clean.trace());
       }
       if (c.first_copy_done) {
         EXPECT_TRUE(job.trace().starts_with(FirstDocument(clean.trace())));
+      }
+    }
+  }
+}
+
+// The host writes its next report into the spool file itself (opened with O_TRUNC, or
+// appended to) while the job prints it: the old report's pages read before the write are
+// printed, nothing of the new one, and the job ends with the read error, the new report
+// kept. A write is found by the file's size, modification time or change time, after every
+// read, at every copy's open and before the erase.
+TEST(FaultInjection, SpoolFileWrittenIntoWhileTheJobPrints) {
+  MemoryJob clean = TwoCopyJob(nullptr);
+  ASSERT_EQ(clean.Run(), 0);
+  const std::string first_copy = FirstDocument(clean.trace());
+  const std::string message =
+      std::string("Lentar04: Chyba: Nemohu číst soubor ") + MemoryJob::kSpoolPath;
+  const std::string same_size(kSpoolSize, 'X');
+  struct Write {
+    const char* name;
+    std::string data;
+    bool keeps_modification_time;  // put back afterwards, as touch -r does
+  };
+  const Write writes[] = {
+      {"rewritten longer", "NEW REPORT\r\n" + same_size + "\r\n", false},
+      {"rewritten at the same size", same_size, false},
+      {"rewritten, its modification time put back", same_size, true},
+      {"appended to", std::string(kSpool) + "MORE\r\n", false},
+  };
+  enum class Printed { kNothing, kPartOfTheFirstCopy, kTheFirstCopy, kPartOfTheSecond, kBoth };
+  const int copy_reads = static_cast<int>(kSpoolSize + 1);
+  struct When {
+    const char* name;
+    int before_read;   // the write comes just before this read...
+    int before_close;  // ...or just before this close of the spool file
+    Printed printed;
+  };
+  // Read 13 reads the CR of the copy's last line, once the first line is printed.
+  const When whens[] = {
+      {"before the first read", 1, 0, Printed::kNothing},
+      {"in the first copy", 13, 0, Printed::kPartOfTheFirstCopy},
+      {"between the copies", 0, 1, Printed::kTheFirstCopy},
+      {"in the second copy", copy_reads + 13, 0, Printed::kPartOfTheSecond},
+      {"after the last copy, before the erase", 0, 2, Printed::kBoth},
+  };
+  for (const Write& w : writes) {
+    for (const When& when : whens) {
+      SCOPED_TRACE(std::string(w.name) + " " + when.name);
+      MemoryJob job = TwoCopyJob(nullptr);
+      const auto write = [&] {
+        const platform::FileTimes before = job.io.times[MemoryJob::kSpoolPath];
+        job.io.Rewrite(MemoryJob::kSpoolPath, w.data);
+        if (w.keeps_modification_time)
+          job.io.times[MemoryJob::kSpoolPath].modified = before.modified;
+      };
+      job.io.on_read = [&](int n) {
+        if (n == when.before_read)
+          write();
+      };
+      job.io.on_close = [&](int n) {
+        if (n == when.before_close)
+          write();
+      };
+      EXPECT_EQ(job.Run(), 0);
+      EXPECT_EQ(job.messages(), std::vector<std::string>{message});
+      EXPECT_EQ(job.io.files[MemoryJob::kSpoolPath], w.data);
+      const std::string& trace = job.trace();
+      switch (when.printed) {
+        case Printed::kNothing:
+          EXPECT_EQ(trace, "");
+          break;
+        case Printed::kPartOfTheFirstCopy:
+          ExpectCutShort(trace, clean.trace());
+          EXPECT_LT(trace.size(), first_copy.size());
+          break;
+        case Printed::kTheFirstCopy:
+          EXPECT_EQ(trace, first_copy);
+          break;
+        case Printed::kPartOfTheSecond:
+          ExpectCutShort(trace, clean.trace());
+          EXPECT_TRUE(trace.starts_with(first_copy));
+          EXPECT_LT(trace.size(), clean.trace().size());
+          break;
+        case Printed::kBoth:
+          EXPECT_EQ(trace, clean.trace());
+          break;
       }
     }
   }

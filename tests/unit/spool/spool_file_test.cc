@@ -118,7 +118,7 @@ TEST(SpoolFile, SkipsToThePlaceOfAnEarlierReading) {
       reads += byte == kCtrlZ ? '^' : static_cast<char>(byte);
     }
     EXPECT_EQ(reads, c.after);
-    EXPECT_FALSE(file.EndedShort());
+    EXPECT_FALSE(file.Changed());
   }
 }
 
@@ -130,7 +130,7 @@ TEST(SpoolFile, ASkipPastTheEndOfAFileCutShortEndsShort) {
   ASSERT_EQ(file.Open("f"), 0);
   io.files["f"] = "ABC";
   ASSERT_EQ(file.Skip(8), 0);
-  EXPECT_TRUE(file.EndedShort());
+  EXPECT_TRUE(file.Changed());
   EXPECT_EQ(file.ReadChar(), kCtrlZ);
 }
 

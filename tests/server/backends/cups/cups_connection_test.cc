@@ -1,7 +1,10 @@
 #include "backends/cups/cups_connection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backends/cups/cups_sink.h"
 #include "platform/printer.h"
@@ -24,17 +29,18 @@ using Clock = std::chrono::steady_clock;
 // Short bounds, so that the tests of a server that does not answer take a second or two.
 constexpr backends::cups::CupsTimeouts kShort{2000, 0.5, 2};
 
-// A loopback port that takes connections (the kernel completes them) and never answers;
-// closed, it refuses them.
+// A loopback port that takes connections (the kernel completes them, up to `backlog`
+// waiting ones) and never answers; closed, it refuses them.
 class SilentListener {
  public:
-  SilentListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  explicit SilentListener(int backlog = 16)
+      : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 16) != 0 ||
+        ::listen(fd_, backlog) != 0 ||
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
       throw std::runtime_error("no loopback listener");
     }
@@ -44,6 +50,7 @@ class SilentListener {
   SilentListener(const SilentListener&) = delete;
   SilentListener& operator=(const SilentListener&) = delete;
 
+  int fd() const { return fd_; }
   int port() const { return port_; }
   void Close() {
     if (fd_ >= 0)
@@ -56,8 +63,85 @@ class SilentListener {
   int port_ = 0;
 };
 
+// A loopback port whose queue of connections is full, so that the kernel drops every
+// further connection attempt unanswered, as a server overwhelmed by clients does: the test
+// takes the one place its queue has itself and never lets it go.
+class DroppingListener {
+ public:
+  DroppingListener() : listener_(/*backlog=*/0) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(listener_.port()));
+    // Connections until one is left waiting: the queue is full from then on.
+    for (int i = 0; i < 8; ++i) {
+      const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+      fillers_.push_back(fd);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        continue;
+      pollfd waiting{fd, POLLOUT, 0};
+      if (::poll(&waiting, 1, 500) == 0)
+        return;
+    }
+    throw std::runtime_error("the listener's queue does not fill");
+  }
+  ~DroppingListener() {
+    for (const int fd : fillers_)
+      ::close(fd);
+  }
+  DroppingListener(const DroppingListener&) = delete;
+  DroppingListener& operator=(const DroppingListener&) = delete;
+
+  int port() const { return listener_.port(); }
+
+ private:
+  SilentListener listener_;
+  std::vector<int> fillers_;
+};
+
+// A loopback server that takes every connection and sends one byte on each every 50 ms,
+// for ever: it never stays silent for long, and never finishes an answer. It runs in a
+// process of its own, so that the test's process has no second thread when it forks.
+class TricklingServer {
+ public:
+  TricklingServer() : pid_(::fork()) {
+    if (pid_ == 0) {
+      Serve();
+      ::_exit(0);
+    }
+  }
+  ~TricklingServer() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  TricklingServer(const TricklingServer&) = delete;
+  TricklingServer& operator=(const TricklingServer&) = delete;
+
+  int port() const { return listener_.port(); }
+
+ private:
+  // Until the process is killed.
+  [[noreturn]] void Serve() {
+    ::fcntl(listener_.fd(), F_SETFL, O_NONBLOCK);
+    std::vector<int> clients;
+    for (;;) {
+      if (const int client = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+          client >= 0) {
+        clients.push_back(client);
+      }
+      for (const int client : clients)
+        static_cast<void>(::send(client, "H", 1, MSG_NOSIGNAL | MSG_DONTWAIT));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+
+  SilentListener listener_;
+  pid_t pid_;
+};
+
 // The reason ConnectToCups gives for the server `server`, found in a child process, since
-// libcups reads CUPS_SERVER once a process.
+// libcups reads CUPS_SERVER once a process. A child that has given none within 20 seconds
+// is ended, and the reason says so.
 std::string ReasonFor(const std::string& server) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0)
@@ -77,17 +161,33 @@ std::string ReasonFor(const std::string& server) {
   ::close(pipe_fds[1]);
   std::string answer;
   char buffer[512];
-  for (ssize_t got; (got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+  const auto deadline = Clock::now() + 20s;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd reading{pipe_fds[0], POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&reading, 1, static_cast<int>(left.count())) == 0) {
+      ::kill(pid, SIGKILL);
+      answer = "no reason within 20 s";
+      break;
+    }
+    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (got <= 0)
+      break;
     answer.append(buffer, static_cast<std::size_t>(got));
+  }
   ::close(pipe_fds[0]);
   ::waitpid(pid, nullptr, 0);
   return answer;
 }
 
-// A server that takes the connection and never answers, and one that refuses it, each
-// reported for what it is, within the bounds.
+// A server that takes the connection and never answers, one that drops the connection
+// attempts, one that answers a byte at a time without end, and one that refuses the
+// connection, each reported for what it is, within the bounds.
 TEST(CupsConnection, AServerThatDoesNotAnswerOrRefusesIsReportedWithinTheBound) {
   SilentListener silent;
+  DroppingListener dropping;
+  TricklingServer trickling;
   SilentListener refusing;
   refusing.Close();
   struct Case {
@@ -97,6 +197,8 @@ TEST(CupsConnection, AServerThatDoesNotAnswerOrRefusesIsReportedWithinTheBound) 
   };
   for (const Case& c :
        {Case{"silent", silent.port(), "does not answer"},
+        Case{"dropping connection attempts", dropping.port(), "does not answer"},
+        Case{"trickling", trickling.port(), "does not answer"},
         Case{"refusing", refusing.port(), "cannot be reached: Connection refused"}}) {
     SCOPED_TRACE(c.name);
     const std::string server = "127.0.0.1:" + std::to_string(c.port);

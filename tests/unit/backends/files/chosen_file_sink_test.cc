@@ -52,5 +52,18 @@ TEST(ChosenFileSink, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
   EXPECT_THROW(Deliver(missing, "one"), PrinterError);
 }
 
+// The documents beside a chosen file with a long name get names within the file system's
+// limit (255 bytes here): its stem is cut for them.
+TEST(ChosenFileSink, TheDocumentsBesideAFileWithALongNameGetNamesToo) {
+  testing::Sandbox sandbox;
+  fs::create_directory(sandbox.PathOf("out"));
+  const std::string stem(250, 'r');
+  backends::files::ChosenFileSink sink(sandbox.PathOf("out/" + stem + ".pdf"));
+  Deliver(sink, "one");
+  Deliver(sink, "two");
+  EXPECT_EQ(testing::Listing(sandbox.PathOf("out")),
+            (std::vector<std::string>{stem.substr(0, 240) + "-2.pdf", stem + ".pdf"}));
+}
+
 }  // namespace
 }  // namespace lentar::platform

@@ -62,6 +62,38 @@ TEST(FileSink, ADocumentHasThePermissionsOfANewFile) {
   ::umask(original);
 }
 
+// A base name too long for every document's name is cut, at a character, so that all of
+// the job's documents get names within the file system's limit (255 bytes here), the first
+// one too; a base name that leaves room for them all is kept.
+TEST(FileSink, ALongBaseNameIsCutSoThatEveryDocumentGetsAName) {
+  struct Case {
+    const char* name;
+    std::string base;
+    std::string kept;  // the base of the names given
+  };
+  std::string accented;  // "ř" is two bytes
+  for (int i = 0; i < 130; ++i)
+    accented += "ř";
+  const Case cases[] = {
+      {"leaving room", std::string(240, 'r'), std::string(240, 'r')},
+      {"251 bytes", std::string(251, 'r'), std::string(240, 'r')},
+      {"300 bytes", std::string(300, 'r'), std::string(240, 'r')},
+      {"accented", accented, accented.substr(0, 240)},
+      {"accented, cut within a character", "x" + accented, "x" + accented.substr(0, 238)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox sandbox;
+    const std::string out = sandbox.PathOf("out");
+    fs::create_directory(out);
+    FileSink sink(out, c.base);
+    for (int i = 0; i < 3; ++i)
+      Deliver(sink, "document " + std::to_string(i));
+    EXPECT_EQ(Listing(out),
+              (std::vector<std::string>{c.kept + "-2.pdf", c.kept + "-3.pdf", c.kept + ".pdf"}));
+  }
+}
+
 // Every document tries the names from the one after the last it took, so a job of n
 // documents asks for about n names, not n²/2; the names taken before the job are skipped.
 TEST(FileSink, NamesEachDocumentFromTheNameAfterThePreviousOne) {

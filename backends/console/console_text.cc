@@ -1,0 +1,60 @@
+#include "backends/console/console_text.h"
+
+#include <cstdint>
+
+namespace lentar::backends::console {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendEscaped(std::string& out, const char* prefix, std::uint8_t value) {
+  out += prefix;
+  out += kHexDigits[value >> 4];
+  out += kHexDigits[value & 0x0F];
+}
+
+bool IsContinuation(std::uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 character that begins at `text[at]`, 0 when none does.
+std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  const std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || at + length > text.size())
+    return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!IsContinuation(static_cast<std::uint8_t>(text[at + i])))
+      return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string ConsoleText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<std::uint8_t>(text[at]);
+    const std::size_t length = CharacterLength(text, at);
+    if (byte < 0x20 || byte == 0x7F || (length == 0 && byte >= 0x80 && byte <= 0x9F)) {
+      AppendEscaped(out, "\\x", byte);
+      ++at;
+    } else if (length == 2 && byte == 0xC2 && static_cast<std::uint8_t>(text[at + 1]) <= 0x9F) {
+      AppendEscaped(out, "\\u00", static_cast<std::uint8_t>(text[at + 1]));
+      at += 2;
+    } else {
+      const std::size_t kept = length == 0 ? 1 : length;
+      out.append(text.substr(at, kept));
+      at += kept;
+    }
+  }
+  return out;
+}
+
+}  // namespace lentar::backends::console
