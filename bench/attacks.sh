@@ -32,7 +32,7 @@ bound=${BENCH_BOUND:-200}
 # $work/err, its exit code in $status and its time (seconds) and peak memory (KiB) in
 # $seconds and $peak_kib.
 run_agent() {
-  rm -rf "$work/home"
+  rm -rf "${work:?}/home"
   mkdir -p "$work/home"
   status=0
   env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS DISPLAY="${display:-}" HOME="$work/home" \
@@ -85,7 +85,7 @@ written_into() {
   report 200000 2
   mkdir -p "$work/out"
   rm -f "$work/out/"*
-  rm -rf "$work/home" && mkdir -p "$work/home"
+  rm -rf "${work:?}/home" && mkdir -p "$work/home"
   start=$(date +%s%N)
   HOME="$work/home" LENTAR_PRINTER="pdf:$work/out" "$agent" '$' "$work/job.spl" \
     2>"$work/err" >/dev/null &
@@ -206,7 +206,7 @@ PY
   number=$(head -n 1 "$work/display")
   display=:$number run_agent '$'
   say "DISPLAY=:$number, never answering" "$seconds s, exit $status: $(message)"
-  rm -rf "$work/home" && mkdir -p "$work/home"
+  rm -rf "${work:?}/home" && mkdir -p "$work/home"
   start=$(date +%s%N)
   HOME="$work/home" DISPLAY=:$((number + 1)) "$agent" '$' 2>"$work/err" &
   local pid=$!
@@ -251,7 +251,7 @@ names() {
   say "a spool name of 251 characters, 2 copies" \
     "exit $status, $(find "$work/out" -name '*.pdf' | wc -l) PDF files, $(message)"
   rm -f "$work/out/"* "$work/$stem.spl"
-  rm -rf "$work/home" && mkdir -p "$work/home/.config/fontconfig"
+  rm -rf "${work:?}/home" && mkdir -p "$work/home/.config/fontconfig"
   printf '<?xml version="1.0"?>\n<fontconfig><unknown/></fontconfig>\n' \
     >"$work/home/.config/fontconfig/fonts.conf"
   printf 'A line\r\n' >"$work/job.spl"
