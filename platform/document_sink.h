@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "platform/job_outcome.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -28,9 +29,10 @@ class DocumentSink {
   // of the report (Printer::EndCopy).
   virtual void EndCopy() {}
   // The print job ends: its documents have all been delivered or discarded (Printer::EndJob).
-  // A destination that collects a job's documents delivers the job now. Throws PrinterError
-  // when it cannot, or when it discarded a document of the job.
-  virtual void EndJob() {}
+  // A destination that collects a job's documents delivers the job now. Returns where the
+  // job went; throws PrinterError when it cannot be delivered, or when the destination
+  // discarded a document of the job.
+  virtual JobOutcome EndJob() { return {}; }
 };
 
 // Completes the current document of `sink`; when it cannot be delivered, whatever was

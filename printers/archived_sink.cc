@@ -26,8 +26,9 @@ void ArchivedSink::InArchive(Step step) {
   try {
     step();
   } catch (const platform::PrinterError& error) {
-    throw platform::PrinterError(std::string("cannot keep the copy in the archive: ") +
-                                 error.what());
+    throw platform::PrinterError(
+        {platform::PrinterFault::kArchive, archive_->directory(),
+         std::string("cannot keep the copy in the archive: ") + error.what()});
   }
 }
 
@@ -77,7 +78,7 @@ void ArchivedSink::EndCopy() {
     destination_->EndCopy();
 }
 
-void ArchivedSink::EndJob() {
+platform::JobOutcome ArchivedSink::EndJob() {
   archiving_ = false;
   try {
     KeepCopies();
@@ -88,9 +89,9 @@ void ArchivedSink::EndJob() {
     throw;
   }
   if (!destination_)
-    return;
+    return {};
   try {
-    destination_->EndJob();
+    return destination_->EndJob();
   } catch (const platform::PrinterError&) {
     Forget();
     throw;

@@ -37,10 +37,11 @@ class ArchivedSink final : public platform::DocumentSink {
   void AbortDocument() noexcept override;
   // After the first copy the documents go to the destination only.
   void EndCopy() override;
-  // The record of the copies is written, then the destination's job ended. A job that the
-  // destination cannot deliver (a CUPS job, which fails whole), or whose record cannot be
-  // written, leaves nothing in the archive, and the destination's job is cancelled.
-  void EndJob() override;
+  // The record of the copies is written, then the destination's job ended, whose outcome it
+  // is. A job that the destination cannot deliver (a CUPS job, which fails whole), or whose
+  // record cannot be written, leaves nothing in the archive, and the destination's job is
+  // cancelled.
+  platform::JobOutcome EndJob() override;
 
  private:
   template <typename Step>

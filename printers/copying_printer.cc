@@ -35,9 +35,10 @@ void CopyingPrinter::EndCopy() {
   printer_->EndCopy();
 }
 
-void CopyingPrinter::EndJob() {
-  printer_->EndJob();
+platform::JobOutcome CopyingPrinter::EndJob() {
+  platform::JobOutcome outcome = printer_->EndJob();
   copy_->EndJob();
+  return outcome;
 }
 
 void CopyingPrinter::SetOrientation(platform::Orientation orientation) {

@@ -30,8 +30,9 @@ class CopyingPrinter final : public platform::Printer {
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
   void EndCopy() override;
-  // The printer's job first, and the copy's once the printer has delivered it.
-  void EndJob() override;
+  // The printer's job first, and the copy's once the printer has delivered it; the outcome is
+  // the printer's.
+  platform::JobOutcome EndJob() override;
 
  private:
   std::unique_ptr<platform::Printer> printer_;

@@ -19,7 +19,7 @@ std::string ReportName(const std::string& spool_path) {
 }
 
 std::string DefaultPdfDirectory(const PrinterSettings& settings) {
-  const std::string directory = settings.PathOf(
+  std::string directory = settings.PathOf(
       settings.configuration.Find(config::kPdfDirectory).value_or(config::Setting{"~/PDF", ""}));
   if (::mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
     throw platform::PrinterError("cannot make " + directory + ": " + std::strerror(errno));

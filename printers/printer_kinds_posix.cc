@@ -125,12 +125,12 @@ std::span<const PrinterKind> PrinterKinds() {
 }
 
 std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
-  std::string no_cups;  // why the CUPS default destination is not used
+  platform::PrinterFailure no_cups;  // why the CUPS default destination is not used
   if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
     return CupsPrinter(request, *destination);
-  if (no_cups.empty())
-    no_cups = "no default destination";  // the PDF files are announced with a reason
-  return PdfFilesPrinter(request, DefaultPdfDirectory(request.settings), no_cups);
+  if (no_cups.reason.empty())  // the PDF files are announced with a reason
+    no_cups = {platform::PrinterFault::kNoDefaultQueue, "", "no default destination"};
+  return PdfFilesPrinter(request, DefaultPdfDirectory(request.settings), no_cups.reason);
 }
 
 }  // namespace lentar::printers

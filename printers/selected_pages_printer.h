@@ -44,7 +44,7 @@ class SelectedPagesPrinter final : public platform::Printer {
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
   void EndCopy() override { printer_->EndCopy(); }
-  void EndJob() override { printer_->EndJob(); }
+  platform::JobOutcome EndJob() override { return printer_->EndJob(); }
 
  private:
   // The printer's canvas, drawn on only on a page that is shown.

@@ -35,18 +35,21 @@ class CupsSink final : public platform::DocumentSink {
   void AbortDocument() noexcept override;
   // Closes the job, so that the queue prints its documents, and watches it for a few seconds
   // at most, longer while the queue is still reaching its device. Returns when the job has
-  // completed or is still queued or printing without any sign of trouble, and at once for a
-  // job without documents. Throws PrinterError, after cancelling the job, when the queue
-  // stopped, aborted, cancelled or held it on an error or refused to close it, and when the
-  // job was cancelled before.
-  void EndJob() override;
+  // completed or is still queued or printing without any sign of trouble, the queue and the
+  // job's number its outcome, and at once, with no queue, for a job without documents. A
+  // job that waits in a stopped queue (stopped before the job came, or by the job's device
+  // failing) is left there to print when the queue is started again: the outcome says so,
+  // with the queue's state message and reasons. Throws PrinterError, after cancelling the
+  // job, when the queue aborted, cancelled or held it on an error or refused to close it,
+  // and when the job was cancelled before.
+  platform::JobOutcome EndJob() override;
 
  private:
   struct Session;
 
-  [[noreturn]] void Fail(const std::string& reason);
+  [[noreturn]] void Fail(const platform::PrinterFailure& failure);
   void CloseJob();
-  void WaitForOutcome();
+  platform::JobOutcome WaitForOutcome();
 
   std::string queue_;
   std::string media_;

@@ -103,6 +103,7 @@ void FileSink::EndDocument() {
     const int error = Claim(path);
     if (error == 0) {
       last_path_ = path;
+      written_.push_back(path);
       next_number_ = n + 1;
       break;
     }
@@ -118,7 +119,14 @@ void FileSink::EndDocumentReplacing(const std::string& path) {
     Fail("cannot write the document into " + path, error);
   ForgetTemporaryFile();
   last_path_ = path;
+  written_.push_back(path);
   ++next_number_;
+}
+
+platform::JobOutcome FileSink::EndJob() {
+  platform::JobOutcome outcome;
+  outcome.files = written_;
+  return outcome;
 }
 
 int FileSink::Claim(const std::string& path) {

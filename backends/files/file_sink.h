@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/document_sink.h"
 #include "system/posix/unique_fd.h"
@@ -38,7 +39,11 @@ class FileSink final : public platform::DocumentSink {
   // removal until it is renamed onto `path`.
   void EndDocumentReplacing(const std::string& path);
   void AbortDocument() noexcept override;
+  // The files written, in their order.
+  platform::JobOutcome EndJob() override;
 
+  // The directory the documents go into.
+  const std::string& directory() const { return directory_; }
   // The path of the document delivered last; empty before the first.
   const std::string& LastPath() const { return last_path_; }
   // The number of the candidate name it took; 0 before the first.
@@ -63,6 +68,7 @@ class FileSink final : public platform::DocumentSink {
   int next_number_ = 1;
   bool link_refused_ = false;  // the directory's file system has no hard links
   std::string last_path_;
+  std::vector<std::string> written_;  // every document's path, in their order
 };
 
 }  // namespace lentar::backends::files

@@ -40,7 +40,7 @@ class PdfPrinter final : public common::SheetPrinter {
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
   void EndCopy() override { sink_->EndCopy(); }
-  void EndJob() override { sink_->EndJob(); }
+  platform::JobOutcome EndJob() override { return sink_->EndJob(); }
 
  private:
   struct Document;

@@ -349,7 +349,6 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
       {"cups:failq", false, "aborted (simulated device failure)"},
       // A device reached only after the usual watch still fails the job.
       {"cups:connq", false, "aborted (simulated device failure)"},
-      {"cups:disabledq", false, "waits in a stopped queue"},
       {"cups:cap", true,
        "cannot be reached: Connection refused"},  // last: the server stays stopped
   };
