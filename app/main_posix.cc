@@ -12,6 +12,7 @@
 #include "printers/current_cups_queue.h"
 #include "printers/pdf_files.h"
 #include "system/executable_path.h"
+#include "system/user_catalogue.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   // PDF file named after the report. A job without a printer says where it went on the
   // desktop too.
   return app::RunProgram(
-      command_line, lookup, notifier,
+      command_line, lookup, notifier, system::UserCatalogue(),
       [&](const std::string& spool_path) -> std::unique_ptr<platform::PrinterDialog> {
         return std::make_unique<modules::ModulePrinterDialog>(
             gtk, headless_dialog, [&lookup, spool_path] {

@@ -15,7 +15,7 @@ std::string ExecutableOf(const std::vector<std::string>& command_line) {
 
 int RunProgram(const std::vector<std::string>& command_line,
                const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
-               job::PrinterDialogFactory make_printer_dialog,
+               const platform::Catalogue& catalogue, job::PrinterDialogFactory make_printer_dialog,
                std::function<void(const std::string&)> announce_pdf_file) {
   const std::string executable = ExecutableOf(command_line);
 
@@ -33,7 +33,7 @@ int RunProgram(const std::vector<std::string>& command_line,
             return printers::ChoosePrinter(settings, spool_path, chosen);
           },
   };
-  return job::RunAgent(environment, notifier, job::DefaultTitle(executable));
+  return job::RunAgent(environment, notifier, catalogue, job::DefaultTitle(executable));
 }
 
 }  // namespace lentar::app

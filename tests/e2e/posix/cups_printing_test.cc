@@ -10,6 +10,7 @@
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
+#include "tests/support/desktop_language.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/private_cupsd.h"
 
@@ -363,6 +364,67 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
         << result.err;
     EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
     EXPECT_TRUE(sandbox.Exists("job.spl"));
+  }
+  EXPECT_TRUE(cupsd.Jobs().empty());
+}
+
+// On a Czech desktop the generic report says what happened and what to do, and then the
+// reason, which is all it says in the C locale: the exit code, the spool file kept and
+// nothing printed are the same.
+TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsExplainedInTheDesktopsLanguage) {
+  const std::string no_archive = sandbox.PathOf("no-archive");
+  struct Case {
+    const char* printer;
+    std::string configuration;
+    bool stop_server;
+    std::string czech;   // the explanation
+    std::string reason;  // how the reason begins
+  };
+  const Case cases[] = {
+      {"cups:neni", "", false,
+       "Tiskárna „neni“ neexistuje. Zkontrolujte název tiskárny v nastavení (printer = …).",
+       "CUPS destination \"neni\": The printer or class does not exist."},
+      {"cups:closedq", "", false,
+       "Tiskárna „closedq“ teď nepřijímá úlohy. Požádejte správce, aby příjem úloh znovu "
+       "povolil.",
+       "CUPS destination \"closedq\": the job was refused: "},
+      {"cups:failq", "", false,
+       "Tiskárna „failq“ sestavu nevytiskla: úlohu kvůli chybě ukončila. Zkontrolujte tiskárnu "
+       "(papír, toner, kabel, napájení) a sestavu vytiskněte znovu.",
+       "CUPS destination \"failq\": job "},
+      {"cups:cap", "archive = " + no_archive + "\n", false,
+       "Kopii sestavy nelze uložit do archivu " + no_archive +
+           ", a proto se sestava nevytiskla. Zkontrolujte, že složka existuje a lze do ní "
+           "zapisovat, nebo se obraťte na správce.",
+       "cannot keep the copy in the archive: cannot write a document into " + no_archive},
+      // Last: the server stays stopped.
+      {"cups:cap", "", true,
+       "Tiskový server " + cupsd.server() +
+           " není dostupný. Zkontrolujte, že běží a že je tento počítač připojen k síti.",
+       "CUPS destination \"cap\": the print server at " + cupsd.server() + " cannot be reached: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.czech);
+    if (c.stop_server)
+      cupsd.Stop();
+    sandbox.WriteFile("machine.conf", c.configuration);
+    auto environment = Environment(c.printer);
+    for (const auto& [name, value] : DesktopLanguage("C"))
+      environment[name] = value;
+    const AgentResult in_c = sandbox.Print("Faktura 17\r\n", environment);
+    for (const auto& [name, value] : DesktopLanguage(kCzech))
+      environment[name] = value;
+    const AgentResult in_czech = sandbox.Print("Faktura 17\r\n", environment);
+    for (const AgentResult& result : {in_c, in_czech}) {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_TRUE(sandbox.Exists("job.spl"));
+    }
+    EXPECT_TRUE(in_c.err.starts_with("Application Error: " + c.reason)) << in_c.err;
+    EXPECT_EQ(std::count(in_c.err.begin(), in_c.err.end(), '\n'), 1) << in_c.err;
+    // (GTK, which finds no display, may say so first.)
+    EXPECT_NE(in_czech.err.find("Application Error: " + c.czech + "\n\n" + c.reason),
+              std::string::npos)
+        << in_czech.err;
   }
   EXPECT_TRUE(cupsd.Jobs().empty());
 }
