@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   modules::ModuleNotifier notifier(gtk, console_notifier);
   backends::console::HeadlessPrinterDialog headless_dialog;
   // The dialog opens on the queue that the job would print on without it, and proposes a
-  // PDF file named after the report. A job without a printer says where it went on the
-  // desktop too.
+  // PDF file named after the report. The news of a job's end (where a job without a printer
+  // went, a report waiting in a stopped queue) is told on the desktop too.
   return app::RunProgram(
       command_line, lookup, notifier, system::UserCatalogue(),
       [&](const std::string& spool_path) -> std::unique_ptr<platform::PrinterDialog> {
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                                                  printers::ProposedPdfFile(settings, spool_path)};
             });
       },
-      [&](const std::string& pdf_file) {
-        modules::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);
+      [&](const std::string& summary, const std::string& body) {
+        modules::Announce(gtk, summary, body);
       });
 }

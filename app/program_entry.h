@@ -18,12 +18,12 @@ namespace lentar::app {
 std::string ExecutableOf(const std::vector<std::string>& command_line);
 
 // `command_line` is the program's name followed by its arguments; `lookup` reads the
-// environment; `catalogue` has the agent's texts in the user's language;
-// `announce_pdf_file` tells the user at a desktop where a job without a printer went
-// (PrinterSettings). Returns the process's exit code.
+// environment; `catalogue` has the agent's texts in the user's language; `announce` tells
+// the user at a desktop of a job's end that is news (PrinterSettings). Returns the
+// process's exit code.
 int RunProgram(const std::vector<std::string>& command_line,
                const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
                const platform::Catalogue& catalogue, job::PrinterDialogFactory make_printer_dialog,
-               std::function<void(const std::string&)> announce_pdf_file = {});
+               printers::Announce announce = {});
 
 }  // namespace lentar::app

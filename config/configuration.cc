@@ -50,7 +50,7 @@ int ReadAll(platform::FileIo& io, const std::string& path, std::string& text) {
 
 // What is wrong with `value` for `key`; empty when nothing is.
 std::string Fault(std::string_view key, std::string_view value) {
-  constexpr std::array kKeys{kPrinter, kPaper, kPdfMargins, kPdfDirectory, kArchive};
+  constexpr std::array kKeys{kPrinter, kPaper, kPdfMargins, kPdfDirectory, kArchive, kNotify};
   if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
     return "unknown key " + Quoted(key);
   if (value.empty())
@@ -62,6 +62,8 @@ std::string Fault(std::string_view key, std::string_view value) {
            " (millimetres from 0 to 100: one value, or four for the top, right, bottom and "
            "left)";
   }
+  if (key == kNotify && value != kNotifyAll && value != kNotifyProblems)
+    return "invalid notify " + Quoted(value) + " (all or problems)";
   if ((key == kPdfDirectory || key == kArchive) && !value.starts_with('/') &&
       !value.starts_with("~/")) {
     return Quoted(value) + " is not an absolute directory";

@@ -3,9 +3,11 @@
 #include <link.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/agent_run.h"
@@ -427,6 +429,53 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsExplainedInTheDesktopsLanguage) 
         << in_czech.err;
   }
   EXPECT_TRUE(cupsd.Jobs().empty());
+}
+
+// A report sent to a queue that was stopped (out of paper) waits in it: the job ends as
+// printed, its spool file erased and the archive's copy kept, and says so once; the report
+// prints once the queue is started again.
+TEST_F(CupsPrintingTest, AReportForAStoppedQueueWaitsInItAndPrintsOnceTheQueueIsStarted) {
+  const std::string server = "CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " ";
+  CommandOutput(server + "cupsdisable -r " + ShellQuoted("Došel papír") + " cap");
+  sandbox.WriteFile("machine.conf", "archive = " + sandbox.PathOf("archive") + "\n");
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  struct Case {
+    const char* locale;
+    const char* report;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"C", "faktura",
+       "lentar: The report faktura waits in the queue of the printer cap: The printer is "
+       "stopped: Došel papír; paused. The report prints when the printer is started again.\n"},
+      {kCzech, "výkaz",
+       "lentar: Sestava výkaz čeká ve frontě tiskárny cap: Tiskárna je zastavena: Došel papír; "
+       "pozastavena. Sestava se vytiskne, až bude tiskárna znovu spuštěna.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const std::string spool = std::string(c.report) + ".spl";
+    sandbox.WriteFile(spool, std::string("Sestava ") + c.locale + "\r\n");
+    auto environment = Environment("cups:cap");
+    for (const auto& [name, value] : DesktopLanguage(c.locale))
+      environment[name] = value;
+    const AgentResult result = sandbox.Run({"$", sandbox.PathOf(spool)}, environment);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_FALSE(sandbox.Exists(spool));
+    EXPECT_TRUE(sandbox.Exists("archive/" + std::string(c.report) + ".pdf"));
+  }
+  EXPECT_EQ(CommandOutput(server + "lpstat -o cap | wc -l"), "2\n");
+  EXPECT_TRUE(cupsd.Jobs().empty());
+
+  CommandOutput(server + "cupsenable cap");
+  for (int i = 0; i < 200 && cupsd.Jobs().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Sestava C"), std::string::npos);
+  EXPECT_NE(PdfText(sandbox, jobs[1].bytes).find(std::string("Sestava ") + kCzech),
+            std::string::npos);
 }
 
 }  // namespace
