@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/forwarding_printer.h"
 #include "tests/support/memory_file_io.h"
 #include "tests/support/trace_capture.h"
 
@@ -16,20 +17,11 @@ namespace lentar::printers {
 namespace {
 
 // A trace printer whose job ends with `outcome`, or with an error when there is none.
-class EndingPrinter final : public platform::Printer {
+class EndingPrinter final : public testing::ForwardingPrinter {
  public:
   EndingPrinter(std::unique_ptr<platform::Printer> printer,
                 std::optional<platform::JobOutcome> outcome)
-      : printer_(std::move(printer)), outcome_(std::move(outcome)) {}
-  void BeginDoc() override { printer_->BeginDoc(); }
-  void EndDoc() override { printer_->EndDoc(); }
-  void NewPage() override { printer_->NewPage(); }
-  bool Printing() const override { return printer_->Printing(); }
-  void SetOrientation(platform::Orientation orientation) override {
-    printer_->SetOrientation(orientation);
-  }
-  std::int32_t PageHeight() const override { return printer_->PageHeight(); }
-  platform::Canvas& GetCanvas() override { return printer_->GetCanvas(); }
+      : ForwardingPrinter(std::move(printer)), outcome_(std::move(outcome)) {}
   platform::JobOutcome EndJob() override {
     if (!outcome_)
       throw platform::PrinterError("the job was refused");
@@ -37,7 +29,6 @@ class EndingPrinter final : public platform::Printer {
   }
 
  private:
-  std::unique_ptr<platform::Printer> printer_;
   std::optional<platform::JobOutcome> outcome_;
 };
 
