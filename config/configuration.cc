@@ -60,6 +60,10 @@ constexpr std::array kKeys{
     KeyDescription{kArchive, "", "none",
                    "the archive: a PDF copy of every report printed, and the journal of the "
                    "jobs"},
+    KeyDescription{kNotify, "", "problems",
+                   "which ends of jobs a notification tells: problems (a report printed to PDF "
+                   "files for want of a printer, or waiting in a stopped queue) or all (every "
+                   "report sent to a printer too)"},
 };
 
 // What is wrong with `value` for `key`; empty when nothing is.
@@ -76,6 +80,8 @@ std::string Fault(std::string_view key, std::string_view value) {
            " (millimetres from 0 to 100: one value, or four for the top, right, bottom and "
            "left)";
   }
+  if (key == kNotify && value != kNotifyAll && value != kNotifyProblems)
+    return "invalid notify " + Quoted(value) + " (all or problems)";
   if ((key == kPdfDirectory || key == kArchive) && !value.starts_with('/') &&
       !value.starts_with("~/")) {
     return Quoted(value) + " is not an absolute directory";

@@ -21,6 +21,11 @@ inline constexpr char kPaper[] = "paper";                 // as LENTAR_PAPER
 inline constexpr char kPdfMargins[] = "pdf-margins";      // millimetres, one value or four
 inline constexpr char kPdfDirectory[] = "pdf-directory";  // of the default PDF printer
 inline constexpr char kArchive[] = "archive";             // a PDF copy of every document
+inline constexpr char kNotify[] = "notify";               // which jobs' ends are told
+// The values of notify: every job sent to a queue is told, or only the news that a job went
+// elsewhere than to the printer or waits (the default).
+inline constexpr char kNotifyAll[] = "all";
+inline constexpr char kNotifyProblems[] = "problems";
 
 // What a key is, for a person checking a configuration.
 struct KeyDescription {

@@ -39,6 +39,11 @@ std::string NotAnswering(const char* server, int port) {
   return "the print server at " + ServerName(server, port) + " does not answer";
 }
 
+platform::PrinterFailure Silent(const char* server, int port) {
+  return {platform::PrinterFault::kSilentServer, ServerName(server, port),
+          NotAnswering(server, port)};
+}
+
 // The error of a plain connection to the server, for the reason libcups does not keep
 // (it reports every failed connection as "Host is down").
 int ConnectionError(const char* server, int port) {
@@ -77,10 +82,13 @@ void BeginExchange(bool document_write) {
   waits = {document_write ? CupsTimeoutsInUse().document_waits : 1, 0, false};
 }
 
-CupsConnection ConnectToCups(std::string& why) {
-  const CupsFunctions* cups = LoadCups(why);
-  if (cups == nullptr)
+CupsConnection ConnectToCups(platform::PrinterFailure& why) {
+  std::string library_failure;
+  const CupsFunctions* cups = LoadCups(library_failure);
+  if (cups == nullptr) {
+    why = {platform::PrinterFault::kNoCupsLibrary, "", library_failure};
     return nullptr;
+  }
   const CupsTimeouts& timeouts = CupsTimeoutsInUse();
   const char* server = cups->cupsServer();
   const int port = cups->ippPort();
@@ -91,10 +99,12 @@ CupsConnection ConnectToCups(std::string& why) {
   if (!http || cups->httpReconnect2(http.get(), timeouts.connect_milliseconds, nullptr) != 0) {
     const auto waited = std::chrono::steady_clock::now() - start;
     const int error = ConnectionError(server, port);
-    why = waited >= std::chrono::milliseconds(timeouts.connect_milliseconds) || error == 0
-              ? NotAnswering(server, port)
-              : "the print server at " + ServerName(server, port) +
-                    " cannot be reached: " + std::strerror(error);
+    why =
+        waited >= std::chrono::milliseconds(timeouts.connect_milliseconds) || error == 0
+            ? Silent(server, port)
+            : platform::PrinterFailure{platform::PrinterFault::kNoServer, ServerName(server, port),
+                                       "the print server at " + ServerName(server, port) +
+                                           " cannot be reached: " + std::strerror(error)};
     return nullptr;
   }
   cups->httpSetTimeout(http.get(), timeouts.request_seconds, OnTimeout, nullptr);
@@ -107,7 +117,7 @@ CupsConnection ConnectToCups(std::string& why) {
   if (ipp_t* response = cups->cupsDoRequest(http.get(), request, "/"))
     cups->ippDelete(response);
   if (waits.timed_out) {
-    why = NotAnswering(server, port);
+    why = Silent(server, port);
     return nullptr;
   }
   BeginExchange();
@@ -115,10 +125,12 @@ CupsConnection ConnectToCups(std::string& why) {
 }
 
 CupsConnection ConnectToCupsFor(std::string_view destination) {
-  std::string why;
+  platform::PrinterFailure why;
   CupsConnection http = ConnectToCups(why);
-  if (!http)
-    throw platform::PrinterError(CupsSubject(destination) + ": " + why);
+  if (!http) {
+    why.reason = CupsSubject(destination) + ": " + why.reason;
+    throw platform::PrinterError(why);
+  }
   return http;
 }
 
@@ -132,6 +144,21 @@ std::string LastCupsError() {
     return NotAnswering(cups.cupsServer(), cups.ippPort());
   const char* text = cups.cupsLastErrorString();
   return text != nullptr && *text != '\0' ? text : cups.ippErrorString(cups.cupsLastError());
+}
+
+platform::PrinterFailure LastCupsFailure(std::string_view destination, std::string_view what,
+                                         platform::PrinterFault fault) {
+  const CupsFunctions& cups = Cups();
+  platform::PrinterFailure failure{fault, std::string(destination),
+                                   (destination.empty() ? "" : CupsSubject(destination) + ": ") +
+                                       std::string(what) + LastCupsError()};
+  if (waits.timed_out) {
+    failure.fault = platform::PrinterFault::kSilentServer;
+    failure.subject = ServerName(cups.cupsServer(), cups.ippPort());
+  } else if (cups.cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+    failure.fault = platform::PrinterFault::kNotAccepting;
+  }
+  return failure;
 }
 
 }  // namespace lentar::backends::cups

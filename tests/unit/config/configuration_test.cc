@@ -32,14 +32,16 @@ TEST(Configuration, TheUsersFileOverridesTheMachinesKeyByKey) {
       "printer = cups:office\n"
       "\n"
       "  paper=letter  \r\n"
-      "archive = /srv/archive\n";
-  io.files[kUser] = "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\n";
+      "archive = /srv/archive\n"
+      "notify = all\n";
+  io.files[kUser] = "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\nnotify = problems\n";
   const Configuration both = ReadBoth(io);
   EXPECT_EQ(ValueOf(both, kPrinter), "cups:office @/etc/lentar/lentar.conf:2");
   EXPECT_EQ(ValueOf(both, kPaper), "a4 @" + std::string(kUser) + ":1");
   EXPECT_EQ(ValueOf(both, kPdfDirectory), "~/Tisk @" + std::string(kUser) + ":2");
   EXPECT_EQ(ValueOf(both, kArchive), "/srv/archive @/etc/lentar/lentar.conf:5");
   EXPECT_EQ(ValueOf(both, kPdfMargins), "-");
+  EXPECT_EQ(ValueOf(both, kNotify), "problems @" + std::string(kUser) + ":3");
 
   io.files.erase(kMachine);
   EXPECT_EQ(ValueOf(ReadBoth(io), kPrinter), "-");
@@ -73,6 +75,8 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
       {"pa\x1bper = a4\n", "/etc/lentar/lentar.conf:1: a control character in the line"},
       {"archive = ~archive\n",
        "/etc/lentar/lentar.conf:1: \"~archive\" is not an absolute directory"},
+      {"notify = All\n", "/etc/lentar/lentar.conf:1: invalid notify \"All\" (all or problems)"},
+      {"notify = none\n", "/etc/lentar/lentar.conf:1: invalid notify \"none\" (all or problems)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -42,7 +42,7 @@ TEST(PageSetupFrom, TakesTheChosenPaperByNameOrByItsPwgSize) {
       {"iso_a5_148x210cm", 0, 0},
       {"custom_1e9x1e9mm", 0, 0},
   };
-  const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}, {}};
+  const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper);
     const platform::PrinterSelection chosen{
