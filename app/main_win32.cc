@@ -14,6 +14,7 @@
 #include "backends/console/console_notifier.h"
 #include "backends/win32/message_box_notifier.h"
 #include "backends/win32/win32_printer_dialog.h"
+#include "system/user_catalogue.h"
 #include "system/win32/text_win32.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -36,7 +37,7 @@ int wmain(int argc, wchar_t** argv) {
   };
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
-  return app::RunProgram(command_line, lookup, notifier,
+  return app::RunProgram(command_line, lookup, notifier, system::UserCatalogue(),
                          [](const std::string&) -> std::unique_ptr<platform::PrinterDialog> {
                            return std::make_unique<backends::win32::Win32PrinterDialog>();
                          });

@@ -8,6 +8,7 @@
 #include "modules/gtk_module.h"
 #include "printers/current_cups_queue.h"
 #include "printers/pdf_files.h"
+#include "system/user_catalogue.h"
 
 namespace lentar::app {
 
@@ -21,10 +22,10 @@ int RunPosixAgent(const std::vector<std::string>& command_line,
   modules::ModuleNotifier notifier(gtk, console_notifier);
   backends::console::HeadlessPrinterDialog headless_dialog;
   // The dialog opens on the queue that the job would print on without it, and proposes a
-  // PDF file named after the report. A job without a printer says where it went on the
-  // desktop too.
+  // PDF file named after the report. The news of a job's end (where a job without a printer
+  // went, a report waiting in a stopped queue) is told on the desktop too.
   return RunProgram(
-      command_line, lookup, notifier,
+      command_line, lookup, notifier, system::UserCatalogue(),
       [&](const std::string& spool_path) -> std::unique_ptr<platform::PrinterDialog> {
         return std::make_unique<modules::ModulePrinterDialog>(
             gtk, headless_dialog, [&lookup, spool_path] {
@@ -33,8 +34,8 @@ int RunPosixAgent(const std::vector<std::string>& command_line,
                                                  printers::ProposedPdfFile(settings, spool_path)};
             });
       },
-      [&](const std::string& pdf_file) {
-        modules::Announce(gtk, "Vytištěno do souboru PDF", pdf_file);
+      [&](const std::string& summary, const std::string& body) {
+        modules::Announce(gtk, summary, body);
       });
 }
 

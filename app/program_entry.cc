@@ -15,8 +15,8 @@ std::string ExecutableOf(const std::vector<std::string>& command_line) {
 
 int RunProgram(const std::vector<std::string>& command_line,
                const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
-               job::PrinterDialogFactory make_printer_dialog,
-               std::function<void(const std::string&)> announce_pdf_file) {
+               const platform::Catalogue& catalogue, job::PrinterDialogFactory make_printer_dialog,
+               printers::Announce announce) {
   const std::string executable = ExecutableOf(command_line);
 
   job::JobEnvironment environment{
@@ -29,7 +29,8 @@ int RunProgram(const std::vector<std::string>& command_line,
       .make_printer =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
             printers::PrinterSettings settings = printers::LoadPrinterSettings(lookup);
-            settings.announce_pdf_file = announce_pdf_file;
+            settings.catalogue = &catalogue;
+            settings.announce = announce;
             return printers::ChoosePrinter(settings, spool_path, chosen);
           },
       .preview_sheet =
@@ -44,7 +45,7 @@ int RunProgram(const std::vector<std::string>& command_line,
             return preview && preview->value == config::kPreviewAlways;
           },
   };
-  return job::RunAgent(environment, notifier, job::DefaultTitle(executable));
+  return job::RunAgent(environment, notifier, catalogue, job::DefaultTitle(executable));
 }
 
 }  // namespace lentar::app

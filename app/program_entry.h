@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "job/print_job.h"
+#include "platform/catalogue.h"
 #include "platform/notifier.h"
 #include "printers/printer_choice.h"
 
@@ -17,11 +18,12 @@ namespace lentar::app {
 std::string ExecutableOf(const std::vector<std::string>& command_line);
 
 // `command_line` is the program's name followed by its arguments; `lookup` reads the
-// environment; `announce_pdf_file` tells the user at a desktop where a job without a printer
-// went (PrinterSettings). Returns the process's exit code.
+// environment; `catalogue` has the agent's texts in the user's language; `announce` tells
+// the user at a desktop of a job's end that is news (PrinterSettings). Returns the
+// process's exit code.
 int RunProgram(const std::vector<std::string>& command_line,
                const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
-               job::PrinterDialogFactory make_printer_dialog,
-               std::function<void(const std::string&)> announce_pdf_file = {});
+               const platform::Catalogue& catalogue, job::PrinterDialogFactory make_printer_dialog,
+               printers::Announce announce = {});
 
 }  // namespace lentar::app

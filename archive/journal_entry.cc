@@ -11,10 +11,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::array kOutcomes{
-    std::pair{platform::JobOutcome::kPrinted, std::string_view("printed")},
-    std::pair{platform::JobOutcome::kWaitingInStoppedQueue,
+    std::pair{platform::JobOutcome::State::kPrinted, std::string_view("printed")},
+    std::pair{platform::JobOutcome::State::kWaitingInStoppedQueue,
               std::string_view("waiting in a stopped queue")},
-    std::pair{platform::JobOutcome::kFailed, std::string_view("failed")},
+    std::pair{platform::JobOutcome::State::kFailed, std::string_view("failed")},
 };
 
 // A number that none stands for (a CUPS job, a line reprinted): null.
@@ -41,7 +41,7 @@ int NumberOf(const Json& value) {
 
 }  // namespace
 
-std::string_view OutcomeName(platform::JobOutcome outcome) {
+std::string_view OutcomeName(platform::JobOutcome::State outcome) {
   for (const auto& [value, name] : kOutcomes) {
     if (value == outcome)
       return name;

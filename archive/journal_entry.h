@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/job_delivery.h"
+#include "platform/job_outcome.h"
 
 namespace lentar::archive {
 
@@ -36,7 +36,7 @@ struct JournalEntry {
   int copies = 0;                   // printed
   int cups_job = 0;                 // the CUPS job's id; 0 for none
   std::string cups_state;           // what CUPS said of the job when the watch ended
-  platform::JobOutcome outcome = platform::JobOutcome::kPrinted;
+  platform::JobOutcome::State outcome = platform::JobOutcome::State::kPrinted;
   std::string message;  // why it failed
   // The line (from 1) of the job that this one printed again from the archive; 0 for a job
   // of its own.
@@ -46,7 +46,7 @@ struct JournalEntry {
 };
 
 // The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
-std::string_view OutcomeName(platform::JobOutcome outcome);
+std::string_view OutcomeName(platform::JobOutcome::State outcome);
 
 // `entry` as a line of the journal, without its line end. A text that is not UTF-8 (a path
 // of other bytes) is kept with U+FFFD for each byte that belongs to no character.

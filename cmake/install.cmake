@@ -40,3 +40,8 @@ install(CODE "
   file(CREATE_LINK \"${lentar_settings_dir}/LENTAR98.INI\"
        \"\${root}${CMAKE_INSTALL_PREFIX}/${LENTAR_INSTALL_DIR}/LENTAR98.INI\" SYMBOLIC)
 ")
+
+# The message catalogues, as every program's: share/locale/LANGUAGE/LC_MESSAGES/lentar.mo.
+foreach(language catalogue IN ZIP_LISTS LENTAR_CATALOGUE_LANGUAGES LENTAR_CATALOGUES)
+  install(FILES ${catalogue} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()

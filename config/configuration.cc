@@ -62,6 +62,10 @@ constexpr std::array kKeys{
                    "jobs"},
     KeyDescription{kPreview, "", "never",
                    "always: the report's pages are shown before every job, to print or cancel"},
+    KeyDescription{kNotify, "", "problems",
+                   "which ends of jobs a notification tells: problems (a report printed to PDF "
+                   "files for want of a printer, or waiting in a stopped queue) or all (every "
+                   "report sent to a printer too)"},
 };
 
 // What is wrong with `value` for `key`; empty when nothing is.
@@ -80,6 +84,8 @@ std::string Fault(std::string_view key, std::string_view value) {
   }
   if (key == kPreview && value != kPreviewAlways && value != kPreviewNever)
     return "invalid preview " + Quoted(value) + " (always or never)";
+  if (key == kNotify && value != kNotifyAll && value != kNotifyProblems)
+    return "invalid notify " + Quoted(value) + " (all or problems)";
   if ((key == kPdfDirectory || key == kArchive) && !value.starts_with('/') &&
       !value.starts_with("~/")) {
     return Quoted(value) + " is not an absolute directory";

@@ -22,10 +22,16 @@ inline constexpr char kPdfMargins[] = "pdf-margins";      // millimetres, one va
 inline constexpr char kPdfDirectory[] = "pdf-directory";  // of the default PDF printer
 inline constexpr char kArchive[] = "archive";             // a PDF copy of every document
 inline constexpr char kPreview[] = "preview";             // always, or never (the default)
+inline constexpr char kNotify[] = "notify";               // which jobs' ends are told
 
 // The values of kPreview: the preview shown before every job, or only when asked for.
 inline constexpr char kPreviewAlways[] = "always";
 inline constexpr char kPreviewNever[] = "never";
+
+// The values of kNotify: every job sent to a queue is told, or only the news that a job went
+// elsewhere than to the printer or waits (the default).
+inline constexpr char kNotifyAll[] = "all";
+inline constexpr char kNotifyProblems[] = "problems";
 
 // What a key is, for a person checking a configuration.
 struct KeyDescription {

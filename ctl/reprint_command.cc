@@ -8,6 +8,7 @@
 #include "archive/archive_names.h"
 #include "archive/job_origin.h"
 #include "archive/journal.h"
+#include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
 #include "ctl/archive_commands.h"
 #include "ctl/usage_error.h"
@@ -86,11 +87,11 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry_text,
   } catch (const std::runtime_error& error) {
     failure = error.what();
   }
-  const platform::JobDelivery delivery = destination.sink->Delivery();
-  line.output = delivery.files;
-  line.cups_job = delivery.job_id;
-  line.cups_state = delivery.state;
-  line.outcome = failure ? platform::JobOutcome::kFailed : delivery.outcome;
+  const platform::JobOutcome outcome = destination.sink->Outcome();
+  line.output = outcome.files;
+  line.cups_job = outcome.job_id;
+  line.cups_state = outcome.server_state;
+  line.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
   line.message = failure.value_or("");
   try {
     archive::JournalWriter(directory).Append(line, [](archive::JournalEntry&) {});
@@ -106,8 +107,10 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry_text,
   }
   environment.out << "Line " << number << " (" << original.report << ") printed again on "
                   << destination.name;
-  if (delivery.job_id != 0)
-    environment.out << ", CUPS job " << delivery.job_id;
+  if (outcome.job_id != 0)
+    environment.out << ", CUPS job " << outcome.job_id;
+  if (outcome.state == platform::JobOutcome::State::kWaitingInStoppedQueue)
+    environment.out << ", " << archive::OutcomeName(outcome.state);
   environment.out << "\n";
   return kDone;
 }

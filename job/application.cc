@@ -3,11 +3,24 @@
 #include <exception>
 
 #include "job/fatal.h"
+#include "messages/failure_explanation.h"
 
 namespace lentar::job {
 namespace {
 
 constexpr char kErrorCaption[] = "Application Error";
+
+// The generic report of `error`, explained in the user's language where the catalogue can:
+// a printer's failure by what happened, any other error as a failure to print.
+void ReportError(const std::exception& error, platform::Notifier& notifier,
+                 const platform::Catalogue& catalogue) {
+  const auto* printer_error = dynamic_cast<const platform::PrinterError*>(&error);
+  const platform::PrinterFailure failure =
+      printer_error != nullptr
+          ? printer_error->failure()
+          : platform::PrinterFailure{platform::PrinterFault::kUnexplained, "", error.what()};
+  notifier.ShowError(kErrorCaption, messages::ErrorReport(failure, catalogue));
+}
 
 }  // namespace
 
@@ -22,7 +35,8 @@ std::string DefaultTitle(std::string_view executable_path) {
   return title;
 }
 
-int RunAgent(JobEnvironment& environment, platform::Notifier& notifier, std::string title) {
+int RunAgent(JobEnvironment& environment, platform::Notifier& notifier,
+             const platform::Catalogue& catalogue, std::string title) {
   int exit_code = 0;
   PrintJob job(environment, title);
   try {
@@ -30,7 +44,7 @@ int RunAgent(JobEnvironment& environment, platform::Notifier& notifier, std::str
   } catch (const FatalStop& stop) {
     notifier.ShowMessage(title, stop.message());
   } catch (const std::exception& error) {
-    notifier.ShowMessage(kErrorCaption, error.what());
+    ReportError(error, notifier, catalogue);
     exit_code = 1;
   }
   try {
@@ -38,7 +52,7 @@ int RunAgent(JobEnvironment& environment, platform::Notifier& notifier, std::str
   } catch (const std::exception& error) {
     // The pages drawn so far could not be kept: that is not a finished job.
     if (exit_code == 0)
-      notifier.ShowMessage(kErrorCaption, error.what());
+      ReportError(error, notifier, catalogue);
     exit_code = 1;
   }
   return exit_code;

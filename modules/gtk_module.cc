@@ -45,20 +45,24 @@ void Announce(GtkModule& module, const std::string& summary, const std::string& 
     announce(summary, body);
 }
 
-void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  if (!notifier_ && !MayHaveDisplay()) {
-    without_display_.ShowMessage(caption, text);
-    return;
-  }
+platform::Notifier& ModuleNotifier::Shown() {
+  if (!notifier_ && !MayHaveDisplay())
+    return without_display_;
   if (!notifier_) {
     const auto make = module_.Function<MakeNotifierFunction>(kMakeNotifierSymbol);
-    if (make == nullptr) {
-      without_display_.ShowMessage(caption, text);
-      return;
-    }
+    if (make == nullptr)
+      return without_display_;
     notifier_.reset(make(&without_display_));
   }
-  notifier_->ShowMessage(caption, text);
+  return *notifier_;
+}
+
+void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
+  Shown().ShowMessage(caption, text);
+}
+
+void ModuleNotifier::ShowError(std::string_view caption, std::string_view text) {
+  Shown().ShowError(caption, text);
 }
 
 std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(

@@ -58,8 +58,13 @@ class ModuleNotifier final : public platform::Notifier {
   ModuleNotifier(GtkModule& module, platform::Notifier& without_display)
       : module_(module), without_display_(without_display) {}
   void ShowMessage(std::string_view caption, std::string_view text) override;
+  void ShowError(std::string_view caption, std::string_view text) override;
 
  private:
+  // The module's notifier, made on the first call; the one without a display where no
+  // display may be reached or the module cannot be loaded.
+  platform::Notifier& Shown();
+
   GtkModule& module_;
   platform::Notifier& without_display_;
   std::unique_ptr<platform::Notifier> notifier_;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/job_delivery.h"
+#include "platform/job_outcome.h"
 #include "platform/printer.h"
 
 namespace lentar::platform {
@@ -36,8 +36,10 @@ class DocumentSink {
   // when it cannot, or when it discarded a document of the job.
   virtual void EndJob() {}
 
-  // What became of the job so far: after EndJob, what the destination made of it.
-  virtual JobDelivery Delivery() const { return {}; }
+  // What became of the job so far (Printer::Outcome): after EndJob, what the destination
+  // made of it; after a failure, as far as it got (the print server's job and what the
+  // server said of it).
+  virtual JobOutcome Outcome() const { return {}; }
   // Takes back the job that EndJob delivered, as far as the destination still can: a print
   // queue cancels it unless it has printed it; documents delivered as files stay. For a job
   // whose record cannot be kept, which must fail as a whole.

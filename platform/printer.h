@@ -7,15 +7,50 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/job_outcome.h"
 
 namespace lentar::platform {
 
+// What happened, for the failures that a clerk can be told of in their own words, and what
+// the subject of the failure is (PrinterFailure::subject).
+enum class PrinterFault {
+  kUnexplained,      // none of the kinds below: the reason says what happened
+  kUnknownQueue,     // the print queue does not exist; subject: the queue
+  kNoServer,         // no print server can be reached; subject: the server
+  kSilentServer,     // the print server takes the connection and does not answer; the server
+  kNoCupsLibrary,    // the CUPS library cannot be loaded or used
+  kNoDefaultQueue,   // the print server names no default queue
+  kNotAccepting,     // the queue does not accept jobs; subject: the queue
+  kJobRefused,       // the queue refused the job for another reason; subject: the queue
+  kDocumentRefused,  // the queue refused a document of the job; subject: the queue
+  kJobFailed,        // the queue aborted, cancelled or held the job; subject: the queue
+  kArchive,          // the archive cannot take the copy; subject: the archive's directory
+};
+
+// A failure of a printer as its message explains it: the kind, its subject, and the
+// technical reason (English, for the administrator), which the message keeps whole.
+struct PrinterFailure {
+  PrinterFault fault = PrinterFault::kUnexplained;
+  std::string subject;
+  std::string reason;
+};
+
 // A failure of the printer object or its canvas (no printer, output that cannot be written,
 // drawing while no document is open). It is not one of the agent's own reported failures: it
-// ends the job through the generic error report.
+// ends the job through the generic error report. what() is the technical reason.
 class PrinterError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  explicit PrinterError(const PrinterFailure& failure)
+      : std::runtime_error(failure.reason), fault_(failure.fault), subject_(failure.subject) {}
+
+  PrinterFailure failure() const { return {fault_, subject_, what()}; }
+
+ private:
+  PrinterFault fault_ = PrinterFault::kUnexplained;
+  std::string subject_;
 };
 
 // The face that the agent's reports are printed in: every font it asks a canvas for is of
@@ -130,6 +165,10 @@ class Printer {
   // others, whose documents are delivered as they end, have nothing to do. Called at most
   // once, with no document open. Throws PrinterError when the job cannot be delivered.
   virtual void EndJob() {}
+  // What became of the job: after EndJob, where it went (the queue that took it, whether it
+  // waits there stopped, the files written); before, or after a failure, as far as the
+  // printer got. The printers that wrap others tell the one's that prints.
+  virtual JobOutcome Outcome() const { return {}; }
 };
 
 }  // namespace lentar::platform

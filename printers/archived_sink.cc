@@ -47,10 +47,10 @@ void ArchivedSink::InArchive(Step step) {
   try {
     step();
   } catch (const std::runtime_error& error) {
-    const std::string message = kArchiveFailure + std::string(error.what());
+    const platform::PrinterFailure failure = ArchiveFailure(error);
     if (!failure_)
-      failure_ = message;
-    throw platform::PrinterError(message);
+      failure_ = failure;
+    throw platform::PrinterError(failure);
   }
 }
 
@@ -62,7 +62,7 @@ void ArchivedSink::AtDestination(Step step) {
     step();
   } catch (const platform::PrinterError& error) {
     if (!failure_)
-      failure_ = error.what();
+      failure_ = error.failure();
     throw;
   }
 }
@@ -133,7 +133,8 @@ void ArchivedSink::AbortDocument() noexcept {
   if (destination_)
     destination_->AbortDocument();
   if (!failure_)
-    failure_ = "a document of the job was not completed";
+    failure_ = platform::PrinterFailure{platform::PrinterFault::kUnexplained, "",
+                                        "a document of the job was not completed"};
 }
 
 void ArchivedSink::EndCopy() {
@@ -141,16 +142,20 @@ void ArchivedSink::EndCopy() {
   delivered_since_copy_ = false;
   if (destination_) {
     if (copies_ == 1)
-      output_ = destination_->Delivery().files;
+      output_ = destination_->Outcome().files;
     destination_->EndCopy();
   }
 }
 
-platform::JobDelivery ArchivedSink::Delivery() const {
-  return destination_ ? destination_->Delivery() : platform::JobDelivery();
+platform::JobOutcome ArchivedSink::Outcome() const {
+  return destination_ ? destination_->Outcome() : platform::JobOutcome();
 }
 
-archive::JournalEntry ArchivedSink::Entry(const platform::JobDelivery& delivery) const {
+platform::PrinterFailure ArchivedSink::ArchiveFailure(const std::runtime_error& error) const {
+  return {platform::PrinterFault::kArchive, archive_, kArchiveFailure + std::string(error.what())};
+}
+
+archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) const {
   archive::JournalEntry entry;
   entry.time = archive::JournalTime(job_.time);
   entry.user = archive::UserName();
@@ -158,14 +163,14 @@ archive::JournalEntry ArchivedSink::Entry(const platform::JobDelivery& delivery)
   entry.report = job_.report;
   entry.spool = job_.spool_path;
   entry.destination = job_.destination;
-  entry.output = copies_ > 0 ? output_ : delivery.files;
+  entry.output = copies_ > 0 ? output_ : outcome.files;
   entry.pages = pages_;
   entry.documents = static_cast<int>(hashes_.size());
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
-  entry.cups_job = delivery.job_id;
-  entry.cups_state = delivery.state;
-  entry.outcome = delivery.outcome;
+  entry.cups_job = outcome.job_id;
+  entry.cups_state = outcome.server_state;
+  entry.outcome = outcome.state;
   return entry;
 }
 
@@ -212,15 +217,16 @@ void ArchivedSink::EndJob() {
       destination_->EndJob();
     } catch (const platform::PrinterError& error) {
       if (!failure_)
-        failure_ = error.what();
+        failure_ = error.failure();
     }
   }
-  archive::JournalEntry entry = Entry(Delivery());
+  archive::JournalEntry entry = Entry(Outcome());
   if (failure_) {
     if (files_)
       files_->DiscardKept();
-    entry.outcome = platform::JobOutcome::kFailed;
-    entry.message = *failure_;
+    entry.outcome = platform::JobOutcome::State::kFailed;
+    // The journal is the administrator's record: it keeps the technical reason.
+    entry.message = failure_->reason;
     // The job's own failure is what is reported, also where its line cannot be written.
     try {
       if (journal_)
@@ -235,7 +241,7 @@ void ArchivedSink::EndJob() {
     files_->DiscardKept();
     if (destination_)
       destination_->WithdrawJob();
-    throw platform::PrinterError(kArchiveFailure + std::string(error.what()));
+    throw platform::PrinterError(ArchiveFailure(error));
   }
 }
 

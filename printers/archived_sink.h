@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "archive/sha256.h"
 #include "backends/files/file_sink.h"
 #include "platform/document_sink.h"
+#include "platform/printer.h"
 
 namespace lentar::printers {
 
@@ -60,7 +62,8 @@ class ArchivedSink final : public platform::DocumentSink {
   // passes on. A job whose line cannot be written fails: its copy is removed and the
   // destination's job withdrawn (WithdrawJob).
   void EndJob() override;
-  platform::JobDelivery Delivery() const override;
+  // The destination's; nothing without one.
+  platform::JobOutcome Outcome() const override;
 
  private:
   template <typename Step>
@@ -69,8 +72,10 @@ class ArchivedSink final : public platform::DocumentSink {
   void AtDestination(Step step);
   // Makes the month's directory and opens the journal, for the job's first document.
   void Prepare();
+  // The failure of the archive that `error` is.
+  platform::PrinterFailure ArchiveFailure(const std::runtime_error& error) const;
   // The job's line, but for the outcome and the files.
-  archive::JournalEntry Entry(const platform::JobDelivery& delivery) const;
+  archive::JournalEntry Entry(const platform::JobOutcome& outcome) const;
   // Names the copy's documents in the month's directory, all under the first number of the
   // job's stem that none of them has, and adds them to `entry`.
   void NameFiles(archive::JournalEntry& entry);
@@ -83,14 +88,16 @@ class ArchivedSink final : public platform::DocumentSink {
   std::unique_ptr<archive::JournalWriter> journal_;
   std::unique_ptr<archive::Sha256> hash_;  // of the document being archived
   std::vector<std::string> hashes_;        // of the documents kept
-  std::optional<std::string> failure_;     // what kept the job from being delivered
-  std::vector<std::string> output_;        // the destination's files of the first copy
-  int copies_ = 0;                         // the copies ended
-  int pages_ = 0;                          // of the first copy
-  bool begun_ = false;                     // a document of the job has begun
-  bool open_ = false;                      // a document is open
-  bool archiving_ = false;                 // the current document goes into the archive
-  bool delivered_since_copy_ = false;      // a document was delivered since the last EndCopy
+  // What kept the job from being delivered: the first failure, of the archive or of the
+  // destination, which the job's error is.
+  std::optional<platform::PrinterFailure> failure_;
+  std::vector<std::string> output_;    // the destination's files of the first copy
+  int copies_ = 0;                     // the copies ended
+  int pages_ = 0;                      // of the first copy
+  bool begun_ = false;                 // a document of the job has begun
+  bool open_ = false;                  // a document is open
+  bool archiving_ = false;             // the current document goes into the archive
+  bool delivered_since_copy_ = false;  // a document was delivered since the last EndCopy
 };
 
 }  // namespace lentar::printers

@@ -32,6 +32,7 @@ class CopyingPrinter final : public platform::Printer {
   void EndCopy() override;
   // The printer's job first, and the copy's once the printer has delivered it.
   void EndJob() override;
+  platform::JobOutcome Outcome() const override { return printer_->Outcome(); }
 
  private:
   std::unique_ptr<platform::Printer> printer_;

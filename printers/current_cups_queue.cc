@@ -11,7 +11,7 @@ std::string CurrentCupsQueue(const PrinterSettings& settings) {
     const bool queue = name.kind != nullptr && name.kind->target == PrinterKind::Target::kQueue;
     return queue ? name.target : "";
   }
-  std::string why;
+  platform::PrinterFailure why;
   const auto destination = backends::cups::FindDefaultCupsDestination(why);
   return destination ? destination->queue : "";
 }

@@ -1,6 +1,7 @@
 // The printers of Linux and other POSIX systems: CUPS queues, PDF files and PNG previews.
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include "backends/cups/cups_destination.h"
 #include "backends/cups/cups_sink.h"
@@ -8,7 +9,7 @@
 #include "backends/files/file_sink.h"
 #include "backends/pdf/pdf_printer.h"
 #include "modules/cairo_module.h"
-#include "printers/announced_pdf_files.h"
+#include "printers/announcing_printer.h"
 #include "printers/pdf_files.h"
 #include "printers/printer_archive.h"
 #include "printers/printer_kinds.h"
@@ -52,14 +53,17 @@ backends::cups::CupsSink::Options JobOptions(const PrinterRequest& request,
   return options;
 }
 
+// A report waiting in a stopped queue, and with notify = all every report sent, is told.
 std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
-  return OwnPdfPrinter(
-      request, destination.setup,
-      Archived(request, "cups:" + destination.queue,
-               std::make_unique<backends::cups::CupsSink>(destination.queue, destination.media,
-                                                          ReportName(request.spool_path),
-                                                          JobOptions(request, destination))));
+  const std::string report = ReportName(request.spool_path);
+  return std::make_unique<AnnouncingPrinter>(
+      OwnPdfPrinter(request, destination.setup,
+                    Archived(request, "cups:" + destination.queue,
+                             std::make_unique<backends::cups::CupsSink>(
+                                 destination.queue, destination.media, report,
+                                 JobOptions(request, destination)))),
+      request.settings, report);
 }
 
 // The PDF printer's paper, at its resolution.
@@ -77,28 +81,28 @@ std::string ChosenFile(const PrinterRequest& request) {
   return request.chosen != nullptr ? request.chosen->output_file : "";
 }
 
-std::unique_ptr<platform::Printer> PdfFilesPrinter(const PrinterRequest& request,
-                                                   const std::string& directory,
-                                                   std::string announce_reason) {
+// The PDF files in `directory`; those of a job that found no printer, for the reason
+// `no_printer`, are told.
+std::unique_ptr<platform::Printer> PdfFilesPrinter(
+    const PrinterRequest& request, const std::string& directory,
+    std::optional<platform::PrinterFailure> no_printer = {}) {
   std::unique_ptr<platform::DocumentSink> sink;
   std::string printed_in = directory;
   if (const std::string file = ChosenFile(request); !file.empty()) {
     sink = std::make_unique<backends::files::ChosenFileSink>(file);
     printed_in = std::filesystem::path(file).parent_path().string();
   } else {
-    auto files =
-        std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
-    if (announce_reason.empty())
-      sink = std::move(files);
-    else
-      sink = std::make_unique<AnnouncedPdfFiles>(std::move(files), std::move(announce_reason),
-                                                 request.settings.announce_pdf_file);
+    sink = std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
   }
-  return WithChosenPages(
+  auto printer = WithChosenPages(
       request.chosen,
       OwnPdfPrinter(request, PdfSetup(request),
                     Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in),
                              std::move(sink))));
+  if (!no_printer)
+    return printer;
+  return std::make_unique<AnnouncingPrinter>(std::move(printer), request.settings,
+                                             ReportName(request.spool_path), std::move(no_printer));
 }
 
 platform::PrinterSheet PdfFilesSheet(const PrinterRequest& request, const std::string& directory) {
@@ -122,7 +126,7 @@ platform::PrinterSheet CupsSheet(const std::string& queue, const PrinterRequest&
 
 std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
                                                   const PrinterRequest& request) {
-  return PdfFilesPrinter(request, directory, "");
+  return PdfFilesPrinter(request, directory);
 }
 
 platform::PrinterSheet PdfSheet(const std::string& directory, const PrinterRequest& request) {
@@ -170,16 +174,16 @@ std::span<const PrinterKind> PrinterKinds() {
 }
 
 std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& request) {
-  std::string no_cups;  // why the CUPS default destination is not used
+  platform::PrinterFailure no_cups;  // why the CUPS default destination is not used
   if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
     return CupsPrinter(request, *destination);
-  if (no_cups.empty())
-    no_cups = "no default destination";  // the PDF files are announced with a reason
+  if (no_cups.reason.empty())  // the PDF files are announced with a reason
+    no_cups = {platform::PrinterFault::kNoDefaultQueue, "", "no default destination"};
   return PdfFilesPrinter(request, DefaultPdfDirectory(request.settings), no_cups);
 }
 
 platform::PrinterSheet DefaultPrinterSheet(const PrinterRequest& request) {
-  std::string no_cups;
+  platform::PrinterFailure no_cups;
   if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
     return SheetOf(request, destination->setup, destination->queue, ChosenPages::kPrinted);
   return PdfFilesSheet(request, DefaultPdfDirectory(request.settings));

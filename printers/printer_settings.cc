@@ -26,8 +26,7 @@ std::string PrinterSettings::PathOf(const config::Setting& setting) const {
 }
 
 PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup) {
-  return {
-      lookup, config::Configuration::Read(system::SystemFileIo(), ConfigurationFiles(lookup)), {}};
+  return {lookup, config::Configuration::Read(system::SystemFileIo(), ConfigurationFiles(lookup))};
 }
 
 }  // namespace lentar::printers

@@ -8,20 +8,28 @@
 #include <string_view>
 
 #include "config/configuration.h"
+#include "platform/catalogue.h"
 
 namespace lentar::printers {
 
 // Looks up an environment variable; nullopt when it is not set.
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 
+// Tells the user at a desktop, without waiting, the news of a job's end: a notification of
+// `summary` and `body`.
+using Announce = std::function<void(const std::string& summary, const std::string& body)>;
+
 // What the printers are chosen and set up by: the environment, whose LENTAR_* variables go
 // before the configuration files' keys.
 struct PrinterSettings {
   EnvironmentLookup lookup;
   config::Configuration configuration;
-  // Tells the user at a desktop, without waiting, that the job went into the PDF file
-  // given; null where nobody is told but on standard error.
-  std::function<void(const std::string& pdf_file)> announce_pdf_file;
+  // The agent's texts in the user's language.
+  const platform::Catalogue* catalogue = &platform::NoTranslations();
+  // Tells the user at a desktop of the job's end where that is news (where a job without a
+  // printer went, a report waiting in a stopped queue, with notify = all every job sent to a
+  // queue); null where nobody is told but on standard error.
+  Announce announce = nullptr;
 
   // The environment's `variable` (without an origin), else the configuration's `key`;
   // nullopt when neither is set.

@@ -49,6 +49,7 @@ class SelectedPagesPrinter final : public platform::Printer {
   platform::Canvas& GetCanvas() override { return canvas_; }
   void EndCopy() override { printer_->EndCopy(); }
   void EndJob() override { printer_->EndJob(); }
+  platform::JobOutcome Outcome() const override { return printer_->Outcome(); }
 
  private:
   // The printer's canvas, drawn on only on a page that is shown.

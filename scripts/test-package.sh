@@ -2,9 +2,10 @@
 # Tests lentar as a new user and an administrator first meet it: the README's first command
 # in a home that has never seen the agent; then the package of scripts/package.sh: lintian,
 # its fields and the Windows zip, installing it with apt-get, printing from PATH with the
-# settings in /etc/lentar and without a print server, lentarctl from PATH, the configuration
-# file (a conffile that sets nothing) and the documentation, the manual pages (lentar(1)
-# lists every file of the package), and removing and purging it without a trace.
+# settings in /etc/lentar and without a print server, its texts on a Czech desktop, lentarctl
+# from PATH, the configuration file (a conffile that sets nothing) and the documentation, the
+# manual pages (lentar(1) lists every file of the package), and removing and purging it
+# without a trace.
 #
 # It installs into the system, so it runs as root on a machine of its own (CI's); the
 # package is purged again also when a check fails.
@@ -106,7 +107,7 @@ check="lentarctl and the configuration file"
 dpkg-query -W -f='${Conffiles}' lentar | grep -q "^ /etc/lentar/lentar.conf " ||
   fail "the configuration file is no conffile"
 # Every key is there, commented out: the file sets nothing.
-for key in printer paper pdf-margins pdf-directory archive; do
+for key in printer paper pdf-margins pdf-directory archive preview notify; do
   grep -q "^#$key = " /etc/lentar/lentar.conf || fail "lentar.conf does not explain $key"
 done
 grep -v '^#' /etc/lentar/lentar.conf | grep -q '[^[:space:]]' && fail "lentar.conf sets a key"
@@ -159,6 +160,18 @@ agent HOME="$fresh" -- '$' "$work/job.spl"
 [ "$status" -eq 0 ] || fail "exit code $status: $message"
 [[ "$message" == *"$fresh/PDF/job.pdf"* ]] || fail "message: $message"
 pdf_has "$fresh/PDF/job.pdf" "Bez tiskového serveru" || fail "no job in ~/PDF"
+
+# The installed catalogue gives the agent's texts on a Czech desktop; the machine's Czech
+# locale is made beside the test where it lacks one, as the tests make theirs.
+check="the agent's texts on a Czech desktop"
+grep -qx /usr/share/locale/cs/LC_MESSAGES/lentar.mo "$work/files" ||
+  fail "the package has no Czech catalogue"
+mkdir "$work/locales"
+localedef --quiet -i cs_CZ -f UTF-8 "$work/locales/cs_CZ.UTF-8" || true
+printf 'A\r\n' >"$work/job.spl"
+agent LANG=cs_CZ.UTF-8 LOCPATH="$work/locales" LENTAR_PRINTER=nonsense -- '$' "$work/job.spl"
+[ "$status" -eq 1 ] || fail "exit code $status"
+[[ "$message" == "Application Error: Tisk se nezdařil. "* ]] || fail "message: $message"
 
 # The usage message loads the GTK module, which finds no display and leaves the message to
 # standard error, captioned with the name of the real executable.

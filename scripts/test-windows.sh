@@ -277,6 +277,18 @@ check="no printer at all, with the settings asking for the printer"
 ask_printer=1 run $'text\r\n' CUPS_SERVER="$work/nowhere.sock"
 expect_application_error "there is no default printer"
 
+# The user's interface language is the desktop's (Wine takes it from LANG): the generic
+# report says what happened in Czech, from the catalogue in lentar.exe, before the reason.
+# The tests' own Czech locale stands in for the system's where it lacks one.
+czech=(LANG=cs_CZ.UTF-8 LOCPATH="$test_build/tests/locales")
+check="a printer that does not exist, on a Czech desktop"
+run $'text\r\n' LENTAR_PRINTER=gdi:nowhere "${czech[@]}"
+expect_application_error $'Tiskárna „nowhere“ neexistuje. Zkontrolujte název tiskárny v nastavení (printer = …).\n\ncannot open the printer nowhere'
+
+check="no printer at all, on a Czech desktop"
+run $'text\r\n' CUPS_SERVER="$work/nowhere.sock" "${czech[@]}"
+expect_application_error $'Žádná tiskárna není nastavena jako výchozí.\n\nthere is no default printer'
+
 echo "The faces where the system has Courier New, and where it has none of its metrics"
 # The user who has set Wine to take Liberation Mono for Courier New gets the same page.
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
@@ -410,6 +422,33 @@ run_with_dialog $'text\r\n' Escape Return
 [ -z "$message" ] || fail "message on standard error: $message"
 [ -e "$work/job/job.spl" ] || fail "spool file erased"
 expect_jobs 0
+
+check="the generic report is a box too"
+prepare $'text\r\n'
+DISPLAY=$display LENTAR_PRINTER=gdi:nowhere timeout 60 wine "${agent[@]}" >/dev/null \
+  2>"$work/err" &
+box=$!
+answer "^Application Error$" Return
+status=0
+wait $box || status=$?
+[ "$status" -eq 1 ] || fail "exit code $status"
+[ ! -s "$work/err" ] || fail "message on standard error: $(cat "$work/err")"
+
+# The usage box of an executable of a long name is captioned with that name, and its text is
+# short: the box is as wide as its caption needs (any legible type gives a lower-case m at
+# least six pixels), its button in its middle.
+check="a box at least as wide as its caption"
+long_name="lentar$(printf 'm%.0s' $(seq 60))"
+cp "$windows_build/lentar.exe" "$work/job/$long_name.exe"
+DISPLAY=$display timeout 60 wine "$work/job/$long_name.exe" >/dev/null 2>&1 &
+box=$!
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^$long_name\$" |
+  head -1) || true
+width=$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null |
+  sed -n 's/^WIDTH=//p') || true
+[ "${width:-0}" -ge $((6 * ${#long_name})) ] || fail "the box is ${width:-no} pixels wide"
+answer "^$long_name\$" Return
+wait $box || fail "exit code $?"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures GDI check(s) failed" >&2

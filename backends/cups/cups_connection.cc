@@ -52,6 +52,11 @@ std::string NotAnswering(const char* server, int port) {
   return "the print server at " + ServerName(server, port) + " does not answer";
 }
 
+platform::PrinterFailure Silent(const char* server, int port) {
+  return {platform::PrinterFault::kSilentServer, ServerName(server, port),
+          NotAnswering(server, port)};
+}
+
 // Connects `socket` to `address` by the deadline. Returns 0, the error of the connection,
 // or ETIMEDOUT when the deadline came first.
 int ConnectBy(int socket, const sockaddr* address, socklen_t length, Clock::time_point deadline) {
@@ -170,10 +175,13 @@ CupsTimeouts& CupsTimeoutsInUse() {
   return timeouts;
 }
 
-CupsConnection ConnectToCups(std::string& why) {
-  const CupsFunctions* cups = LoadCups(why);
-  if (cups == nullptr)
+CupsConnection ConnectToCups(platform::PrinterFailure& why) {
+  std::string library_failure;
+  const CupsFunctions* cups = LoadCups(library_failure);
+  if (cups == nullptr) {
+    why = {platform::PrinterFault::kNoCupsLibrary, "", library_failure};
     return nullptr;
+  }
   const CupsTimeouts& timeouts = CupsTimeoutsInUse();
   const char* server = cups->cupsServer();
   const int port = cups->ippPort();
@@ -186,9 +194,12 @@ CupsConnection ConnectToCups(std::string& why) {
     // connection attempts does so to this one too.
     const int error =
         Clock::now() >= deadline ? ETIMEDOUT : ConnectionError(server, port, deadline);
-    why = error == 0 || error == ETIMEDOUT ? NotAnswering(server, port)
-                                           : "the print server at " + ServerName(server, port) +
-                                                 " cannot be reached: " + std::strerror(error);
+    why =
+        error == 0 || error == ETIMEDOUT
+            ? Silent(server, port)
+            : platform::PrinterFailure{platform::PrinterFault::kNoServer, ServerName(server, port),
+                                       "the print server at " + ServerName(server, port) +
+                                           " cannot be reached: " + std::strerror(error)};
     return nullptr;
   }
   cups->httpSetTimeout(http.get(), timeouts.request_seconds, OnTimeout, nullptr);
@@ -203,17 +214,19 @@ CupsConnection ConnectToCups(std::string& why) {
       cups->ippDelete(response);
   }
   if (timed_out.load()) {
-    why = NotAnswering(server, port);
+    why = Silent(server, port);
     return nullptr;
   }
   return http;
 }
 
 CupsConnection ConnectToCupsFor(std::string_view destination) {
-  std::string why;
+  platform::PrinterFailure why;
   CupsConnection http = ConnectToCups(why);
-  if (!http)
-    throw platform::PrinterError(CupsSubject(destination) + ": " + why);
+  if (!http) {
+    why.reason = CupsSubject(destination) + ": " + why.reason;
+    throw platform::PrinterError(why);
+  }
   return http;
 }
 
@@ -227,6 +240,21 @@ std::string LastCupsError() {
     return NotAnswering(cups.cupsServer(), cups.ippPort());
   const char* text = cups.cupsLastErrorString();
   return text != nullptr && *text != '\0' ? text : cups.ippErrorString(cups.cupsLastError());
+}
+
+platform::PrinterFailure LastCupsFailure(std::string_view destination, std::string_view what,
+                                         platform::PrinterFault fault) {
+  const CupsFunctions& cups = Cups();
+  platform::PrinterFailure failure{fault, std::string(destination),
+                                   (destination.empty() ? "" : CupsSubject(destination) + ": ") +
+                                       std::string(what) + LastCupsError()};
+  if (timed_out.load()) {
+    failure.fault = platform::PrinterFault::kSilentServer;
+    failure.subject = ServerName(cups.cupsServer(), cups.ippPort());
+  } else if (cups.cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+    failure.fault = platform::PrinterFault::kNotAccepting;
+  }
+  return failure;
 }
 
 }  // namespace lentar::backends::cups

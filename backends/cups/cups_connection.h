@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "backends/cups/cups_library.h"
+#include "platform/printer.h"
 
 namespace lentar::backends::cups {
 
@@ -55,10 +56,12 @@ class CupsExchange {
 };
 
 // Connects to the print server that libcups is set up for (CUPS_SERVER, client.conf or the
-// local scheduler) and makes sure that it answers. Null when it does not, with the reason
-// in `why`: "the print server at HOST:PORT does not answer", or what kept the connection
-// from being made.
-CupsConnection ConnectToCups(std::string& why);
+// local scheduler) and makes sure that it answers. Null when it does not, with the failure
+// in `why`: a server that cannot be reached (PrinterFault::kNoServer) or does not answer
+// (kSilentServer), the server its subject, and its reason "the print server at HOST:PORT
+// does not answer" or what kept the connection from being made; or a library that cannot
+// be used (kNoCupsLibrary).
+CupsConnection ConnectToCups(platform::PrinterFailure& why);
 // The same for printing to `destination`: throws PrinterError naming it when none answers.
 CupsConnection ConnectToCupsFor(std::string_view destination);
 
@@ -68,5 +71,12 @@ std::string CupsSubject(std::string_view destination);
 // The reason for the failure of the last request: that the server did not answer in time,
 // else the reason libcups gives.
 std::string LastCupsError();
+
+// The failure of the last request about `destination` (empty for the default destination):
+// its reason is CupsSubject of `destination`, what failed (`what`) and LastCupsError. It is
+// a server that did not answer in time, a queue that accepts no jobs, and otherwise
+// `fault`.
+platform::PrinterFailure LastCupsFailure(std::string_view destination, std::string_view what,
+                                         platform::PrinterFault fault);
 
 }  // namespace lentar::backends::cups

@@ -140,18 +140,22 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
   const std::unique_ptr<cups_dest_t, DestFree> dest(
       NamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
   if (!dest)
-    throw platform::PrinterError(CupsSubject(name) + ": " + LastCupsError());
+    throw platform::PrinterError(
+        LastCupsFailure(name, "",
+                        Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+                            ? platform::PrinterFault::kUnknownQueue
+                            : platform::PrinterFault::kUnexplained));
   const CupsExchange exchange(http.get());
   return Describe(http.get(), dest.get(), paper);
 }
 
-std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why) {
+std::optional<CupsDestination> FindDefaultCupsDestination(platform::PrinterFailure& why) {
   const CupsConnection http = ConnectToCups(why);
   if (!http)
     return std::nullopt;
   const std::unique_ptr<cups_dest_t, DestFree> dest(NamedDest(http.get(), nullptr, nullptr));
   if (!dest) {
-    why = LastCupsError();
+    why = LastCupsFailure("", "", platform::PrinterFault::kNoDefaultQueue);
     return std::nullopt;
   }
   const CupsExchange exchange(http.get());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/page_setup.h"
+#include "platform/printer.h"
 
 namespace lentar::backends::cups {
 
@@ -33,7 +34,8 @@ struct CupsDestination {
 CupsDestination FindCupsDestination(const std::string& name, const std::string& paper = "");
 
 // The default destination as libcups resolves it (lpoptions, PRINTER, LPDEST, the server's
-// default). nullopt when no print server answers or none is set, with the reason in `why`.
-std::optional<CupsDestination> FindDefaultCupsDestination(std::string& why);
+// default). nullopt when no print server answers or none is set, with the failure in `why`
+// (ConnectToCups; PrinterFault::kNoDefaultQueue for none set).
+std::optional<CupsDestination> FindDefaultCupsDestination(platform::PrinterFailure& why);
 
 }  // namespace lentar::backends::cups

@@ -161,16 +161,18 @@ void CupsSink::BeginDocument() {
     }
     cups.cupsFreeOptions(option_count, options);
     if (job_id_ == 0) {
-      throw platform::PrinterError(CupsSubject(queue_) +
-                                   ": the job was refused: " + LastCupsError());
+      throw platform::PrinterError(
+          LastCupsFailure(queue_, "the job was refused: ", platform::PrinterFault::kJobRefused));
     }
-    delivery_.job_id = job_id_;
+    outcome_.queue = queue_;
+    outcome_.job_id = job_id_;
   }
   const CupsExchange exchange(session_->http.get());
   // Which document is the last one is known only after it: the job is closed by EndJob.
   if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, kDocumentName,
                              CUPS_FORMAT_PDF, /*last_document=*/0) != HTTP_STATUS_CONTINUE) {
-    Fail("the document was refused: " + LastCupsError());
+    Fail(LastCupsFailure(queue_,
+                         "the document was refused: ", platform::PrinterFault::kDocumentRefused));
   }
 }
 
@@ -178,14 +180,17 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
   const CupsExchange exchange(session_->http.get(), CupsExchange::Kind::kDocumentWrite);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
-    Fail("sending the document failed: " + LastCupsError());
+    Fail(LastCupsFailure(queue_,
+                         "sending the document failed: ", platform::PrinterFault::kUnexplained));
   }
 }
 
 void CupsSink::EndDocument() {
   const CupsExchange exchange(session_->http.get());
-  if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK)
-    Fail("the document was refused: " + LastCupsError());
+  if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK) {
+    Fail(LastCupsFailure(queue_,
+                         "the document was refused: ", platform::PrinterFault::kDocumentRefused));
+  }
 }
 
 void CupsSink::EndJob() {
@@ -195,6 +200,7 @@ void CupsSink::EndJob() {
     return;
   CloseJob();
   WaitForOutcome();
+  // The job is the queue's now, also one that waits in it: only WithdrawJob cancels it.
   job_id_ = 0;
 }
 
@@ -217,8 +223,10 @@ void CupsSink::CloseJob() {
     const CupsExchange exchange(http);
     closed = cups.cupsCloseDestJob(http, dest.get(), info.get(), job_id_);
   }
-  if (closed > IPP_STATUS_OK_CONFLICTING)
-    Fail("the job cannot be closed: " + LastCupsError());
+  if (closed > IPP_STATUS_OK_CONFLICTING) {
+    Fail(
+        LastCupsFailure(queue_, "the job cannot be closed: ", platform::PrinterFault::kJobRefused));
+  }
 }
 
 void CupsSink::WaitForOutcome() {
@@ -227,36 +235,48 @@ void CupsSink::WaitForOutcome() {
   std::chrono::milliseconds pause = kFirstPause;
   while (true) {
     const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id_);
-    if (!status)
-      Fail("the state of " + job + " cannot be read: " + LastCupsError());
-    delivery_.state = status->Text();
+    if (!status) {
+      Fail(LastCupsFailure(queue_, "the state of " + job + " cannot be read: ",
+                           platform::PrinterFault::kUnexplained));
+    }
+    outcome_.server_state = status->Text();
+    // The queue stops on a device failure when its error policy says so, or is stopped by
+    // hand, and the job then waits in it, pending or stopped while it was printed, until
+    // someone starts the queue again. Only the job that met the failure names it among its
+    // reasons: the later ones wait with none, so the queue is asked too.
+    const bool waiting = status->state == IPP_JSTATE_PENDING ||
+                         status->state == IPP_JSTATE_PROCESSING ||
+                         status->state == IPP_JSTATE_STOPPED;
+    if (waiting) {
+      const std::optional<JobStatus> queue = QueryQueue(session_->http.get(), queue_);
+      if ((queue && queue->state == IPP_PSTATE_STOPPED) || status->Has("printer-stopped")) {
+        outcome_.state = platform::JobOutcome::State::kWaitingInStoppedQueue;
+        if (queue) {
+          outcome_.server_state += ", the queue stopped" + queue->Detail();
+          outcome_.queue_message = queue->message;
+          outcome_.queue_reasons = queue->reasons;
+        }
+        return;
+      }
+    }
     switch (status->state) {
       case IPP_JSTATE_COMPLETED:
         return;
       case IPP_JSTATE_STOPPED:
       case IPP_JSTATE_CANCELED:
       case IPP_JSTATE_ABORTED:
-        Fail(job + " " + Cups().ippEnumString("job-state", status->state) + status->Detail());
+        Fail({platform::PrinterFault::kJobFailed, queue_,
+              CupsSubject(queue_) + ": " + job + " " + status->Text()});
       case IPP_JSTATE_HELD:
         // A job held until a set time or a release is the queue's way of working; one held
         // for any other reason waits for a device that failed.
-        if (!status->Has("job-hold-until-specified"))
-          Fail(job + " held" + status->Detail());
-        return;
-      default: {
-        // The queue stops on a device failure when its error policy says so, or is stopped
-        // by hand, and the job then waits in it until someone restarts the queue. Only the
-        // job that met the failure names it among its reasons: the later ones wait with
-        // none, so the queue is asked too.
-        if (status->Has("printer-stopped"))
-          Fail(job + " waits in a stopped queue" + status->Detail());
-        const std::optional<JobStatus> queue = QueryQueue(session_->http.get(), queue_);
-        if (queue && queue->state == IPP_PSTATE_STOPPED) {
-          delivery_.state += ", the queue stopped" + queue->Detail();
-          Fail(job + " waits in a stopped queue" + queue->Detail());
+        if (!status->Has("job-hold-until-specified")) {
+          Fail({platform::PrinterFault::kJobFailed, queue_,
+                CupsSubject(queue_) + ": " + job + " held" + status->Detail()});
         }
+        return;
+      default:
         break;
-      }
     }
     // A device that has not been reached yet has not taken the job: it may still fail it.
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -267,9 +287,9 @@ void CupsSink::WaitForOutcome() {
   }
 }
 
-void CupsSink::Fail(const std::string& reason) {
+void CupsSink::Fail(const platform::PrinterFailure& failure) {
   AbortDocument();
-  throw platform::PrinterError(CupsSubject(queue_) + ": " + reason);
+  throw platform::PrinterError(failure);
 }
 
 void CupsSink::AbortDocument() noexcept {
@@ -280,8 +300,8 @@ void CupsSink::AbortDocument() noexcept {
 }
 
 void CupsSink::WithdrawJob() noexcept {
-  if (job_id_ == 0 && delivery_.job_id != 0)
-    Cancel(delivery_.job_id);
+  if (job_id_ == 0 && outcome_.job_id != 0)
+    Cancel(outcome_.job_id);
 }
 
 void CupsSink::Cancel(int job_id) noexcept {

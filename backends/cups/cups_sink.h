@@ -36,20 +36,22 @@ class CupsSink final : public platform::DocumentSink {
   // Closes the job, so that the queue prints its documents, and watches it for a few seconds
   // at most, longer while the queue is still reaching its device. Returns when the job has
   // completed or is still queued or printing without any sign of trouble, and at once for a
-  // job without documents. Throws PrinterError, after cancelling the job, when the queue
-  // stopped, aborted, cancelled or held it on an error or refused to close it, and when the
-  // job was cancelled before.
+  // job without documents. A job that waits in a stopped queue (stopped before the job
+  // came, or by the job's device failing) is left there to print when the queue is started
+  // again: the outcome says so, with the queue's state message and reasons. Throws
+  // PrinterError, after cancelling the job, when the queue aborted, cancelled or held it on
+  // an error or refused to close it, and when the job was cancelled before.
   void EndJob() override;
-  // The job's number on the server, once the job is made, and what the server said of it
-  // when the watch ended.
-  platform::JobDelivery Delivery() const override { return delivery_; }
+  // The queue and the job's number on the server, once the job is made, and what the server
+  // said of it when the watch ended: also of a job that failed.
+  platform::JobOutcome Outcome() const override { return outcome_; }
   // Cancels the job that EndJob closed; a job that has printed stays printed.
   void WithdrawJob() noexcept override;
 
  private:
   struct Session;
 
-  [[noreturn]] void Fail(const std::string& reason);
+  [[noreturn]] void Fail(const platform::PrinterFailure& failure);
   void CloseJob();
   void WaitForOutcome();
   // Cancels the job `job_id` over a connection of its own.
@@ -62,7 +64,7 @@ class CupsSink final : public platform::DocumentSink {
   std::unique_ptr<Session> session_;
   int job_id_ = 0;          // the job being sent; 0 before the first document and at its end
   bool cancelled_ = false;  // the job was cancelled
-  platform::JobDelivery delivery_;
+  platform::JobOutcome outcome_;
 };
 
 }  // namespace lentar::backends::cups

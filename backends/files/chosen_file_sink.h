@@ -19,7 +19,7 @@ class ChosenFileSink final : public platform::DocumentSink {
   void Write(const unsigned char* data, std::size_t size) override { files_.Write(data, size); }
   void EndDocument() override;
   void AbortDocument() noexcept override { files_.AbortDocument(); }
-  platform::JobDelivery Delivery() const override { return files_.Delivery(); }
+  platform::JobOutcome Outcome() const override { return files_.Outcome(); }
 
  private:
   std::string path_;

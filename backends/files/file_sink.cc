@@ -132,10 +132,10 @@ void FileSink::EndDocumentReplacing(const std::string& path) {
   ++next_number_;
 }
 
-platform::JobDelivery FileSink::Delivery() const {
-  platform::JobDelivery delivery;
-  delivery.files = delivered_;
-  return delivery;
+platform::JobOutcome FileSink::Outcome() const {
+  platform::JobOutcome outcome;
+  outcome.files = delivered_;
+  return outcome;
 }
 
 void FileSink::KeepDocument() {

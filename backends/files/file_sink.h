@@ -41,8 +41,8 @@ class FileSink final : public platform::DocumentSink {
   // removal until it is renamed onto `path`.
   void EndDocumentReplacing(const std::string& path);
   void AbortDocument() noexcept override;
-  // The files of the documents delivered.
-  platform::JobDelivery Delivery() const override;
+  // The files of the documents delivered, in their order.
+  platform::JobOutcome Outcome() const override;
 
   // Ends the document like EndDocument, but leaves it without a name: complete on disk under
   // its temporary name, and held for removal like a temporary file, until NameKept names it.

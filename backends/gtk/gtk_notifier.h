@@ -11,9 +11,12 @@ class GtkNotifier final : public platform::Notifier {
   explicit GtkNotifier(platform::Notifier& without_display) : without_display_(without_display) {}
 
   // A modal GTK message dialog, centred on the screen, with `text`, no icon and the one
-  // button "OK", titled `caption`. The button, Enter, Escape and the close box all confirm
-  // it. Bytes that are not UTF-8 (a spool path may hold such) are shown as U+FFFD.
+  // button "OK", titled `caption`, at least as wide as a title bar needs for the caption.
+  // The button, Enter, Escape and the close box all confirm it. Bytes that are not UTF-8 (a
+  // spool path may hold such) are shown as U+FFFD.
   void ShowMessage(std::string_view caption, std::string_view text) override;
+  // The same box, an error's, with the error icon before the text.
+  void ShowError(std::string_view caption, std::string_view text) override;
 
  private:
   platform::Notifier& without_display_;

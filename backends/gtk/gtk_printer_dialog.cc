@@ -12,11 +12,10 @@
 #include "backends/gtk/gtk_job_options.h"
 #include "backends/gtk/gtk_preview_window.h"
 #include "paper/paper.h"
+#include "system/user_catalogue.h"
 
 namespace lentar::backends::gtk {
 namespace {
-
-constexpr char kTitle[] = "Nastavení tisku";
 
 struct GFreeDeleter {
   void operator()(void* pointer) const { g_free(pointer); }
@@ -120,7 +119,8 @@ std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(
     std::int32_t copies, const platform::PreviewOffer& preview) {
   if (!GtkDisplayAvailable())
     return without_display_.Execute(copies, preview);
-  const Window window(gtk_print_unix_dialog_new(kTitle, nullptr));
+  const Window window(
+      gtk_print_unix_dialog_new(system::UserCatalogue().Translate("Print setup").c_str(), nullptr));
   auto* dialog = GTK_PRINT_UNIX_DIALOG(window.get());
   gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
   // The agent renders its documents itself, as PDF, and makes the copies itself, each a

@@ -43,6 +43,7 @@ class PdfPrinter final : public common::SheetPrinter {
   platform::Canvas& GetCanvas() override;
   void EndCopy() override { sink_->EndCopy(); }
   void EndJob() override { sink_->EndJob(); }
+  platform::JobOutcome Outcome() const override { return sink_->Outcome(); }
 
  private:
   struct Document;

@@ -25,13 +25,19 @@ namespace lentar::backends::win32 {
 namespace {
 
 // The failure `what` of `printer` (when named), with the system's reason for the last
-// error, which is read before anything else can change it.
-platform::PrinterError Failure(const char* what, const std::wstring& printer = {}) {
+// error, which is read before anything else can change it: a printer of that name that the
+// system does not have, and otherwise one of the kind `fault`.
+platform::PrinterError Failure(
+    const char* what, const std::wstring& printer = {},
+    platform::PrinterFault fault = platform::PrinterFault::kUnexplained) {
   const DWORD error = ::GetLastError();
   std::string text = what;
   if (!printer.empty())
     text.append(" ").append(system::WideToUtf8(printer));
-  return platform::PrinterError(text.append(": ").append(system::SystemErrorText(error)));
+  if (error == ERROR_INVALID_PRINTER_NAME)
+    fault = platform::PrinterFault::kUnknownQueue;
+  return platform::PrinterError({fault, system::WideToUtf8(printer),
+                                 text.append(": ").append(system::SystemErrorText(error))});
 }
 
 // The printer's own default device mode, with the driver's private part.
@@ -397,7 +403,7 @@ std::wstring DefaultPrinterName() {
   ::GetDefaultPrinterW(nullptr, &size);
   std::wstring name(size, L'\0');
   if (size == 0 || !::GetDefaultPrinterW(name.data(), &size))
-    throw Failure("there is no default printer");
+    throw Failure("there is no default printer", {}, platform::PrinterFault::kNoDefaultQueue);
   name.resize(size - 1);  // the count included the terminator
   return name;
 }

@@ -1,4 +1,5 @@
-// Message boxes of the system: one "OK" button, no icon.
+// Message boxes of the system: one "OK" button, no icon but on an error's, at least as wide
+// as their captions need.
 #pragma once
 
 #include "platform/notifier.h"
@@ -13,6 +14,8 @@ class MessageBoxNotifier final : public platform::Notifier {
       : without_display_(without_display) {}
 
   void ShowMessage(std::string_view caption, std::string_view text) override;
+  // With the system's error icon.
+  void ShowError(std::string_view caption, std::string_view text) override;
 
  private:
   platform::Notifier& without_display_;

@@ -65,7 +65,7 @@ std::vector<std::string> Listing(const std::string& directory) {
   return names;
 }
 
-Sandbox::Sandbox(const std::string& name) {
+Sandbox::Sandbox(const std::string& name, const std::string& executable_name) {
   std::string pattern = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed");
@@ -73,7 +73,7 @@ Sandbox::Sandbox(const std::string& name) {
   // The agent finds its settings beside its own executable, so every sandbox gets a link
   // of its own (a copy where links are not possible).
   const fs::path binary = FromEnvironment("LENTAR_TEST_BINARY", LENTAR_BINARY);
-  executable_ = dir_ + binary.filename().string();
+  executable_ = dir_ + (executable_name.empty() ? binary.filename().string() : executable_name);
   std::error_code error;
   fs::create_hard_link(binary, executable_, error);
   if (error)
@@ -182,18 +182,23 @@ RunningAgent Sandbox::StartProgram(const std::string& executable,
   // lie in it, and so does the machine's configuration: no configuration of the system's
   // reaches it.
   // Its runtime directory too, so that no session bus of the caller's reaches it.
+  // Its language is the C locale's, with UTF-8 characters (which Wine takes for the
+  // arguments' names of files), whatever the caller's.
   std::map<std::string, std::string> variables{{"HOME", dir_},
                                                {"XDG_CONFIG_HOME", dir_ + ".config"},
                                                {"XDG_RUNTIME_DIR", dir_},
-                                               {"LENTAR_MACHINE_CONFIG", dir_ + "machine.conf"}};
+                                               {"LENTAR_MACHINE_CONFIG", dir_ + "machine.conf"},
+                                               {"LANG", "C.UTF-8"}};
   if (!through_runner)
     variables.emplace("CUPS_SERVER", dir_ + "no-print-server.sock");
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry = *e;
     const std::string name(entry.substr(0, entry.find('=')));
     const bool print_server = name.starts_with("CUPS_") && !through_runner;
-    if (!name.starts_with("LENTAR_") && !print_server && name != "DISPLAY" && name != "PRINTER" &&
-        name != "LPDEST" && name != "HOME" && !name.starts_with("XDG_") &&
+    const bool language =
+        name == "LANG" || name == "LANGUAGE" || name == "LOCPATH" || name.starts_with("LC_");
+    if (!name.starts_with("LENTAR_") && !print_server && !language && name != "DISPLAY" &&
+        name != "PRINTER" && name != "LPDEST" && name != "HOME" && !name.starts_with("XDG_") &&
         name != "DBUS_SESSION_BUS_ADDRESS") {
       variables.emplace(name, entry.substr(name.size() + 1));
     }

@@ -62,8 +62,10 @@ std::vector<std::string> Listing(const std::string& directory);
 
 class Sandbox {
  public:
-  // The directory is named `name` (UTF-8) followed by a unique suffix.
-  explicit Sandbox(const std::string& name = "lentar-test");
+  // The directory is named `name` (UTF-8) followed by a unique suffix. The agent's
+  // executable in it has the name of the one the tests run, or `executable_name`.
+  explicit Sandbox(const std::string& name = "lentar-test",
+                   const std::string& executable_name = "");
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
@@ -80,9 +82,11 @@ class Sandbox {
   // Runs the agent with `arguments` and the caller's environment, in which `environment`
   // sets or replaces variables. The caller's LENTAR_*, CUPS_*, PRINTER, LPDEST, DISPLAY,
   // XDG_* and DBUS_SESSION_BUS_ADDRESS are not passed on, and CUPS_SERVER names a print
-  // server that does not exist. The agent's home and runtime directory are the sandbox, with
-  // its user configuration in ".config", and its machine configuration is the sandbox's
-  // "machine.conf".
+  // server that does not exist. Nor are its language's (LANG, LANGUAGE, LC_*, LOCPATH): the
+  // agent runs in the C locale with UTF-8 characters (LANG=C.UTF-8), unless `environment`
+  // names another (DesktopLanguage). The agent's
+  // home and runtime directory are the sandbox, with its user configuration in ".config", and its
+  // machine configuration is the sandbox's "machine.conf".
   AgentResult Run(const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}) const;
   // Starts the agent like Run, in the working directory `directory` when it is not empty,

@@ -14,6 +14,7 @@ int MemoryJob::Run() {
 
 int MemoryJob::Run(const std::vector<std::string>& arguments) {
   notifier_.messages.clear();
+  notifier_.errors = 0;
   TraceCapture capture(device);
   job::JobEnvironment environment{
       .arguments = arguments,
@@ -26,7 +27,7 @@ int MemoryJob::Run(const std::vector<std::string>& arguments) {
       .make_printer = [&](const std::string&,
                           const platform::PrinterSelection*) { return capture.NewPrinter(); },
   };
-  const int exit_code = job::RunAgent(environment, notifier_, "lentar");
+  const int exit_code = job::RunAgent(environment, notifier_, *catalogue, "lentar");
   trace_ = capture.Text();
   return exit_code;
 }

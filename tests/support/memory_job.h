@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/trace/trace_printer.h"
+#include "platform/catalogue.h"
 #include "tests/support/memory_file_io.h"
 #include "tests/support/recording_notifier.h"
 
@@ -20,6 +21,8 @@ class MemoryJob {
 
   MemoryFileIo io;
   backends::trace::TraceDevice device;
+  // The agent's texts in the user's language.
+  const platform::Catalogue* catalogue = &platform::NoTranslations();
 
   // Runs "lentar $ <kSpoolPath>" (or `arguments`) and returns the exit code.
   int Run();
@@ -28,6 +31,8 @@ class MemoryJob {
   // What the last run printed, and its message boxes as "<caption>: <text>".
   const std::string& trace() const { return trace_; }
   const std::vector<std::string>& messages() const { return notifier_.messages; }
+  // Of those, the ones shown with the error icon.
+  int errors() const { return notifier_.errors; }
   bool SpoolKept() const { return io.files.count(kSpoolPath) == 1; }
 
  private:

@@ -3,8 +3,8 @@
 
 namespace lentar::testing {
 
-// The printer setup dialog's title.
-inline constexpr char kDialogTitle[] = "Nastavení tisku";
+// The printer setup dialog's title, as the tests' agent (in the C locale) gives it.
+inline constexpr char kDialogTitle[] = "Print setup";
 // A report of three pages: A, B and C.
 inline constexpr char kThreePages[] =
     "A\r\n\x0C"

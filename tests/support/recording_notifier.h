@@ -15,8 +15,13 @@ class RecordingNotifier final : public platform::Notifier {
   void ShowMessage(std::string_view caption, std::string_view text) override {
     messages.push_back(std::string(caption) + ": " + std::string(text));
   }
+  void ShowError(std::string_view caption, std::string_view text) override {
+    ShowMessage(caption, text);
+    ++errors;
+  }
 
   std::vector<std::string> messages;  // each as "<caption>: <text>", in the order shown
+  int errors = 0;                     // of those, the ones shown with the error icon
 };
 
 }  // namespace lentar::testing

@@ -207,7 +207,7 @@ TEST_F(ConfigurationFileTest, TheArchiveKeepsOneCopyOfEveryPrintedReport) {
     EXPECT_EQ(entry.copies, c.copies);
     EXPECT_EQ(entry.pages, c.pages);
     EXPECT_EQ(entry.documents, static_cast<int>(c.archive.size()));
-    EXPECT_EQ(entry.outcome, platform::JobOutcome::kPrinted);
+    EXPECT_EQ(entry.outcome, platform::JobOutcome::State::kPrinted);
     ASSERT_EQ(entry.files.size(), c.archive.size());
     for (const archive::ArchivedFile& copy : entry.files) {
       SCOPED_TRACE(copy.path);

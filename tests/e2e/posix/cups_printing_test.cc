@@ -3,14 +3,17 @@
 #include <link.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/agent_run.h"
 #include "tests/support/archive_contents.h"
 #include "tests/support/command_output.h"
+#include "tests/support/desktop_language.h"
 #include "tests/support/pdf_check.h"
 #include "tests/support/private_cupsd.h"
 
@@ -228,11 +231,11 @@ TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
   EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
 }
 
-// The configuration's archive keeps a copy of every report the queue printed, the very
-// bytes it was sent of the first copy, and a line of the journal for every job: the CUPS
-// job and what CUPS said of it, the copies, the outcome. A job that the queue does not print
-// leaves the line of its failure and no copy; an archive that cannot take a copy stops the
-// job before anything is printed.
+// The configuration's archive keeps a copy of every report the queue printed or holds in a
+// stopped queue, the very bytes it was sent of the first copy, and a line of the journal for
+// every job: the CUPS job and what CUPS said of it, the copies, the outcome. A job that the
+// queue does not print leaves the line of its failure and no copy; an archive that cannot
+// take a copy stops the job before anything is printed.
 TEST_F(CupsPrintingTest, TheArchiveKeepsACopyAndALineOfEveryJob) {
   struct Case {
     const char* what;
@@ -287,10 +290,10 @@ TEST_F(CupsPrintingTest, TheArchiveKeepsACopyAndALineOfEveryJob) {
        "cups:disabledq",
        "archive",
        "Faktura 17\r\n",
-       1,
-       {},
-       "failed",
-       "waits in a stopped queue",
+       0,
+       {file + ".pdf"},
+       "waiting in a stopped queue",
+       ", the queue stopped (paused)",
        1},
       {"an archive that is not there",
        "cups:cap",
@@ -313,8 +316,10 @@ TEST_F(CupsPrintingTest, TheArchiveKeepsACopyAndALineOfEveryJob) {
     EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
     EXPECT_EQ(sandbox.Exists("job.spl"), c.exit_code != 0);
     EXPECT_EQ(ArchivedFiles(sandbox.PathOf("archive")), c.archived);
+    // A job that waits in its queue has not reached the device.
+    const bool printed = c.outcome != nullptr && std::string(c.outcome) == "printed";
     const auto jobs = cupsd.Jobs();
-    ASSERT_EQ(jobs.size(), before + (c.exit_code == 0 ? 1 : 0));
+    ASSERT_EQ(jobs.size(), before + (printed ? 1 : 0));
     const auto entries = JournalEntries(sandbox.PathOf("archive"));
     ASSERT_EQ(entries.size(), c.outcome != nullptr ? 1u : 0u);
     if (c.outcome == nullptr)
@@ -325,9 +330,15 @@ TEST_F(CupsPrintingTest, TheArchiveKeepsACopyAndALineOfEveryJob) {
     EXPECT_EQ(entry.copies, c.copies);
     EXPECT_GT(entry.cups_job, 0);
     const std::string said =
-        entry.outcome == platform::JobOutcome::kFailed ? entry.message : entry.cups_state;
+        entry.outcome == platform::JobOutcome::State::kFailed ? entry.message : entry.cups_state;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
-    if (c.exit_code == 0) {
+    if (c.exit_code == 0 && !printed) {
+      const std::string queue = std::string(c.printer).substr(5);
+      EXPECT_NE(CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " lpstat -o " + queue)
+                    .find(queue + "-" + std::to_string(entry.cups_job) + " "),
+                std::string::npos);
+    }
+    if (printed) {
       EXPECT_EQ(entry.cups_job, jobs.back().id);
       ASSERT_EQ(entry.files.size(), c.archived.size());
       const auto documents = Documents(jobs.back().bytes);
@@ -361,6 +372,29 @@ TEST_F(CupsPrintingTest, WithoutAPrintServerTheDefaultIsAPdfFileInHome) {
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
   EXPECT_NE(PdfText(sandbox, sandbox.ReadFile("PDF/job.pdf")).find("Faktura 17"),
             std::string::npos);
+}
+
+// The PDF files of a job without a printer are the ones its line of the archive names, as
+// its notice does.
+TEST_F(CupsPrintingTest, WithoutAPrintServerTheArchiveNamesThePdfFilesWritten) {
+  cupsd.Stop();
+  std::filesystem::create_directories(sandbox.PathOf(".config/lentar"));
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  sandbox.WriteFile(".config/lentar/lentar.conf", "archive = ~/archive\n");
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n\x18Strana 2\r\n");
+  const AgentResult result = sandbox.Run({"$", sandbox.SpoolPath()}, Environment());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const std::vector<std::string> files{Home() + "/PDF/job.pdf", Home() + "/PDF/job-2.pdf"};
+  EXPECT_TRUE(
+      result.err.ends_with("; printed to the PDF files " + files[0] + ", " + files[1] + "\n"))
+      << result.err;
+  const auto entries = JournalEntries(sandbox.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].destination, "pdf:" + Home() + "/PDF");
+  EXPECT_EQ(entries[0].output, files);
+  ASSERT_EQ(entries[0].files.size(), 2u);
+  EXPECT_EQ(sandbox.ReadFile("archive/" + entries[0].files[1].path),
+            sandbox.ReadFile("PDF/job-2.pdf"));
 }
 
 TEST_F(CupsPrintingTest, WithoutItsLibraryCupsIsNotUsedAndTheDefaultIsAPdfFileInHome) {
@@ -418,7 +452,6 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
       {"cups:failq", false, "aborted (simulated device failure)"},
       // A device reached only after the usual watch still fails the job.
       {"cups:connq", false, "aborted (simulated device failure)"},
-      {"cups:disabledq", false, "waits in a stopped queue"},
       {"cups:cap", true,
        "cannot be reached: Connection refused"},  // last: the server stays stopped
   };
@@ -435,6 +468,121 @@ TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsAnErrorThatKeepsTheSpoolFile) {
     EXPECT_TRUE(sandbox.Exists("job.spl"));
   }
   EXPECT_TRUE(cupsd.Jobs().empty());
+}
+
+// On a Czech desktop the generic report says what happened and what to do, and then the
+// reason, which is all it says in the C locale: the exit code, the spool file kept and
+// nothing printed are the same.
+TEST_F(CupsPrintingTest, AJobCupsDoesNotAcceptIsExplainedInTheDesktopsLanguage) {
+  const std::string no_archive = sandbox.PathOf("no-archive");
+  struct Case {
+    const char* printer;
+    std::string configuration;
+    bool stop_server;
+    std::string czech;   // the explanation
+    std::string reason;  // how the reason begins
+  };
+  const Case cases[] = {
+      {"cups:neni", "", false,
+       "Tiskárna „neni“ neexistuje. Zkontrolujte název tiskárny v nastavení (printer = …).",
+       "CUPS destination \"neni\": The printer or class does not exist."},
+      {"cups:closedq", "", false,
+       "Tiskárna „closedq“ teď nepřijímá úlohy. Požádejte správce, aby příjem úloh znovu "
+       "povolil.",
+       "CUPS destination \"closedq\": the job was refused: "},
+      {"cups:failq", "", false,
+       "Tiskárna „failq“ sestavu nevytiskla: úlohu kvůli chybě ukončila. Zkontrolujte tiskárnu "
+       "(papír, toner, kabel, napájení) a sestavu vytiskněte znovu.",
+       "CUPS destination \"failq\": job "},
+      {"cups:cap", "archive = " + no_archive + "\n", false,
+       "Kopii sestavy nelze uložit do archivu " + no_archive +
+           ", a proto se sestava nevytiskla. Zkontrolujte, že složka existuje a lze do ní "
+           "zapisovat, nebo se obraťte na správce.",
+       "cannot keep the copy in the archive: cannot write a document into " + no_archive},
+      // Last: the server stays stopped.
+      {"cups:cap", "", true,
+       "Tiskový server " + cupsd.server() +
+           " není dostupný. Zkontrolujte, že běží a že je tento počítač připojen k síti.",
+       "CUPS destination \"cap\": the print server at " + cupsd.server() + " cannot be reached: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.czech);
+    if (c.stop_server)
+      cupsd.Stop();
+    sandbox.WriteFile("machine.conf", c.configuration);
+    auto environment = Environment(c.printer);
+    for (const auto& [name, value] : DesktopLanguage("C"))
+      environment[name] = value;
+    const AgentResult in_c = sandbox.Print("Faktura 17\r\n", environment);
+    for (const auto& [name, value] : DesktopLanguage(kCzech))
+      environment[name] = value;
+    const AgentResult in_czech = sandbox.Print("Faktura 17\r\n", environment);
+    for (const AgentResult& result : {in_c, in_czech}) {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_TRUE(sandbox.Exists("job.spl"));
+    }
+    EXPECT_TRUE(in_c.err.starts_with("Application Error: " + c.reason)) << in_c.err;
+    EXPECT_EQ(std::count(in_c.err.begin(), in_c.err.end(), '\n'), 1) << in_c.err;
+    // (GTK, which finds no display, may say so first.)
+    EXPECT_NE(in_czech.err.find("Application Error: " + c.czech + "\n\n" + c.reason),
+              std::string::npos)
+        << in_czech.err;
+  }
+  EXPECT_TRUE(cupsd.Jobs().empty());
+}
+
+// A report sent to a queue that was stopped (out of paper) waits in it: the job ends as
+// printed, its spool file erased and the archive's copy kept, and says so once; the report
+// prints once the queue is started again.
+TEST_F(CupsPrintingTest, AReportForAStoppedQueueWaitsInItAndPrintsOnceTheQueueIsStarted) {
+  const std::string server = "CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " ";
+  CommandOutput(server + "cupsdisable -r " + ShellQuoted("Došel papír") + " cap");
+  sandbox.WriteFile("machine.conf", "archive = " + sandbox.PathOf("archive") + "\n");
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  struct Case {
+    const char* locale;
+    const char* report;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"C", "faktura",
+       "lentar: The report faktura waits in the queue of the printer cap: The printer is "
+       "stopped: Došel papír; paused. The report prints when the printer is started again.\n"},
+      {kCzech, "výkaz",
+       "lentar: Sestava výkaz čeká ve frontě tiskárny cap: Tiskárna je zastavena: Došel papír; "
+       "pozastavena. Sestava se vytiskne, až bude tiskárna znovu spuštěna.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const std::string spool = std::string(c.report) + ".spl";
+    sandbox.WriteFile(spool, std::string("Sestava ") + c.locale + "\r\n");
+    auto environment = Environment("cups:cap");
+    for (const auto& [name, value] : DesktopLanguage(c.locale))
+      environment[name] = value;
+    const AgentResult result = sandbox.Run({"$", sandbox.PathOf(spool)}, environment);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, c.line);
+    EXPECT_FALSE(sandbox.Exists(spool));
+    // The archive keeps the report's copy, and its line says where the report waits.
+    const auto entries = JournalEntries(sandbox.PathOf("archive"));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().report, c.report);
+    EXPECT_EQ(archive::OutcomeName(entries.back().outcome), "waiting in a stopped queue");
+    ASSERT_EQ(entries.back().files.size(), 1u);
+    EXPECT_TRUE(sandbox.Exists("archive/" + entries.back().files[0].path));
+  }
+  EXPECT_EQ(JournalEntries(sandbox.PathOf("archive")).size(), 2u);
+  EXPECT_EQ(CommandOutput(server + "lpstat -o cap | wc -l"), "2\n");
+  EXPECT_TRUE(cupsd.Jobs().empty());
+
+  CommandOutput(server + "cupsenable cap");
+  for (int i = 0; i < 200 && cupsd.Jobs().size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Sestava C"), std::string::npos);
+  EXPECT_NE(PdfText(sandbox, jobs[1].bytes).find(std::string("Sestava ") + kCzech),
+            std::string::npos);
 }
 
 }  // namespace

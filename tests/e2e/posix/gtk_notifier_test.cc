@@ -111,5 +111,38 @@ TEST_F(GtkNotifierTest, ALongPathIsBrokenIntoLinesWithinTheScreen) {
   EXPECT_EQ(agent.Wait().exit_code, 0);
 }
 
+// The generic report, of an error that the agent does not test for, has the error icon; the
+// agent's own boxes have none (MessageBox), in every language.
+TEST_F(GtkNotifierTest, TheGenericReportHasTheErrorIcon) {
+  auto environment = AgentEnvironment();
+  environment["LENTAR_PRINTER"] = "nonsense:x";
+  sandbox_.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent agent = sandbox_.Start({"$", sandbox_.SpoolPath()}, environment);
+  EXPECT_EQ(Answer("Application Error", "Return"),
+            "alert 'Application Error'\n  icon 'Error'\n  label 'unknown printer \"nonsense:x\"'\n"
+            "  push button 'OK'\n");
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  EXPECT_TRUE(sandbox_.Exists("job.spl"));
+}
+
+// A box is at least as wide as a title bar needs for its caption, however short its text:
+// the usage box of an executable of a long name is captioned with that name. Any legible
+// type gives a lower-case m at least six pixels.
+TEST_F(GtkNotifierTest, ABoxIsAtLeastAsWideAsItsCaption) {
+  const std::string name = "lentar" + std::string(60, 'm');
+  const Sandbox sandbox("lentar-test", name);
+  auto environment = AgentEnvironment();
+  environment["HOME"] = sandbox.dir();
+  RunningAgent agent = sandbox.Start({}, environment);
+  const std::string window = desktop_->WaitForWindow(name);
+  ASSERT_NE(window, "");
+  const WindowGeometry box = desktop_->Geometry(window);
+  EXPECT_GE(box.width, static_cast<int>(6 * name.size()));
+  EXPECT_LE(box.x + box.width, Desktop::kScreenWidth);
+  EXPECT_EQ(Answer(name, "Return"), MessageBox(name, "Pro tisk z programu VERMIO."));
+  EXPECT_EQ(agent.Wait().exit_code, 0);
+}
+
 }  // namespace
 }  // namespace lentar::testing

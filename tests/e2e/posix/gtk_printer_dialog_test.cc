@@ -9,6 +9,7 @@
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
 #include "tests/support/desktop.h"
+#include "tests/support/desktop_language.h"
 #include "tests/support/printer_dialog_texts.h"
 #include "tests/support/private_cupsd.h"
 
@@ -269,6 +270,22 @@ TEST(GtkPrinterDialog, ADisplayThatCannotBeOpenedCancelsTheJob) {
   EXPECT_EQ(result.err, "Lentar04: Tisk zrušen.\n");
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(sandbox.Exists("job.spl"));
+}
+
+// On a Czech desktop the dialog is titled in Czech; cancelling it gives the host's own
+// message, which is the same in every language.
+TEST_F(GtkPrinterDialogTest, TheDialogsTitleIsInTheDesktopsLanguage) {
+  sandbox_.WriteSettings("97,0,0,0,1");
+  sandbox_.WriteFile("job.spl", "A\r\n");
+  auto environment = AgentEnvironment();
+  environment["CUPS_SERVER"] = sandbox_.PathOf("no-cupsd.sock");
+  for (const auto& [name, value] : DesktopLanguage(kCzech))
+    environment[name] = value;
+  RunningAgent agent = sandbox_.Start({"$", sandbox_.SpoolPath()}, environment);
+  ASSERT_TRUE(Press("Nastavení tisku", "Escape"));
+  EXPECT_EQ(Answer("Lentar04", "Return"), MessageBox("Lentar04", "Tisk zrušen."));
+  EXPECT_EQ(agent.Wait().exit_code, 0);
+  EXPECT_TRUE(sandbox_.Exists("job.spl"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The agent laid out as the package installs it: started by its name through a link on PATH
 // (/usr/bin/lentar), it finds its settings and its GTK module beside the real executable
 // (/usr/lib/lentar), and reads a settings file that is itself a link to the administrator's
-// (/etc/lentar/LENTAR98.INI).
+// (/etc/lentar/LENTAR98.INI); its message catalogues beside it too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
+#include "tests/support/desktop_language.h"
 
 namespace lentar::testing {
 namespace {
@@ -68,6 +69,26 @@ TEST_F(InstalledLayout, LoadsTheGtkModuleBesideTheRealExecutable) {
   EXPECT_NE(output.find("file=" + sandbox_.PathOf("lentar_gtk.so") + " "), std::string::npos)
       << output;
   EXPECT_NE(output.find("lentar: Pro tisk z programu VERMIO.\n"), std::string::npos) << output;
+}
+
+// The catalogues beside the real executable (locale/LANGUAGE/LC_MESSAGES/lentar.mo) go
+// before those the build made.
+TEST_F(InstalledLayout, TakesTheCataloguesBesideTheRealExecutable) {
+  fs::create_directories(sandbox_.PathOf("locale/cs/LC_MESSAGES"));
+  sandbox_.WriteFile("cs.po",
+                     "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                     "msgid \"Printing failed. Please pass this message on to your "
+                     "administrator.\"\nmsgstr \"Z katalogu vedle programu.\"\n");
+  CommandOutput("msgfmt -o " + ShellQuoted(sandbox_.PathOf("locale/cs/LC_MESSAGES/lentar.mo")) +
+                " " + ShellQuoted(sandbox_.PathOf("cs.po")));
+  sandbox_.WriteFile("job.spl", "A\r\n");
+  std::string language;
+  for (const auto& [name, value] : DesktopLanguage(kCzech))
+    language += name + "=" + ShellQuoted(value) + " ";
+  // (The generic report's exit code, 1, is left to the other tests of it.)
+  EXPECT_EQ(RunFromPath(language + "LENTAR_PRINTER=nonsense:x",
+                        "'$' " + ShellQuoted(sandbox_.SpoolPath()) + " 2>&1 || true"),
+            "Application Error: Z katalogu vedle programu.\n\nunknown printer \"nonsense:x\"\n");
 }
 
 }  // namespace

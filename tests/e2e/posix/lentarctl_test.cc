@@ -291,7 +291,7 @@ TEST_F(LentarctlCupsTest, ReprintSendsTheArchivedPdfAsItIs) {
   EXPECT_EQ(entries[1].reprint_of, 1);
   EXPECT_EQ(entries[1].destination, "cups:cap");
   EXPECT_EQ(entries[1].cups_job, jobs[0].id);
-  EXPECT_EQ(entries[1].outcome, platform::JobOutcome::kPrinted);
+  EXPECT_EQ(entries[1].outcome, platform::JobOutcome::State::kPrinted);
   EXPECT_EQ(entries[1].files[0].path, entries[0].files[0].path);
   EXPECT_NE(result.out.find("printed again on cups:cap, CUPS job "), std::string::npos)
       << result.out;
@@ -307,6 +307,23 @@ TEST_F(LentarctlCupsTest, ReprintSendsTheArchivedPdfAsItIs) {
       << changed.err;
   EXPECT_EQ(sandbox_.RunCtl({"reprint", "9"}, environment).exit_code, 1);
   EXPECT_EQ(cupsd_.Jobs().size(), 1u);
+}
+
+// A reprint that a stopped queue accepted waits in it, as the agent's jobs do, and its line
+// and lentarctl say so.
+TEST_F(LentarctlCupsTest, AReprintOnAStoppedQueueWaitsThere) {
+  PrintIntoTheArchive("Faktura", "Faktura 17\r\n");
+  const AgentResult result =
+      sandbox_.RunCtl({"reprint", "1", "--printer", "cups:disabledq"}, cupsd_.ClientEnvironment());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.out.find("printed again on cups:disabledq, CUPS job "), std::string::npos)
+      << result.out;
+  EXPECT_TRUE(result.out.ends_with(", waiting in a stopped queue\n")) << result.out;
+  const std::vector<archive::JournalEntry> entries = JournalEntries(sandbox_.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].outcome, platform::JobOutcome::State::kWaitingInStoppedQueue);
+  EXPECT_GT(entries[1].cups_job, 0);
+  EXPECT_TRUE(cupsd_.Jobs().empty());
 }
 
 }  // namespace

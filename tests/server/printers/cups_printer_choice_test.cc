@@ -24,7 +24,7 @@ TEST_F(CupsPrinterChoiceTest, ThePrinterHasTheDestinationsOrTheChosenPaperInside
       {"", platform::Orientation::kLandscape, 3275},   // (420 - 18 - 9) / 72 * 600
       {"a4", platform::Orientation::kPortrait, 6492},  // (842 - 27 - 36) / 72 * 600
   };
-  const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}, {}};
+  const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("paper=") + c.paper);
     const platform::PrinterSelection selection{"cups:a5q", c.paper, c.orientation, {}, {}, "", {}};

@@ -45,7 +45,7 @@ TEST(JournalLine, IsOneLineThatReadsBackAsItWasWritten) {
     entry.spool = c.text;
     entry.message = c.text;
     entry.output = {c.text};
-    entry.outcome = platform::JobOutcome::kWaitingInStoppedQueue;
+    entry.outcome = platform::JobOutcome::State::kWaitingInStoppedQueue;
     const std::string line = JournalLine(entry);
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_EQ(line.find('\r'), std::string::npos) << line;
@@ -54,7 +54,7 @@ TEST(JournalLine, IsOneLineThatReadsBackAsItWasWritten) {
     EXPECT_EQ(read->spool, c.read_back);
     EXPECT_EQ(read->message, c.read_back);
     EXPECT_EQ(read->output, std::vector<std::string>{c.read_back});
-    EXPECT_EQ(read->outcome, platform::JobOutcome::kWaitingInStoppedQueue);
+    EXPECT_EQ(read->outcome, platform::JobOutcome::State::kWaitingInStoppedQueue);
     EXPECT_EQ(read->report, "TISK");
     EXPECT_EQ(read->cups_job, 17);
     EXPECT_EQ(read->copies, 3);
@@ -67,7 +67,7 @@ TEST(JournalLine, IsOneLineThatReadsBackAsItWasWritten) {
 TEST(JournalLine, NamesTheOutcomeAndNoCupsJobInWords) {
   JournalEntry entry = Example();
   entry.cups_job = 0;
-  entry.outcome = platform::JobOutcome::kFailed;
+  entry.outcome = platform::JobOutcome::State::kFailed;
   const std::string line = JournalLine(entry);
   EXPECT_NE(line.find("\"cups_job\":null"), std::string::npos) << line;
   EXPECT_NE(line.find("\"outcome\":\"failed\""), std::string::npos) << line;

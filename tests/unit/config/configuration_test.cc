@@ -33,8 +33,10 @@ TEST(Configuration, TheUsersFileOverridesTheMachinesKeyByKey) {
       "\n"
       "  paper=letter  \r\n"
       "archive = /srv/archive\n"
-      "preview = always\n";
-  io.files[kUser] = "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\npreview = never\n";
+      "preview = always\n"
+      "notify = all\n";
+  io.files[kUser] =
+      "\xEF\xBB\xBFpaper = a4\npdf-directory = ~/Tisk\npreview = never\nnotify = problems\n";
   const Configuration both = ReadBoth(io);
   EXPECT_EQ(ValueOf(both, kPrinter), "cups:office @/etc/lentar/lentar.conf:2");
   EXPECT_EQ(ValueOf(both, kPaper), "a4 @" + std::string(kUser) + ":1");
@@ -42,6 +44,7 @@ TEST(Configuration, TheUsersFileOverridesTheMachinesKeyByKey) {
   EXPECT_EQ(ValueOf(both, kArchive), "/srv/archive @/etc/lentar/lentar.conf:5");
   EXPECT_EQ(ValueOf(both, kPdfMargins), "-");
   EXPECT_EQ(ValueOf(both, kPreview), "never @" + std::string(kUser) + ":3");
+  EXPECT_EQ(ValueOf(both, kNotify), "problems @" + std::string(kUser) + ":4");
 
   io.files.erase(kMachine);
   EXPECT_EQ(ValueOf(ReadBoth(io), kPrinter), "-");
@@ -78,6 +81,8 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
       {"preview = Always\n",
        "/etc/lentar/lentar.conf:1: invalid preview \"Always\" (always or never)"},
       {"preview = yes\n", "/etc/lentar/lentar.conf:1: invalid preview \"yes\" (always or never)"},
+      {"notify = All\n", "/etc/lentar/lentar.conf:1: invalid notify \"All\" (all or problems)"},
+      {"notify = none\n", "/etc/lentar/lentar.conf:1: invalid notify \"none\" (all or problems)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/desktop_language.h"
 #include "tests/support/memory_job.h"
 #include "tests/support/trace_lines.h"
 
@@ -75,18 +77,24 @@ TEST(RunAgent, ReportsTheFailuresOfTheSpoolFile) {
       {"cannot erase", 0, 0, 0, EACCES, copy + copy + copy,
        prefix + "Nemohu zrušit soubor " + MemoryJob::kSpoolPath},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryJob job = JobOf(spool);
-    job.io.chunk_size = 7;
-    job.io.fail_read_number = c.fail_read_number;
-    job.io.open_error = c.open_error;
-    job.io.close_error = c.close_error;
-    job.io.erase_error = c.erase_error;
-    EXPECT_EQ(job.Run(), 0);
-    EXPECT_EQ(job.trace(), c.trace);
-    EXPECT_EQ(job.messages(), std::vector<std::string>{c.message});
-    EXPECT_TRUE(job.SpoolKept());
+  // The host's messages are the same in every language.
+  for (const platform::Catalogue* catalogue :
+       {&platform::NoTranslations(), &testing::BuiltCatalogue("cs")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      MemoryJob job = JobOf(spool);
+      job.catalogue = catalogue;
+      job.io.chunk_size = 7;
+      job.io.fail_read_number = c.fail_read_number;
+      job.io.open_error = c.open_error;
+      job.io.close_error = c.close_error;
+      job.io.erase_error = c.erase_error;
+      EXPECT_EQ(job.Run(), 0);
+      EXPECT_EQ(job.trace(), c.trace);
+      EXPECT_EQ(job.messages(), std::vector<std::string>{c.message});
+      EXPECT_EQ(job.errors(), 0);
+      EXPECT_TRUE(job.SpoolKept());
+    }
   }
 }
 
@@ -107,17 +115,27 @@ TEST(RunAgent, EndsOnUncheckedInputOutputErrorsWithTheGenericReport) {
       {"the end-of-file test of the page-break rule", "A\r\nB\r\nC\r\nD\r\n", 10,
        kBegin + TraceText(0, 0, 'A') + TraceText(0, 100, 'B') + TraceText(0, 200, 'C') + "end\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemoryJob job = JobOf(c.spool);
-    job.io.chunk_size = c.chunk_size;
-    job.io.fail_read_number = 2;
-    EXPECT_EQ(job.Run(), 1);
-    EXPECT_EQ(job.trace(), c.trace);
-    EXPECT_EQ(job.messages(),
-              std::vector<std::string>{"Application Error: read error in the spool file: "
-                                       "Input/output error"});
-    EXPECT_TRUE(job.SpoolKept());
+  // It has the error icon; on a Czech desktop it says what happened before the error's own
+  // text.
+  const std::pair<const platform::Catalogue*, std::string> languages[] = {
+      {&platform::NoTranslations(), ""},
+      {&testing::BuiltCatalogue("cs"),
+       "Tisk se nezdařil. Předejte prosím tuto zprávu správci.\n\n"}};
+  for (const auto& [catalogue, explanation] : languages) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      MemoryJob job = JobOf(c.spool);
+      job.catalogue = catalogue;
+      job.io.chunk_size = c.chunk_size;
+      job.io.fail_read_number = 2;
+      EXPECT_EQ(job.Run(), 1);
+      EXPECT_EQ(job.trace(), c.trace);
+      EXPECT_EQ(job.messages(),
+                std::vector<std::string>{"Application Error: " + explanation +
+                                         "read error in the spool file: Input/output error"});
+      EXPECT_EQ(job.errors(), 1);
+      EXPECT_TRUE(job.SpoolKept());
+    }
   }
 }
 

@@ -111,7 +111,7 @@ struct Job {
       };
     }
     environment.preview_always = [preview_always] { return preview_always; };
-    return job::RunAgent(environment, notifier, "lentar");
+    return job::RunAgent(environment, notifier, platform::EnglishOnly(), "lentar");
   }
 
   std::string Shown() const {

@@ -23,6 +23,9 @@ class RecordingNotifier final : public platform::Notifier {
   void ShowMessage(std::string_view caption, std::string_view text) override {
     shown += std::string(caption) + ": " + std::string(text) + "\n";
   }
+  void ShowError(std::string_view caption, std::string_view text) override {
+    ShowMessage(caption, text);
+  }
   std::string shown;
 };
 
@@ -65,7 +68,7 @@ struct Job {
         .make_printer = [this](const std::string&, const platform::PrinterSelection*)
             -> std::unique_ptr<platform::Printer> { return capture.NewPrinter(); },
     };
-    return job::RunAgent(environment, notifier, "lentar");
+    return job::RunAgent(environment, notifier, platform::EnglishOnly(), "lentar");
   }
 
   MemoryFileIo io;

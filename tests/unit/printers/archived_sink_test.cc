@@ -45,8 +45,8 @@ std::vector<std::string> Named(const std::string& directory) {
 // records what the archive had named when it was told that a document or the job ended.
 class Destination final : public platform::DocumentSink {
  public:
-  Destination(std::string watched, platform::JobDelivery delivery, bool fails)
-      : watched_(std::move(watched)), delivery_(std::move(delivery)), fails_(fails) {}
+  Destination(std::string watched, platform::JobOutcome outcome, bool fails)
+      : watched_(std::move(watched)), outcome_(std::move(outcome)), fails_(fails) {}
 
   void BeginDocument() override { documents.emplace_back(); }
   void Write(const unsigned char* data, std::size_t size) override {
@@ -56,10 +56,12 @@ class Destination final : public platform::DocumentSink {
   void AbortDocument() noexcept override {}
   void EndJob() override {
     named_at_ends.push_back(Named(watched_));
-    if (fails_)
-      throw platform::PrinterError("job 7 aborted (simulated device failure)");
+    if (fails_) {
+      throw platform::PrinterError({platform::PrinterFault::kJobFailed, "kancelar-a4",
+                                    "job 7 aborted (simulated device failure)"});
+    }
   }
-  platform::JobDelivery Delivery() const override { return delivery_; }
+  platform::JobOutcome Outcome() const override { return outcome_; }
   void WithdrawJob() noexcept override { withdrawn = true; }
 
   std::vector<std::string> documents;
@@ -68,7 +70,7 @@ class Destination final : public platform::DocumentSink {
 
  private:
   std::string watched_;
-  platform::JobDelivery delivery_;
+  platform::JobOutcome outcome_;
   bool fails_;
 };
 
@@ -84,9 +86,9 @@ class ArchivedSinkTest : public ::testing::Test {
     ::tzset();
   }
 
-  // Sends `copies` copies of `documents` documents of two pages each; the job's error,
+  // Sends `copies` copies of `documents` documents of two pages each; the job's failure,
   // where it fails.
-  std::optional<std::string> Print(ArchivedSink& sink, int copies, int documents) {
+  std::optional<platform::PrinterFailure> Print(ArchivedSink& sink, int copies, int documents) {
     try {
       for (int copy = 1; copy <= copies; ++copy) {
         for (int document = 1; document <= documents; ++document) {
@@ -101,7 +103,7 @@ class ArchivedSinkTest : public ::testing::Test {
       }
       sink.EndJob();
     } catch (const platform::PrinterError& error) {
-      return error.what();
+      return error.failure();
     }
     return std::nullopt;
   }
@@ -119,7 +121,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
     const char* what;
     int copies;
     int documents;
-    platform::JobOutcome outcome;
+    platform::JobOutcome::State outcome;
     bool fails;
     std::vector<std::string> files;
     const char* outcome_name;
@@ -129,7 +131,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
       {"one copy",
        1,
        1,
-       platform::JobOutcome::kPrinted,
+       platform::JobOutcome::State::kPrinted,
        false,
        {"2026-05-13_073012_TISK.pdf"},
        "printed",
@@ -137,7 +139,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
       {"two copies",
        2,
        1,
-       platform::JobOutcome::kPrinted,
+       platform::JobOutcome::State::kPrinted,
        false,
        {"2026-05-13_073012_TISK-2.pdf"},
        "printed",
@@ -145,7 +147,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
       {"a second document (code 24)",
        2,
        2,
-       platform::JobOutcome::kPrinted,
+       platform::JobOutcome::State::kPrinted,
        false,
        {"2026-05-13_073012_TISK-3.2.pdf", "2026-05-13_073012_TISK-3.pdf"},
        "printed",
@@ -153,7 +155,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
       {"a stopped queue",
        1,
        1,
-       platform::JobOutcome::kWaitingInStoppedQueue,
+       platform::JobOutcome::State::kWaitingInStoppedQueue,
        false,
        {"2026-05-13_073012_TISK-4.pdf"},
        "waiting in a stopped queue",
@@ -161,7 +163,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
       {"a failed one",
        1,
        1,
-       platform::JobOutcome::kPrinted,
+       platform::JobOutcome::State::kPrinted,
        true,
        {},
        "failed",
@@ -171,14 +173,19 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
   int line = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::JobDelivery delivery;
-    delivery.outcome = c.outcome;
-    delivery.job_id = 7;
-    delivery.state = "completed";
-    auto destination = std::make_unique<Destination>(month_, delivery, c.fails);
+    platform::JobOutcome outcome;
+    outcome.state = c.outcome;
+    outcome.job_id = 7;
+    outcome.server_state = "completed";
+    auto destination = std::make_unique<Destination>(month_, outcome, c.fails);
     Destination& sent = *destination;
     ArchivedSink sink(std::move(destination), archive_, job_);
-    EXPECT_EQ(Print(sink, c.copies, c.documents).has_value(), c.fails);
+    const std::optional<platform::PrinterFailure> failure = Print(sink, c.copies, c.documents);
+    EXPECT_EQ(failure.has_value(), c.fails);
+    // The job's error is the destination's, of its kind, which its explanation follows.
+    if (failure) {
+      EXPECT_EQ(failure->fault, platform::PrinterFault::kJobFailed);
+    }
     files.insert(files.end(), c.files.begin(), c.files.end());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(Named(month_), files);
@@ -210,10 +217,10 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
 // whole job: at the end of each document and when the job is ended, the copy has no name
 // yet, so that a job killed there leaves none of a document that was never delivered.
 TEST_F(ArchivedSinkTest, NamesTheCopyOnlyAfterTheDestinationDeliveredTheJob) {
-  auto destination = std::make_unique<Destination>(month_, platform::JobDelivery(), false);
+  auto destination = std::make_unique<Destination>(month_, platform::JobOutcome(), false);
   Destination& sent = *destination;
   ArchivedSink sink(std::move(destination), archive_, job_);
-  ASSERT_EQ(Print(sink, 1, 2), std::nullopt);
+  ASSERT_FALSE(Print(sink, 1, 2).has_value());
   ASSERT_EQ(sent.named_at_ends.size(), 3u);
   for (const auto& named : sent.named_at_ends)
     EXPECT_EQ(named, std::vector<std::string>{});
@@ -224,7 +231,7 @@ TEST_F(ArchivedSinkTest, NamesTheCopyOnlyAfterTheDestinationDeliveredTheJob) {
 // A job whose line cannot be written fails as a whole: no copy, and the destination's job
 // taken back.
 TEST_F(ArchivedSinkTest, AJobWhoseLineCannotBeWrittenFailsAndIsWithdrawn) {
-  auto destination = std::make_unique<Destination>(month_, platform::JobDelivery(), false);
+  auto destination = std::make_unique<Destination>(month_, platform::JobOutcome(), false);
   Destination& sent = *destination;
   ArchivedSink sink(std::move(destination), archive_, job_);
   sink.BeginDocument();
@@ -241,6 +248,8 @@ TEST_F(ArchivedSinkTest, AJobWhoseLineCannotBeWrittenFailsAndIsWithdrawn) {
                     .starts_with("cannot keep the copy in the archive: cannot write the journal " +
                                  archive_ + "/journal.jsonl: "))
         << error.what();
+    EXPECT_EQ(error.failure().fault, platform::PrinterFault::kArchive);
+    EXPECT_EQ(error.failure().subject, archive_);
   }
   EXPECT_TRUE(sent.withdrawn);
   EXPECT_EQ(Named(month_), std::vector<std::string>{});

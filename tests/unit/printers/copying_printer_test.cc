@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "tests/support/forwarding_printer.h"
 #include "tests/support/trace_capture.h"
 
 namespace lentar {
@@ -13,22 +14,10 @@ namespace {
 
 // A printer that refuses to end its documents, as one does that writes its last page then
 // and cannot.
-class RefusingPrinter final : public platform::Printer {
+class RefusingPrinter final : public testing::ForwardingPrinter {
  public:
-  explicit RefusingPrinter(std::unique_ptr<platform::Printer> printer)
-      : printer_(std::move(printer)) {}
-  void BeginDoc() override { printer_->BeginDoc(); }
+  using ForwardingPrinter::ForwardingPrinter;
   void EndDoc() override { throw platform::PrinterError("the last page cannot be written"); }
-  void NewPage() override { printer_->NewPage(); }
-  bool Printing() const override { return printer_->Printing(); }
-  void SetOrientation(platform::Orientation orientation) override {
-    printer_->SetOrientation(orientation);
-  }
-  std::int32_t PageHeight() const override { return printer_->PageHeight(); }
-  platform::Canvas& GetCanvas() override { return printer_->GetCanvas(); }
-
- private:
-  std::unique_ptr<platform::Printer> printer_;
 };
 
 // The copy is kept only of a document that the printer accepted: one whose end the printer

@@ -69,8 +69,7 @@ TEST(ProposedPdfFile, NamesTheReportInTheDirectoryOfThePdfFiles) {
                                                  return std::nullopt;
                                                return value->second;
                                              },
-                                             config::Configuration::Read(io, {"/lentar.conf"}),
-                                             {}};
+                                             config::Configuration::Read(io, {"/lentar.conf"})};
     EXPECT_EQ(printers::ProposedPdfFile(settings, "/var/spool/výkaz.spl"), c.proposed);
   }
   EXPECT_TRUE(std::filesystem::is_directory(home + "/PDF"));

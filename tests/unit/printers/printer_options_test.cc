@@ -48,7 +48,7 @@ TEST(PageSetupFrom, TakesTheChosenPaperByNameOrByItsPwgSize) {
       {"custom_25.4x5081mm", 0, 0},
       {"custom_10000x10000in", 0, 0},
   };
-  const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}, {}};
+  const printers::PrinterSettings settings{[](const char*) { return std::nullopt; }, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paper);
     const platform::PrinterSelection chosen{

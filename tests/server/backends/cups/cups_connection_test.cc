@@ -139,9 +139,10 @@ class TricklingServer {
   pid_t pid_;
 };
 
-// The reason ConnectToCups gives for the server `server`, found in a child process, since
-// libcups reads CUPS_SERVER once a process. A child that has given none within 20 seconds
-// is ended, and the reason says so.
+// The failure ConnectToCups gives for the server `server` (its fault's number, its subject
+// and its reason, a line each), found in a child process, since libcups reads CUPS_SERVER
+// once a process. A child that has given none within 20 seconds is ended, and the answer
+// says so.
 std::string ReasonFor(const std::string& server) {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0)
@@ -152,9 +153,11 @@ std::string ReasonFor(const std::string& server) {
     ::setenv("CUPS_SERVER", server.c_str(), 1);
     ::setenv("CUPS_SERVERROOT", std::filesystem::temp_directory_path().c_str(), 1);
     backends::cups::CupsTimeoutsInUse() = kShort;
-    std::string why;
+    platform::PrinterFailure why;
     const bool connected = backends::cups::ConnectToCups(why) != nullptr;
-    const std::string answer = connected ? "connected" : why;
+    const std::string answer = connected ? "connected"
+                                         : std::to_string(static_cast<int>(why.fault)) + "\n" +
+                                               why.subject + "\n" + why.reason;
     static_cast<void>(::write(pipe_fds[1], answer.data(), answer.size()));
     ::_exit(0);
   }
@@ -193,19 +196,24 @@ TEST(CupsConnection, AServerThatDoesNotAnswerOrRefusesIsReportedWithinTheBound) 
   struct Case {
     const char* name;
     int port;
+    platform::PrinterFault fault;
     const char* reason;
   };
   for (const Case& c :
-       {Case{"silent", silent.port(), "does not answer"},
-        Case{"dropping connection attempts", dropping.port(), "does not answer"},
-        Case{"trickling", trickling.port(), "does not answer"},
-        Case{"refusing", refusing.port(), "cannot be reached: Connection refused"}}) {
+       {Case{"silent", silent.port(), platform::PrinterFault::kSilentServer, "does not answer"},
+        Case{"dropping connection attempts", dropping.port(), platform::PrinterFault::kSilentServer,
+             "does not answer"},
+        Case{"trickling", trickling.port(), platform::PrinterFault::kSilentServer,
+             "does not answer"},
+        Case{"refusing", refusing.port(), platform::PrinterFault::kNoServer,
+             "cannot be reached: Connection refused"}}) {
     SCOPED_TRACE(c.name);
     const std::string server = "127.0.0.1:" + std::to_string(c.port);
     const auto start = Clock::now();
     const std::string why = ReasonFor(server);
     EXPECT_LT(Clock::now() - start, 10s);
-    EXPECT_EQ(why, "the print server at " + server + " " + c.reason);
+    EXPECT_EQ(why, std::to_string(static_cast<int>(c.fault)) + "\n" + server +
+                       "\nthe print server at " + server + " " + c.reason);
   }
 }
 

@@ -50,20 +50,27 @@ TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
   }
 }
 
+// An unknown queue is the failure of its own kind, of that queue.
 TEST_F(CupsDestinationTest, AnUnknownQueueOrPaperIsAnErrorNamingIt) {
   struct Case {
     const char* name;
     const char* paper;
     const char* named;  // what the message must name
+    platform::PrinterFault fault;
   };
-  for (const Case& c : {Case{"no-such-queue", "", "\"no-such-queue\""},
-                        Case{"cap", "no-such-paper", "\"no-such-paper\""}}) {
+  for (const Case& c :
+       {Case{"no-such-queue", "", "\"no-such-queue\"", platform::PrinterFault::kUnknownQueue},
+        Case{"cap", "no-such-paper", "\"no-such-paper\"", platform::PrinterFault::kUnexplained}}) {
     SCOPED_TRACE(c.named);
     try {
       backends::cups::FindCupsDestination(c.name, c.paper);
       ADD_FAILURE() << "no error";
     } catch (const platform::PrinterError& error) {
       EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+      EXPECT_EQ(error.failure().fault, c.fault);
+      if (c.fault == platform::PrinterFault::kUnknownQueue) {
+        EXPECT_EQ(error.failure().subject, c.name);
+      }
     }
   }
 }
@@ -73,10 +80,10 @@ TEST_F(CupsDestinationTest, AnUnknownQueueOrPaperIsAnErrorNamingIt) {
 TEST_F(CupsDestinationTest, TheDefaultIsTheOneLibcupsResolves) {
   ::unsetenv("LPDEST");
   ::setenv("PRINTER", "a5q", 1);
-  std::string why;
+  platform::PrinterFailure why;
   const auto destination = backends::cups::FindDefaultCupsDestination(why);
   ::unsetenv("PRINTER");
-  ASSERT_TRUE(destination.has_value()) << why;
+  ASSERT_TRUE(destination.has_value()) << why.reason;
   EXPECT_EQ(destination->queue, "a5q");
 }
 

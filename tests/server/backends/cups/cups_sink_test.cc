@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/printer.h"
 #include "tests/support/command_output.h"
@@ -79,57 +82,142 @@ TEST_F(CupsSinkTest, AnAbortedDocumentCancelsTheJob) {
   EXPECT_EQ(ActiveJobs(cupsd, "cap"), "");
 }
 
-// Whatever the queue's error policy, a job that its device failed is an error, and it is
-// not left behind to print later. A queue stopped by a device failure under the
-// stop-printer policy, or by hand, holds every later job with no reason of the job's own:
-// each of them is an error too, and is cancelled. (CUPS aborts a job of several documents
-// whose device failed, whatever the policy.) A device that is still being reached at the end
-// of the usual watch may yet fail the job: it is watched on until it is reached.
+// Whatever the queue's error policy but stop-printer, a job that its device failed is an
+// error, the queue's failure of the job, and it is not left behind to print later. A device
+// that is still being reached at the end of the usual watch may yet fail the job: it is
+// watched on until it is reached.
 TEST_F(CupsSinkTest, AJobTheDeviceFailsIsAnErrorAndIsCancelled) {
   struct Case {
     const char* queue;
     int documents;
-    int jobs;
     const char* state;
     const char* reason;
   };
   const char* const kFailure = "simulated device failure";
   // A job of several documents aborted on a device failure may lose the device's message in
   // the scheduler, which ends it before it reads the device's last words.
-  const Case cases[] = {{"failq", 1, 1, "aborted", kFailure},
-                        {"failq", 2, 1, "aborted", ""},
-                        {"stopq", 1, 3, "waits in a stopped queue", kFailure},
-                        {"heldq", 1, 1, "held", kFailure},
-                        {"disabledq", 2, 2, "waits in a stopped queue", ""},
-                        {"connq", 1, 1, "aborted", kFailure}};
+  const Case cases[] = {{"failq", 1, "aborted", kFailure},
+                        {"failq", 2, "aborted", ""},
+                        {"heldq", 1, "held", kFailure},
+                        {"connq", 1, "aborted", kFailure}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.queue) + " " + std::to_string(c.documents));
+    CupsSink sink(c.queue, "", "");
+    try {
+      for (int document = 0; document < c.documents; ++document)
+        Deliver(sink, DocumentBytes('e'));
+      sink.EndJob();
+      ADD_FAILURE() << "no error";
+    } catch (const platform::PrinterError& error) {
+      const std::string what = error.what();
+      EXPECT_NE(what.find(std::string("\"") + c.queue + "\""), std::string::npos) << what;
+      EXPECT_NE(what.find(c.state), std::string::npos) << what;
+      EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+      EXPECT_EQ(error.failure().fault, platform::PrinterFault::kJobFailed);
+      EXPECT_EQ(error.failure().subject, c.queue);
+    }
+    // What became of the job is told after its failure too: the record of the job keeps it.
+    const platform::JobOutcome outcome = sink.Outcome();
+    EXPECT_EQ(outcome.queue, c.queue);
+    EXPECT_GT(outcome.job_id, 0);
+    EXPECT_NE(outcome.server_state.find(c.state), std::string::npos) << outcome.server_state;
+    EXPECT_EQ(ActiveJobs(cupsd, c.queue), "");
+  }
+}
+
+// A job that a stopped queue accepted waits in it, and prints once the queue is started
+// again: a queue stopped by hand before the job came (cupsdisable, with a reason or none),
+// and one that the job's own device stopped under the stop-printer policy, which then holds
+// every later job too. The outcome names the queue, the job and why the queue is stopped.
+TEST_F(CupsSinkTest, AJobInAStoppedQueueWaitsThereUntilTheQueueIsStarted) {
+  struct Case {
+    const char* queue;
+    const char* stopped_by;  // the reason given to cupsdisable; null for none
+    int documents;
+    int jobs;
+    const char* message;
+    const char* reason;
+  };
+  const Case cases[] = {{"cap", "Došel papír", 2, 1, "Došel papír", "paused"},
+                        {"disabledq", nullptr, 1, 1, "", "paused"},
+                        {"stopq", nullptr, 1, 2, "simulated device failure", "paused"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    const std::string server = "CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " ";
+    if (c.stopped_by != nullptr)
+      CommandOutput(server + "cupsdisable -r " + ShellQuoted(c.stopped_by) + " " + c.queue);
+    const std::size_t captured = cupsd.Jobs().size();
+    std::vector<int> ids;
     for (int n = 1; n <= c.jobs; ++n) {
-      SCOPED_TRACE(std::string(c.queue) + " job " + std::to_string(n));
-      CupsSink sink(c.queue, "", "");
-      try {
-        for (int document = 0; document < c.documents; ++document)
-          Deliver(sink, DocumentBytes('e'));
-        sink.EndJob();
-        ADD_FAILURE() << "no error";
-      } catch (const platform::PrinterError& error) {
-        const std::string what = error.what();
-        EXPECT_NE(what.find(std::string("\"") + c.queue + "\""), std::string::npos) << what;
-        EXPECT_NE(what.find(c.state), std::string::npos) << what;
-        EXPECT_NE(what.find(c.reason), std::string::npos) << what;
-      }
-      EXPECT_EQ(ActiveJobs(cupsd, c.queue), "");
+      SCOPED_TRACE("job " + std::to_string(n));
+      CupsSink sink(c.queue, "", "Faktura");
+      for (int document = 0; document < c.documents; ++document)
+        Deliver(sink, DocumentBytes('w'));
+      sink.EndJob();
+      const platform::JobOutcome outcome = sink.Outcome();
+      EXPECT_EQ(outcome.state, platform::JobOutcome::State::kWaitingInStoppedQueue);
+      EXPECT_EQ(outcome.queue, c.queue);
+      EXPECT_GT(outcome.job_id, 0);
+      EXPECT_EQ(outcome.queue_message, c.message);
+      EXPECT_EQ(outcome.queue_reasons, std::vector<std::string>{c.reason});
+      EXPECT_NE(outcome.server_state.find(", the queue stopped"), std::string::npos)
+          << outcome.server_state;
+      ids.push_back(outcome.job_id);
+    }
+    // The jobs wait, none cancelled by the sink that sent it.
+    const std::string waiting = ActiveJobs(cupsd, c.queue);
+    for (const int id : ids) {
+      EXPECT_NE(waiting.find(std::string(c.queue) + "-" + std::to_string(id) + " "),
+                std::string::npos)
+          << waiting;
+    }
+    if (std::string(c.queue) == "cap") {
+      CommandOutput(server + "cupsenable cap");
+      for (int i = 0; i < 100 && cupsd.Jobs().size() == captured; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_EQ(cupsd.Jobs().size(), captured + 1);
+      EXPECT_TRUE(cupsd.Jobs().back().bytes == DocumentBytes('w') + DocumentBytes('w'));
+      EXPECT_EQ(ActiveJobs(cupsd, "cap"), "");
+    } else {
+      CommandOutput(server + "cancel -a " + c.queue);
     }
   }
 }
 
-TEST_F(CupsSinkTest, AQueueThatDoesNotExistRefusesTheJob) {
-  CupsSink sink("no-such-queue", "", "");
-  try {
-    sink.BeginDocument();
-    ADD_FAILURE() << "no error";
-  } catch (const platform::PrinterError& error) {
-    EXPECT_NE(std::string(error.what()).find("\"no-such-queue\""), std::string::npos)
-        << error.what();
+// A queue that does not accept jobs refuses the job; a job cancelled and forgotten while it
+// is being sent refuses its next document. Each is the failure it is, of the queue named. (A queue
+// that does not exist refuses the job too, with no reason of CUPS's to tell it from others: the
+// agent has found it missing before, when it looked the destination up.)
+TEST_F(CupsSinkTest, AQueueRefusesTheJobOrItsDocumentForWhatItIs) {
+  struct Case {
+    const char* queue;
+    bool cancelled_after_a_document;
+    platform::PrinterFault fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no-such-queue", false, platform::PrinterFault::kJobRefused, "the job was refused: "},
+      {"closedq", false, platform::PrinterFault::kNotAccepting, "the job was refused: "},
+      {"disabledq", true, platform::PrinterFault::kDocumentRefused, "the document was refused: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queue);
+    CupsSink sink(c.queue, "", "");
+    try {
+      if (c.cancelled_after_a_document) {
+        Deliver(sink, DocumentBytes('r'));
+        CommandOutput("CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " cancel -x -a " + c.queue);
+      }
+      Deliver(sink, DocumentBytes('r'));
+      ADD_FAILURE() << "no error";
+    } catch (const platform::PrinterError& error) {
+      const std::string what = error.what();
+      EXPECT_TRUE(
+          what.starts_with("CUPS destination \"" + std::string(c.queue) + "\": " + c.reason))
+          << what;
+      EXPECT_EQ(error.failure().fault, c.fault) << what;
+      EXPECT_EQ(error.failure().subject, c.queue);
+    }
   }
 }
 

@@ -130,7 +130,8 @@ TEST(PreviewPageImage, IsThePngPrintersImageOfThePage) {
         .preview_always = [] { return true; },
     };
     RecordingNotifier notifier;
-    ASSERT_EQ(job::RunAgent(environment, notifier, "lentar"), 0) << notifier.messages.front();
+    ASSERT_EQ(job::RunAgent(environment, notifier, platform::EnglishOnly(), "lentar"), 0)
+        << notifier.messages.front();
     ASSERT_FALSE(previewed.empty());
     std::vector<std::string> printed;
     for (const auto& entry : std::filesystem::directory_iterator(directory))
