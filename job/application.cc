@@ -19,7 +19,7 @@ void ReportError(const std::exception& error, platform::Notifier& notifier,
       printer_error != nullptr
           ? printer_error->failure()
           : platform::PrinterFailure{platform::PrinterFault::kUnexplained, "", error.what()};
-  notifier.ShowError(kErrorCaption, messages::ErrorReport(failure, catalogue));
+  notifier.ShowError(kErrorCaption, messages::Explanation(failure, catalogue), failure.reason);
 }
 
 }  // namespace

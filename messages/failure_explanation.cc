@@ -66,12 +66,6 @@ std::string Explanation(const platform::PrinterFailure& failure,
   return text ? Filled(*text, {{"subject", failure.subject}}) : std::string();
 }
 
-std::string ErrorReport(const platform::PrinterFailure& failure,
-                        const platform::Catalogue& catalogue) {
-  const std::string explanation = Explanation(failure, catalogue);
-  return explanation.empty() ? failure.reason : explanation + "\n\n" + failure.reason;
-}
-
 std::string ReasonInOneLine(const platform::PrinterFailure& failure,
                             const platform::Catalogue& catalogue) {
   const std::string explanation = Explanation(failure, catalogue);

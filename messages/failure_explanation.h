@@ -13,11 +13,6 @@ namespace lentar::messages {
 std::string Explanation(const platform::PrinterFailure& failure,
                         const platform::Catalogue& catalogue);
 
-// The text of the generic report of `failure`: its explanation, a blank line and the
-// reason, which the administrator needs; the reason alone without an explanation.
-std::string ErrorReport(const platform::PrinterFailure& failure,
-                        const platform::Catalogue& catalogue);
-
 // `failure` in one line: its explanation followed by the reason in parentheses; the reason
 // alone without an explanation.
 std::string ReasonInOneLine(const platform::PrinterFailure& failure,

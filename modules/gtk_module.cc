@@ -61,8 +61,9 @@ void ModuleNotifier::ShowMessage(std::string_view caption, std::string_view text
   Shown().ShowMessage(caption, text);
 }
 
-void ModuleNotifier::ShowError(std::string_view caption, std::string_view text) {
-  Shown().ShowError(caption, text);
+void ModuleNotifier::ShowError(std::string_view caption, std::string_view explanation,
+                               std::string_view reason) {
+  Shown().ShowError(caption, explanation, reason);
 }
 
 std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(

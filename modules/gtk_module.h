@@ -58,7 +58,8 @@ class ModuleNotifier final : public platform::Notifier {
   ModuleNotifier(GtkModule& module, platform::Notifier& without_display)
       : module_(module), without_display_(without_display) {}
   void ShowMessage(std::string_view caption, std::string_view text) override;
-  void ShowError(std::string_view caption, std::string_view text) override;
+  void ShowError(std::string_view caption, std::string_view explanation,
+                 std::string_view reason) override;
 
  private:
   // The module's notifier, made on the first call; the one without a display where no

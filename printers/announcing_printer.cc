@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "backends/console/console_text.h"
 #include "messages/notices.h"
 
 namespace lentar::printers {
@@ -51,7 +52,10 @@ void AnnouncingPrinter::EndJob() {
                                   catalogue_);
   }
   if (notice) {
-    std::fwrite(notice->line.data(), 1, notice->line.size(), stderr);
+    // The line holds the report's name, the files' names and what the queue says, which may
+    // hold control characters: it is shown as every message on the console.
+    const std::string line = backends::console::ConsoleLine(notice->line);
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     if (announce_)
       announce_(notice->summary, notice->body);

@@ -7,11 +7,27 @@
 
 namespace lentar::backends::console {
 
-void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  std::string line = ConsoleText(caption);
-  line.append(": ").append(ConsoleText(text)) += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+namespace {
+
+void Write(const std::string& lines) {
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
   std::fflush(stderr);
+}
+
+}  // namespace
+
+void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
+  Write(ConsoleText(caption) + ": " + ConsoleText(text) + "\n");
+}
+
+void ConsoleNotifier::ShowError(std::string_view caption, std::string_view explanation,
+                                std::string_view reason) {
+  if (explanation.empty()) {
+    ShowMessage(caption, reason);
+    return;
+  }
+  Write(ConsoleText(caption) + ": " + ConsoleText(explanation) + "\n\n" + ConsoleText(reason) +
+        "\n");
 }
 
 }  // namespace lentar::backends::console

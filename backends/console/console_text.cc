@@ -57,4 +57,10 @@ std::string ConsoleText(std::string_view text) {
   return out;
 }
 
+std::string ConsoleLine(std::string_view line) {
+  if (line.ends_with('\n'))
+    line.remove_suffix(1);
+  return ConsoleText(line) + "\n";
+}
+
 }  // namespace lentar::backends::console

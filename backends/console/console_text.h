@@ -14,4 +14,8 @@ namespace lentar::backends::console {
 // \xHH. Everything else is kept byte for byte, also bytes that are not UTF-8.
 std::string ConsoleText(std::string_view text);
 
+// The line `line` of standard error (its line feed at the end, if any, being its end) as the
+// console shows it: ConsoleText of the rest, and a line feed.
+std::string ConsoleLine(std::string_view line);
+
 }  // namespace lentar::backends::console

@@ -100,12 +100,13 @@ void GtkNotifier::ShowMessage(std::string_view caption, std::string_view text) {
   ShowBox(caption, text, /*error=*/false);
 }
 
-void GtkNotifier::ShowError(std::string_view caption, std::string_view text) {
+void GtkNotifier::ShowError(std::string_view caption, std::string_view explanation,
+                            std::string_view reason) {
   if (!GtkDisplayAvailable()) {
-    without_display_.ShowError(caption, text);
+    without_display_.ShowError(caption, explanation, reason);
     return;
   }
-  ShowBox(caption, text, /*error=*/true);
+  ShowBox(caption, platform::ErrorText(explanation, reason), /*error=*/true);
 }
 
 }  // namespace lentar::backends::gtk

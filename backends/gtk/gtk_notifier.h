@@ -15,8 +15,9 @@ class GtkNotifier final : public platform::Notifier {
   // The button, Enter, Escape and the close box all confirm it. Bytes that are not UTF-8 (a
   // spool path may hold such) are shown as U+FFFD.
   void ShowMessage(std::string_view caption, std::string_view text) override;
-  // The same box, an error's, with the error icon before the text.
-  void ShowError(std::string_view caption, std::string_view text) override;
+  // The same box, an error's, with the error icon before its text (platform::ErrorText).
+  void ShowError(std::string_view caption, std::string_view explanation,
+                 std::string_view reason) override;
 
  private:
   platform::Notifier& without_display_;

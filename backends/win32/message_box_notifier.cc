@@ -125,9 +125,10 @@ void MessageBoxNotifier::ShowMessage(std::string_view caption, std::string_view 
     without_display_.ShowMessage(caption, text);
 }
 
-void MessageBoxNotifier::ShowError(std::string_view caption, std::string_view text) {
-  if (!ShowBox(caption, text, MB_ICONERROR))
-    without_display_.ShowError(caption, text);
+void MessageBoxNotifier::ShowError(std::string_view caption, std::string_view explanation,
+                                   std::string_view reason) {
+  if (!ShowBox(caption, platform::ErrorText(explanation, reason), MB_ICONERROR))
+    without_display_.ShowError(caption, explanation, reason);
 }
 
 }  // namespace lentar::backends::win32

@@ -14,8 +14,9 @@ class MessageBoxNotifier final : public platform::Notifier {
       : without_display_(without_display) {}
 
   void ShowMessage(std::string_view caption, std::string_view text) override;
-  // With the system's error icon.
-  void ShowError(std::string_view caption, std::string_view text) override;
+  // With the system's error icon, the text platform::ErrorText.
+  void ShowError(std::string_view caption, std::string_view explanation,
+                 std::string_view reason) override;
 
  private:
   platform::Notifier& without_display_;

@@ -46,23 +46,31 @@ TEST(DesktopLanguage, TheHostsFixedMessagesAreTheSameInEveryLanguage) {
 
 // The generic report of an error the agent does not test for keeps its caption and exit
 // code; on a Czech desktop its text says what happened and what to do before the error's own
-// text, which is all it says in the C locale.
+// text, which is all it says in the C locale. On the console the blank line between the two
+// is kept, while a line feed or an escape sequence in the error's own text (a printer named
+// with them) is shown escaped, as everywhere on the console.
 TEST(DesktopLanguage, TheGenericReportIsExplainedInTheDesktopsLanguage) {
   struct Case {
     const char* locale;
+    const char* printer;
     const char* message;
   };
   const Case cases[] = {
-      {"C", "Application Error: unknown printer \"nonsense:x\"\n"},
-      {kCzech,
+      {"C", "nonsense:x", "Application Error: unknown printer \"nonsense:x\"\n"},
+      {kCzech, "nonsense:x",
        "Application Error: Tisk se nezdařil. Předejte prosím tuto zprávu správci.\n\n"
        "unknown printer \"nonsense:x\"\n"},
+      {"C", "nonsense:\x1b]0;PWNED\a\n\nx",
+       "Application Error: unknown printer \"nonsense:\\x1b]0;PWNED\\x07\\x0a\\x0ax\"\n"},
+      {kCzech, "nonsense:\x1b]0;PWNED\a\n\nx",
+       "Application Error: Tisk se nezdařil. Předejte prosím tuto zprávu správci.\n\n"
+       "unknown printer \"nonsense:\\x1b]0;PWNED\\x07\\x0a\\x0ax\"\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.locale);
+    SCOPED_TRACE(std::string(c.locale) + " " + c.printer);
     Sandbox sandbox;
     auto environment = DesktopLanguage(c.locale);
-    environment["LENTAR_PRINTER"] = "nonsense:x";
+    environment["LENTAR_PRINTER"] = c.printer;
     const AgentResult result = sandbox.Print("Faktura 17\r\n", environment);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, c.message);

@@ -15,8 +15,9 @@ class RecordingNotifier final : public platform::Notifier {
   void ShowMessage(std::string_view caption, std::string_view text) override {
     messages.push_back(std::string(caption) + ": " + std::string(text));
   }
-  void ShowError(std::string_view caption, std::string_view text) override {
-    ShowMessage(caption, text);
+  void ShowError(std::string_view caption, std::string_view explanation,
+                 std::string_view reason) override {
+    ShowMessage(caption, platform::ErrorText(explanation, reason));
     ++errors;
   }
 

@@ -114,6 +114,22 @@ TEST(OddPaths, AMessageAboutAPathWithControlCharactersShowsThemEscaped) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
+// So does the news of a job printed into a PDF file for want of a printer: the file is
+// named after the report, control characters and all, and the line names the file.
+TEST(OddPaths, TheNewsOfAPdfFileNamedWithControlCharactersShowsThemEscaped) {
+  Sandbox sandbox;
+  const std::string name = "\x1b]0;PWNED\a\n";
+  sandbox.WriteFile(name + ".spl", kSpool);
+  const AgentResult result = sandbox.Run({"$", sandbox.PathOf(name + ".spl")}, {});
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(sandbox.Exists("PDF/" + name + ".pdf"));
+  EXPECT_EQ(result.err, "lentar: no CUPS printer (the print server at " +
+                            sandbox.PathOf("no-print-server.sock") +
+                            " cannot be reached: No such file or directory); printed to the PDF "
+                            "file " +
+                            sandbox.PathOf("PDF/") + "\\x1b]0;PWNED\\x07\\x0a.pdf\n");
+}
+
 TEST(OddPaths, AMessageAboutALongPathIsCutTo255Characters) {
   Sandbox sandbox;
   const std::string path = sandbox.dir() + LongRelativePath(300);

@@ -23,8 +23,9 @@ class RecordingNotifier final : public platform::Notifier {
   void ShowMessage(std::string_view caption, std::string_view text) override {
     shown += std::string(caption) + ": " + std::string(text) + "\n";
   }
-  void ShowError(std::string_view caption, std::string_view text) override {
-    ShowMessage(caption, text);
+  void ShowError(std::string_view caption, std::string_view explanation,
+                 std::string_view reason) override {
+    ShowMessage(caption, platform::ErrorText(explanation, reason));
   }
   std::string shown;
 };

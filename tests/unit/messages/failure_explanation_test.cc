@@ -1,6 +1,6 @@
 // The generic report of a printer's failure: what happened and what to do in the Czech
 // catalogue's words, then the technical reason; the reason alone where no catalogue has
-// the language, as in the C locale.
+// the language, as in the C locale (no explanation).
 #include "messages/failure_explanation.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 using platform::PrinterFault;
 
-TEST(ErrorReport, ExplainsEveryFailureInCzechAndKeepsTheReason) {
+TEST(FailureExplanation, ExplainsEveryFailureInCzechAndKeepsTheReason) {
   struct Case {
     PrinterFault fault;
     const char* subject;
@@ -54,11 +54,10 @@ TEST(ErrorReport, ExplainsEveryFailureInCzechAndKeepsTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.czech);
     const platform::PrinterFailure failure{c.fault, c.subject, reason};
-    EXPECT_EQ(ErrorReport(failure, testing::BuiltCatalogue("cs")),
-              std::string(c.czech) + "\n\n" + reason);
+    EXPECT_EQ(Explanation(failure, testing::BuiltCatalogue("cs")), c.czech);
     EXPECT_EQ(ReasonInOneLine(failure, testing::BuiltCatalogue("cs")),
               std::string(c.czech) + " (" + reason + ")");
-    EXPECT_EQ(ErrorReport(failure, platform::EnglishOnly()), reason);
+    EXPECT_EQ(Explanation(failure, platform::EnglishOnly()), "");
     EXPECT_EQ(ReasonInOneLine(failure, platform::EnglishOnly()), reason);
   }
 }

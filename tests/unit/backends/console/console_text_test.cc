@@ -38,5 +38,23 @@ TEST(ConsoleText, ShowsEveryControlCharacterEscapedAndKeepsTheRest) {
   }
 }
 
+// A line keeps its own end, and only that: a line feed before it is shown escaped.
+TEST(ConsoleText, ALineKeepsItsEndAndShowsTheRestEscaped) {
+  struct Case {
+    const char* line;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"lentar: printed\n", "lentar: printed\n"},
+      {"lentar: printed", "lentar: printed\n"},
+      {"lentar: /x/\x1b]0;PWNED\a\n.pdf\n", "lentar: /x/\\x1b]0;PWNED\\x07\\x0a.pdf\n"},
+      {"lentar: two ends\n\n", "lentar: two ends\\x0a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ConsoleLine(c.line), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace lentar::backends::console
