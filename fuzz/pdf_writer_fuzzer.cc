@@ -22,38 +22,44 @@ using namespace lentar::platform;
 using lentar::backends::pdf::PdfInformation;
 using lentar::backends::pdf::PdfPrinter;
 
-// Keeps every document ended in the vector that `documents` points to then.
+// The documents that the printers have ended since the input began.
+std::vector<std::string>& EndedDocuments() {
+  static std::vector<std::string> documents;
+  return documents;
+}
+
+// Keeps every document ended in `documents`.
 class MemorySink final : public DocumentSink {
  public:
-  explicit MemorySink(std::vector<std::string>*& documents) : documents_(documents) {}
+  explicit MemorySink(std::vector<std::string>& documents) : documents_(documents) {}
   void BeginDocument() override { current_.clear(); }
   void Write(const unsigned char* data, std::size_t size) override {
     current_.append(reinterpret_cast<const char*>(data), size);
   }
-  void EndDocument() override { documents_->push_back(current_); }
+  void EndDocument() override { documents_.push_back(current_); }
   void AbortDocument() noexcept override { current_.clear(); }
 
  private:
-  std::vector<std::string>*& documents_;
+  std::vector<std::string>& documents_;
   std::string current_;
 };
 
-// The printer of an input at `dpi`, whose documents go to `documents`. By default one
+// The printer of an input at `dpi`, whose documents go to EndedDocuments(), emptied for the
+// input. By default one
 // printer a resolution serves every input, its faces found and loaded once (thousands of
 // inputs a second); each input starts it from the same state (font, pen, brush, position,
 // orientation), so that an input prints the same whatever ran before it. With
 // LENTAR_FUZZ_NEW_PRINTER set, every input gets a printer of its own, which finds and loads
 // its faces anew (through fontconfig and FreeType), some tens of inputs a second.
-PdfPrinter& PrinterFor(int dpi, std::vector<std::string>& documents) {
+PdfPrinter& PrinterFor(int dpi) {
   static const bool new_printers = std::getenv("LENTAR_FUZZ_NEW_PRINTER") != nullptr;
-  static std::vector<std::string>* current = nullptr;
   static std::map<int, std::unique_ptr<PdfPrinter>> printers;
-  current = &documents;
+  EndedDocuments().clear();
   std::unique_ptr<PdfPrinter>& printer = printers[dpi];
   if (!printer || new_printers) {
     PageSetup setup;
     setup.dpi = dpi;
-    printer = std::make_unique<PdfPrinter>(setup, std::make_unique<MemorySink>(current),
+    printer = std::make_unique<PdfPrinter>(setup, std::make_unique<MemorySink>(EndedDocuments()),
                                            PdfInformation{"fuzz", "lentar fuzz"}, "");
   }
   Canvas& canvas = printer->GetCanvas();
@@ -158,10 +164,9 @@ class Input {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> documents;
   Input in(data, size);
   constexpr int kDpis[] = {72, 150, 300, 600};
-  PdfPrinter& printer = PrinterFor(kDpis[in.Byte() % 4], documents);
+  PdfPrinter& printer = PrinterFor(kDpis[in.Byte() % 4]);
   Canvas& canvas = printer.GetCanvas();
   constexpr BrushStyle kBrushes[] = {BrushStyle::kSolid, BrushStyle::kClear, BrushStyle::kBDiagonal,
                                      BrushStyle::kCross, BrushStyle::kDiagCross};
@@ -224,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   printer.EndDoc();
-  for (const std::string& pdf : documents)
+  for (const std::string& pdf : EndedDocuments())
     CheckDocument(pdf);
   return 0;
 }

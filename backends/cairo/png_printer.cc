@@ -14,7 +14,8 @@
 
 namespace lentar::backends::cairo {
 
-PngPrinter::PngPrinter(platform::PageSetup setup, std::string directory, std::string base_name)
+PngPrinter::PngPrinter(platform::PageSetup setup, std::string directory,
+                       const std::string& base_name)
     : common::SheetPrinter(setup),
       directory_(std::move(directory)),
       // Cut so that the name of every page (BASE-D-P.png) fits into the directory.

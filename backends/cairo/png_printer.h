@@ -23,7 +23,7 @@ class SheetImage;
 // longer printing.
 class PngPrinter final : public common::SheetPrinter {
  public:
-  PngPrinter(platform::PageSetup setup, std::string directory, std::string base_name);
+  PngPrinter(platform::PageSetup setup, std::string directory, const std::string& base_name);
   ~PngPrinter() override;
   PngPrinter(const PngPrinter&) = delete;
   PngPrinter& operator=(const PngPrinter&) = delete;

@@ -50,7 +50,7 @@ FileSink::Namer NumberedPdfNames(const std::string& directory, const std::string
 
 }  // namespace
 
-FileSink::FileSink(std::string directory, std::string base_name)
+FileSink::FileSink(const std::string& directory, const std::string& base_name)
     : FileSink(directory, NumberedPdfNames(directory, base_name)) {}
 
 FileSink::FileSink(std::string directory, Namer namer)

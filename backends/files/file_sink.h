@@ -24,7 +24,7 @@ class FileSink final : public platform::DocumentSink {
 
   // DIRECTORY/BASE.pdf, then DIRECTORY/BASE-2.pdf, BASE-3.pdf..., BASE cut (at a character)
   // so that every such name fits within the directory's file system's limit on names.
-  FileSink(std::string directory, std::string base_name);
+  FileSink(const std::string& directory, const std::string& base_name);
   // The names `namer` proposes, in DIRECTORY.
   FileSink(std::string directory, Namer namer);
   ~FileSink() override;

@@ -18,7 +18,7 @@ class FontLocator {
   using Usable = std::function<bool(const FaceLocation& location)>;
 
   // Answers are kept in the cache file `cache_path` (none when empty).
-  explicit FontLocator(std::string cache_path) : cache_(std::move(cache_path)) {}
+  explicit FontLocator(const std::string& cache_path) : cache_(cache_path) {}
 
   // The face for `request` that the cache holds, while it is current and `usable`; else the
   // first of fontconfig's faces for it, best first, that is `usable`, which the cache then

@@ -96,7 +96,7 @@ FontProgram FontPrograms::Make(const PdfFace& face, const std::vector<std::uint1
   // only as a subset.
   if (subset.empty() && face.location().index != 0)
     throw platform::PrinterError("cannot embed the font " + face.postscript_name() + " of " + path);
-  const std::string_view data = subset.empty() ? face_file->data() : std::string_view(subset);
+  const std::string_view data = subset.empty() ? face_file->data() : std::string_view{subset};
   program.compressed.assign(file.Compress(data));
   program.length = static_cast<std::int64_t>(data.size());
   program.subset = !subset.empty();
