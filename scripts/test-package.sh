@@ -173,10 +173,11 @@ agent LANG=cs_CZ.UTF-8 LOCPATH="$work/locales" LENTAR_PRINTER=nonsense -- '$' "$
 [ "$status" -eq 1 ] || fail "exit code $status"
 [[ "$message" == "Application Error: Tisk se nezdařil. "* ]] || fail "message: $message"
 
-# The usage message loads the GTK module, which finds no display and leaves the message to
+# With a display named (without one, the agent does not load the module), the usage message
+# loads the GTK module, which finds that no such display answers and leaves the message to
 # standard error, captioned with the name of the real executable.
 check="the GTK module beside the real executable"
-agent LD_DEBUG=files --
+agent LD_DEBUG=files DISPLAY=:4242 --
 [ "$status" -eq 0 ] || fail "exit code $status"
 [[ "$message" == *"file=/usr/lib/lentar/lentar_gtk.so "* ]] || fail "the module was not loaded"
 [[ "$message" == *"lentar: Pro tisk z programu VERMIO."* ]] || fail "message: $message"
