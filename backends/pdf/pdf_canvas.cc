@@ -19,8 +19,8 @@ std::string PatternName(std::size_t index) {
 
 }  // namespace
 
-PdfCanvas::PdfCanvas(int dpi, std::string font_cache_path, std::function<void()> abandon)
-    : SheetCanvas(dpi, std::move(font_cache_path)),
+PdfCanvas::PdfCanvas(int dpi, const std::string& font_cache_path, std::function<void()> abandon)
+    : SheetCanvas(dpi, font_cache_path),
       abandon_(std::move(abandon)),
       text_([this](PdfFace& face) -> const std::string& {
         return fonts().ResourceName(face, *file_);

@@ -25,7 +25,7 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
   // Fonts are found as PdfFonts finds them. A character that cannot be printed (no face,
   // a place that no page can hold) calls `abandon`, for the document to be given up, before
   // its PrinterError passes on.
-  PdfCanvas(int dpi, std::string font_cache_path, std::function<void()> abandon);
+  PdfCanvas(int dpi, const std::string& font_cache_path, std::function<void()> abandon);
   PdfCanvas(const PdfCanvas&) = delete;
   PdfCanvas& operator=(const PdfCanvas&) = delete;
 

@@ -14,11 +14,11 @@ constexpr int kScalingDecimals = 4;
 
 }  // namespace
 
-PdfFonts::PdfFonts(std::string cache_path)
+PdfFonts::PdfFonts(const std::string& cache_path)
     : cache_directory_(DirectoryOf(cache_path)),
       face_cache_(cache_directory_),
       programs_(cache_directory_),
-      locator_(std::move(cache_path)) {}
+      locator_(cache_path) {}
 
 PdfFace* PdfFonts::Face(const common::FaceRequest& request) {
   const auto found = requested_.find(request);

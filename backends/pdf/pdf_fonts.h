@@ -46,7 +46,7 @@ class PdfFonts {
  public:
   // Faces are found through fontconfig, its answers kept in `cache_path` (none if empty);
   // the faces' metrics and the subsets made are kept beside it.
-  explicit PdfFonts(std::string cache_path);
+  explicit PdfFonts(const std::string& cache_path);
   PdfFonts(const PdfFonts&) = delete;
   PdfFonts& operator=(const PdfFonts&) = delete;
 

@@ -44,12 +44,11 @@ struct PdfPrinter::Document {
 };
 
 PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
-                       PdfInformation information, std::string font_cache_path)
+                       PdfInformation information, const std::string& font_cache_path)
     : common::SheetPrinter(setup),
       sink_(std::move(sink)),
       information_(std::move(information)),
-      canvas_(std::make_unique<PdfCanvas>(setup.dpi, std::move(font_cache_path),
-                                          [this] { Abandon(); })),
+      canvas_(std::make_unique<PdfCanvas>(setup.dpi, font_cache_path, [this] { Abandon(); })),
       deflater_(std::make_unique<Deflater>(kCompressionLevel)),
       background_(std::make_unique<BackgroundDeflater>(kCompressionLevel, kCompressionThreads,
                                                        kPagesABatch)) {}

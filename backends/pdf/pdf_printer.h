@@ -32,7 +32,7 @@ struct PdfInformation {
 class PdfPrinter final : public common::SheetPrinter {
  public:
   PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
-             PdfInformation information, std::string font_cache_path);
+             PdfInformation information, const std::string& font_cache_path);
   ~PdfPrinter() override;
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
