@@ -225,7 +225,10 @@ std::optional<PluralRule> PluralRule::Parse(std::string_view header) {
   if (!count || !expression)
     return std::nullopt;
   PluralRule rule;
-  const std::string_view digits = count->substr(count->find_first_not_of(' '));
+  const std::size_t first_digit = count->find_first_not_of(' ');
+  if (first_digit == std::string_view::npos)
+    return std::nullopt;
+  const std::string_view digits = count->substr(first_digit);
   const auto [end, error] =
       std::from_chars(digits.data(), digits.data() + digits.size(), rule.forms_);
   if (error != std::errc() ||

@@ -85,8 +85,9 @@ TEST(PluralRule, AValueThatIsNoFormIsTheFirst) {
 TEST(PluralRule, AHeaderThatIsNoRuleIsRefused) {
   for (const char* header :
        {"", "nplurals=2;", "plural=n != 1;", "nplurals=0; plural=0;", "nplurals=101; plural=0;",
-        "nplurals=x; plural=0;", "nplurals=2; plural=n !=;", "nplurals=2; plural=(n == 1;",
-        "nplurals=2; plural=n ? 1;", "nplurals=2; plural=m;", "nplurals=2; plural=n == 1 junk;"}) {
+        "nplurals=x; plural=0;", "nplurals=; plural=0;", "nplurals=  ; plural=0;",
+        "nplurals=2; plural=n !=;", "nplurals=2; plural=(n == 1;", "nplurals=2; plural=n ? 1;",
+        "nplurals=2; plural=m;", "nplurals=2; plural=n == 1 junk;"}) {
     SCOPED_TRACE(header);
     EXPECT_FALSE(PluralRule::Parse(header).has_value());
   }
