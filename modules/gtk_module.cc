@@ -80,6 +80,8 @@ std::optional<platform::PrinterSelection> ModulePrinterDialog::Execute(
 }
 
 bool ModulePrinterDialog::Preview(platform::ReportPreview& report) {
+  if (!MayHaveDisplay())
+    return without_display_.Preview(report);
   const auto show = module_.Function<PreviewFunction>(kPreviewSymbol);
   if (show == nullptr)
     return without_display_.Preview(report);

@@ -26,6 +26,15 @@ struct ModuleBackEnds {
       }};
 };
 
+// A report that is never to be laid out.
+class UnusedReport final : public ReportPreview {
+  std::optional<PreviewLayout> LayOut(const PrinterSelection*, const CanvasFactory&) override {
+    ADD_FAILURE() << "laid out";
+    return std::nullopt;
+  }
+  bool DrawPage(std::size_t, Canvas&) override { return false; }
+};
+
 // Without the module (an agent moved without it), the messages stay on standard error, the
 // printer setup dialog counts as cancelled and the job goes without its preview.
 TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
@@ -34,14 +43,7 @@ TEST(GtkModule, WithoutTheModuleTheBackEndsForNoDisplayServe) {
   ends.notifier.ShowMessage("Lentar04", "Tisk zrušen.");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Lentar04: Tisk zrušen.\n");
   EXPECT_EQ(ends.dialog.Execute(1, {}), std::nullopt);
-  // A report that is never to be laid out.
-  class UnusedReport final : public ReportPreview {
-    std::optional<PreviewLayout> LayOut(const PrinterSelection*, const CanvasFactory&) override {
-      ADD_FAILURE() << "laid out";
-      return std::nullopt;
-    }
-    bool DrawPage(std::size_t, Canvas&) override { return false; }
-  } report;
+  UnusedReport report;
   EXPECT_TRUE(ends.dialog.Preview(report));
 }
 
@@ -59,6 +61,8 @@ TEST(GtkModule, WithoutADisplayTheModuleIsNotLoaded) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Application Error: no font is installed that could print the text\n");
   EXPECT_EQ(ends.dialog.Execute(1, {}), std::nullopt);
+  UnusedReport report;
+  EXPECT_TRUE(ends.dialog.Preview(report));
   EXPECT_EQ(::dlopen(built.c_str(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
   ::unsetenv("WAYLAND_DISPLAY");
 }
