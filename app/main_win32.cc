@@ -4,9 +4,7 @@
 #include <io.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "backends/console/console_notifier.h"
 #include "backends/win32/message_box_notifier.h"
 #include "backends/win32/win32_printer_dialog.h"
+#include "system/environment_variable.h"
 #include "system/user_catalogue.h"
 #include "system/win32/text_win32.h"
 
@@ -29,15 +28,10 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> command_line;
   for (int i = 0; i < argc; ++i)
     command_line.push_back(system::WideToUtf8(argv[i]));
-  const printers::EnvironmentLookup lookup = [](const char* name) -> std::optional<std::string> {
-    const wchar_t* value = ::_wgetenv(system::Utf8ToWide(name).c_str());
-    if (value == nullptr)
-      return std::nullopt;
-    return system::WideToUtf8(value);
-  };
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
-  return app::RunProgram(command_line, lookup, notifier, system::UserCatalogue(),
+  return app::RunProgram(command_line, system::EnvironmentVariable, notifier,
+                         system::UserCatalogue(),
                          [](const std::string&) -> std::unique_ptr<platform::PrinterDialog> {
                            return std::make_unique<backends::win32::Win32PrinterDialog>();
                          });

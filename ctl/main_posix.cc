@@ -1,25 +1,23 @@
 // lentarctl COMMAND...: the administrator's tool of the agent (lentarctl --help).
-#include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/program_entry.h"
 #include "ctl/ctl_command.h"
-#include "system/executable_path.h"
+#include "system/environment_variable.h"
+#include "system/posix/child_signals.h"
+#include "system/posix/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   using namespace lentar;
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  std::string executable = system::ExecutablePath();
-  if (executable.empty() && argc > 0)
-    executable = argv[0];
-  const ctl::CtlEnvironment environment{[](const char* name) -> std::optional<std::string> {
-                                          const char* value = std::getenv(name);
-                                          if (value == nullptr)
-                                            return std::nullopt;
-                                          return std::string(value);
-                                        },
-                                        executable, std::cout, std::cerr};
+  // "lentarctl test-page" runs the agent's job in this process: it starts as the agent does.
+  system::OpenClosedStandardDescriptors();
+  system::KeepSignalsAsGivenForChildren();
+  const std::vector<std::string> command_line(argv, argv + argc);
+  const std::vector<std::string> arguments(command_line.begin() + (argc > 0 ? 1 : 0),
+                                           command_line.end());
+  const ctl::CtlEnvironment environment{system::EnvironmentVariable,
+                                        app::ExecutableOf(command_line), std::cout, std::cerr};
   return ctl::RunCtl(arguments, environment);
 }
