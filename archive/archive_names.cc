@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8_character.h"
+
 namespace lentar::archive {
 namespace {
 
@@ -18,42 +20,6 @@ std::string Formatted(std::time_t time, const char* format) {
   char text[64];
   const std::size_t length = std::strftime(text, sizeof text, format, &local);
   return std::string(text, length);
-}
-
-// The length of the well-formed UTF-8 character at the start of `text`; 0 for none.
-std::size_t CharacterLength(std::string_view text) {
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  std::uint32_t min = 0;
-  if (lead < 0x80)
-    return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-    min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-    min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-    min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length)
-    return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[i]);
-    if ((next & 0xC0) != 0x80)
-      return 0;
-    code = (code << 6) | (next & 0x3Fu);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  return length;
 }
 
 }  // namespace
@@ -74,7 +40,7 @@ std::string MonthDirectory(std::time_t time) {
 std::string JobStem(std::time_t time, std::string_view report) {
   std::string name;
   while (!report.empty()) {
-    const std::size_t length = CharacterLength(report);
+    const std::size_t length = platform::Utf8CharacterLength(report);
     const auto byte = static_cast<std::uint8_t>(report[0]);
     const bool plain = length > 1 || (length == 1 && byte >= 0x20 && byte != 0x7F && byte != '/');
     const std::size_t taken = length == 0 ? 1 : length;

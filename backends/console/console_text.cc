@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/utf8_character.h"
+
 namespace lentar::backends::console {
 namespace {
 
@@ -13,27 +15,6 @@ void AppendEscaped(std::string& out, const char* prefix, std::uint8_t value) {
   out += kHexDigits[value & 0x0F];
 }
 
-bool IsContinuation(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 character that begins at `text[at]`, 0 when none does.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<std::uint8_t>(text[at]);
-  const std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || at + length > text.size())
-    return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if (!IsContinuation(static_cast<std::uint8_t>(text[at + i])))
-      return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
 std::string ConsoleText(std::string_view text) {
@@ -41,7 +22,7 @@ std::string ConsoleText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const auto byte = static_cast<std::uint8_t>(text[at]);
-    const std::size_t length = CharacterLength(text, at);
+    const std::size_t length = platform::Utf8CharacterLength(text.substr(at));
     if (byte < 0x20 || byte == 0x7F || (length == 0 && byte >= 0x80 && byte <= 0x9F)) {
       AppendEscaped(out, "\\x", byte);
       ++at;

@@ -30,6 +30,7 @@ TEST(ConsoleText, ShowsEveryControlCharacterEscapedAndKeepsTheRest) {
        "a\\x9b2J"},
       {"bytes that are not UTF-8 otherwise", "chyb\xE9jc\xED.spl", "chyb\xE9jc\xED.spl"},
       {"a character cut short", "a\xC5", "a\xC5"},
+      {"a C1 control in an overlong form", "a\xE0\x82\x9B", "a\xE0\\x82\\x9b"},
       {"a backslash", "C:\\spool\\job.spl", "C:\\spool\\job.spl"},
   };
   for (const Case& c : cases) {
