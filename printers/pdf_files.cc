@@ -41,8 +41,13 @@ std::string ProposedPdfFile(const PrinterSettings& settings, const std::string& 
       directory = TargetOf(settings, *named, *name.kind, name.target);
     else
       directory = DefaultPdfDirectory(settings);
-    // A directory named in the environment may be relative, to the working directory.
-    return (std::filesystem::absolute(directory) / (ReportName(spool_path) + ".pdf")).string();
+    // A directory named in the environment may be relative, to the working directory; with
+    // that directory gone there is no file to propose.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    if (error)
+      return "";
+    return (absolute / (ReportName(spool_path) + ".pdf")).string();
   } catch (const platform::PrinterError&) {
     // The printer is reported when the job prints on it.
     return "";

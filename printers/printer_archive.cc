@@ -1,7 +1,6 @@
 #include "printers/printer_archive.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "printers/archived_sink.h"
 #include "printers/copying_printer.h"
@@ -15,12 +14,10 @@ std::unique_ptr<ArchivedSink> ArchiveOf(const PrinterRequest& request,
                                         const config::Setting& archive,
                                         const std::string& destination,
                                         std::unique_ptr<platform::DocumentSink> sink) {
-  std::error_code error;
-  const std::filesystem::path spool = std::filesystem::absolute(request.spool_path, error);
   return std::make_unique<ArchivedSink>(
       std::move(sink), request.settings.PathOf(archive),
-      ArchivedJob{ReportName(request.spool_path), error ? request.spool_path : spool.string(),
-                  destination, std::time(nullptr)});
+      ArchivedJob{ReportName(request.spool_path), AbsolutePath(request.spool_path), destination,
+                  std::time(nullptr)});
 }
 
 }  // namespace

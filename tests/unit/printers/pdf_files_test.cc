@@ -76,5 +76,26 @@ TEST(ProposedPdfFile, NamesTheReportInTheDirectoryOfThePdfFiles) {
   EXPECT_TRUE(std::filesystem::is_directory(home + "/reports"));
 }
 
+// A relative directory in the environment names nothing once the working directory is gone:
+// no file is proposed.
+TEST(ProposedPdfFile, IsNoneForARelativeDirectoryWithoutAWorkingDirectory) {
+  const std::filesystem::path working = std::filesystem::current_path();
+  const std::string gone = ::testing::TempDir() + "proposed_pdf_file_gone";
+  std::filesystem::create_directories(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  testing::MemoryFileIo io;
+  const printers::PrinterSettings settings{[](const char* name) -> std::optional<std::string> {
+                                             if (std::string(name) == "LENTAR_PRINTER")
+                                               return "pdf:out";
+                                             return std::nullopt;
+                                           },
+                                           config::Configuration::Read(io, {})};
+  std::string proposed = "not asked";
+  EXPECT_NO_THROW(proposed = printers::ProposedPdfFile(settings, "/var/spool/výkaz.spl"));
+  std::filesystem::current_path(working);
+  EXPECT_EQ(proposed, "");
+}
+
 }  // namespace
 }  // namespace lentar
