@@ -174,10 +174,6 @@ std::optional<platform::PrinterSelection> GtkPrinterDialog::Execute(
   }
 }
 
-bool GtkPrinterDialog::Preview(platform::ReportPreview& report) {
-  return ShowPreview(without_display_, report);
-}
-
 bool ShowPreview(platform::PrinterDialog& without_display, platform::ReportPreview& report) {
   if (!GtkDisplayAvailable())
     return without_display.Preview(report);

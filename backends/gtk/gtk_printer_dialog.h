@@ -32,7 +32,6 @@ class GtkPrinterDialog final : public platform::PrinterDialog {
   // cancels the dialog; with `preview.always`, OK shows it too before it is taken.
   std::optional<platform::PrinterSelection> Execute(std::int32_t copies,
                                                     const platform::PreviewOffer& preview) override;
-  bool Preview(platform::ReportPreview& report) override;
 
  private:
   platform::PrinterDialog& without_display_;
