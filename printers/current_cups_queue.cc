@@ -12,8 +12,7 @@ std::string CurrentCupsQueue(const PrinterSettings& settings) {
     return queue ? name.target : "";
   }
   platform::PrinterFailure why;
-  const auto destination = backends::cups::FindDefaultCupsDestination(why);
-  return destination ? destination->queue : "";
+  return backends::cups::FindDefaultCupsQueue(why).value_or("");
 }
 
 }  // namespace lentar::printers

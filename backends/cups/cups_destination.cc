@@ -130,6 +130,14 @@ CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& pap
   return destination;
 }
 
+// The default destination; null when there is none, with the failure in `why`.
+std::unique_ptr<cups_dest_t, DestFree> DefaultDest(http_t* http, platform::PrinterFailure& why) {
+  std::unique_ptr<cups_dest_t, DestFree> dest(NamedDest(http, nullptr, nullptr));
+  if (!dest)
+    why = LastCupsFailure("", "", platform::PrinterFault::kNoDefaultQueue);
+  return dest;
+}
+
 }  // namespace
 
 CupsDestination FindCupsDestination(const std::string& name, const std::string& paper) {
@@ -153,13 +161,21 @@ std::optional<CupsDestination> FindDefaultCupsDestination(platform::PrinterFailu
   const CupsConnection http = ConnectToCups(why);
   if (!http)
     return std::nullopt;
-  const std::unique_ptr<cups_dest_t, DestFree> dest(NamedDest(http.get(), nullptr, nullptr));
-  if (!dest) {
-    why = LastCupsFailure("", "", platform::PrinterFault::kNoDefaultQueue);
+  const auto dest = DefaultDest(http.get(), why);
+  if (!dest)
     return std::nullopt;
-  }
   const CupsExchange exchange(http.get());
   return Describe(http.get(), dest.get(), "");
+}
+
+std::optional<std::string> FindDefaultCupsQueue(platform::PrinterFailure& why) {
+  const CupsConnection http = ConnectToCups(why);
+  if (!http)
+    return std::nullopt;
+  const auto dest = DefaultDest(http.get(), why);
+  if (!dest)
+    return std::nullopt;
+  return std::string(dest->name);
 }
 
 }  // namespace lentar::backends::cups

@@ -38,4 +38,8 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
 // (ConnectToCups; PrinterFault::kNoDefaultQueue for none set).
 std::optional<CupsDestination> FindDefaultCupsDestination(platform::PrinterFailure& why);
 
+// The name of the default destination's queue, found as FindDefaultCupsDestination finds it,
+// without asking for what the queue prints on.
+std::optional<std::string> FindDefaultCupsQueue(platform::PrinterFailure& why);
+
 }  // namespace lentar::backends::cups

@@ -82,9 +82,11 @@ TEST_F(CupsDestinationTest, TheDefaultIsTheOneLibcupsResolves) {
   ::setenv("PRINTER", "a5q", 1);
   platform::PrinterFailure why;
   const auto destination = backends::cups::FindDefaultCupsDestination(why);
+  const auto queue = backends::cups::FindDefaultCupsQueue(why);
   ::unsetenv("PRINTER");
   ASSERT_TRUE(destination.has_value()) << why.reason;
   EXPECT_EQ(destination->queue, "a5q");
+  EXPECT_EQ(queue, "a5q");
 }
 
 }  // namespace
