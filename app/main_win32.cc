@@ -30,8 +30,8 @@ int wmain(int argc, wchar_t** argv) {
     command_line.push_back(system::WideToUtf8(argv[i]));
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
-  return app::RunProgram(command_line, system::EnvironmentVariable, notifier,
-                         system::UserCatalogue(),
+  printers::JobPrinterSettings settings(system::EnvironmentVariable);
+  return app::RunProgram(command_line, settings, notifier, system::UserCatalogue(),
                          [](const std::string&) -> std::unique_ptr<platform::PrinterDialog> {
                            return std::make_unique<backends::win32::Win32PrinterDialog>();
                          });

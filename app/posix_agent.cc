@@ -24,14 +24,15 @@ int RunPosixAgent(const std::vector<std::string>& command_line,
   // The dialog opens on the queue that the job would print on without it, and proposes a
   // PDF file named after the report. The news of a job's end (where a job without a printer
   // went, a report waiting in a stopped queue) is told on the desktop too.
+  printers::JobPrinterSettings settings(lookup);
   return RunProgram(
-      command_line, lookup, notifier, system::UserCatalogue(),
+      command_line, settings, notifier, system::UserCatalogue(),
       [&](const std::string& spool_path) -> std::unique_ptr<platform::PrinterDialog> {
         return std::make_unique<modules::ModulePrinterDialog>(
-            gtk, headless_dialog, [&lookup, spool_path] {
-              const printers::PrinterSettings settings = printers::LoadPrinterSettings(lookup);
-              return modules::PrinterDialogStart{printers::CurrentCupsQueue(settings),
-                                                 printers::ProposedPdfFile(settings, spool_path)};
+            gtk, headless_dialog, [&settings, spool_path] {
+              return modules::PrinterDialogStart{
+                  printers::CurrentCupsQueue(settings.Get()),
+                  printers::ProposedPdfFile(settings.Get(), spool_path)};
             });
       },
       [&](const std::string& summary, const std::string& body) {

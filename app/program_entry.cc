@@ -13,10 +13,9 @@ std::string ExecutableOf(const std::vector<std::string>& command_line) {
   return executable;
 }
 
-int RunProgram(const std::vector<std::string>& command_line,
-               const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
-               const platform::Catalogue& catalogue, job::PrinterDialogFactory make_printer_dialog,
-               printers::Announce announce) {
+int RunProgram(const std::vector<std::string>& command_line, printers::JobPrinterSettings& settings,
+               platform::Notifier& notifier, const platform::Catalogue& catalogue,
+               job::PrinterDialogFactory make_printer_dialog, printers::Announce announce) {
   const std::string executable = ExecutableOf(command_line);
 
   job::JobEnvironment environment{
@@ -28,20 +27,18 @@ int RunProgram(const std::vector<std::string>& command_line,
       .make_printer_dialog = std::move(make_printer_dialog),
       .make_printer =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
-            printers::PrinterSettings settings = printers::LoadPrinterSettings(lookup);
-            settings.catalogue = &catalogue;
-            settings.announce = announce;
-            return printers::ChoosePrinter(settings, spool_path, chosen);
+            printers::PrinterSettings printer_settings = settings.Get();
+            printer_settings.catalogue = &catalogue;
+            printer_settings.announce = announce;
+            return printers::ChoosePrinter(printer_settings, spool_path, chosen);
           },
       .preview_sheet =
           [&](const std::string& spool_path, const platform::PrinterSelection* chosen) {
-            return printers::ChosenPrinterSheet(printers::LoadPrinterSettings(lookup), spool_path,
-                                                chosen);
+            return printers::ChosenPrinterSheet(settings.Get(), spool_path, chosen);
           },
       .preview_always =
           [&] {
-            const auto preview =
-                printers::LoadPrinterSettings(lookup).configuration.Find(config::kPreview);
+            const auto preview = settings.Get().configuration.Find(config::kPreview);
             return preview && preview->value == config::kPreviewAlways;
           },
   };

@@ -10,6 +10,7 @@
 #include "platform/catalogue.h"
 #include "platform/notifier.h"
 #include "printers/printer_choice.h"
+#include "printers/printer_settings.h"
 
 namespace lentar::app {
 
@@ -17,13 +18,12 @@ namespace lentar::app {
 // the system cannot tell.
 std::string ExecutableOf(const std::vector<std::string>& command_line);
 
-// `command_line` is the program's name followed by its arguments; `lookup` reads the
-// environment; `catalogue` has the agent's texts in the user's language; `announce` tells
+// `command_line` is the program's name followed by its arguments; `settings` are the job's
+// printer settings; `catalogue` has the agent's texts in the user's language; `announce` tells
 // the user at a desktop of a job's end that is news (PrinterSettings). Returns the
 // process's exit code.
-int RunProgram(const std::vector<std::string>& command_line,
-               const printers::EnvironmentLookup& lookup, platform::Notifier& notifier,
-               const platform::Catalogue& catalogue, job::PrinterDialogFactory make_printer_dialog,
-               printers::Announce announce = {});
+int RunProgram(const std::vector<std::string>& command_line, printers::JobPrinterSettings& settings,
+               platform::Notifier& notifier, const platform::Catalogue& catalogue,
+               job::PrinterDialogFactory make_printer_dialog, printers::Announce announce = {});
 
 }  // namespace lentar::app

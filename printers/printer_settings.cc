@@ -29,4 +29,10 @@ PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup) {
   return {lookup, config::Configuration::Read(system::SystemFileIo(), ConfigurationFiles(lookup))};
 }
 
+const PrinterSettings& JobPrinterSettings::Get() {
+  if (!settings_)
+    settings_ = LoadPrinterSettings(lookup_);
+  return *settings_;
+}
+
 }  // namespace lentar::printers

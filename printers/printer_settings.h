@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "config/configuration.h"
 #include "platform/catalogue.h"
@@ -42,5 +43,20 @@ struct PrinterSettings {
 // The environment `lookup` and the configuration files of the system, read now. Throws
 // config::ConfigurationError for a file that cannot be read or a fault in one.
 PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup);
+
+// The printer settings of one job: the configuration files are read when the settings are
+// first asked for, and that reading is kept, so that the job's dialog, preview and printer
+// see one reading of the files.
+class JobPrinterSettings {
+ public:
+  explicit JobPrinterSettings(EnvironmentLookup lookup) : lookup_(std::move(lookup)) {}
+
+  // Throws as LoadPrinterSettings does, and reads the files again at the next call then.
+  const PrinterSettings& Get();
+
+ private:
+  EnvironmentLookup lookup_;
+  std::optional<PrinterSettings> settings_;
+};
 
 }  // namespace lentar::printers
