@@ -111,7 +111,6 @@ void FileSink::EndDocument() {
     const std::string path = directory_ + "/" + name;
     const int error = Claim(temp_path_, path);
     if (error == 0) {
-      last_path_ = path;
       delivered_.push_back(path);
       next_number_ = n + 1;
       break;
@@ -127,9 +126,13 @@ void FileSink::EndDocumentReplacing(const std::string& path) {
   if (const int error = RenameAndForget(temp_path_, path, temp_slot_); error != 0)
     Fail("cannot write the document into " + path, error);
   ForgetTemporaryFile();
-  last_path_ = path;
   delivered_.push_back(path);
   ++next_number_;
+}
+
+const std::string& FileSink::LastPath() const {
+  static const std::string kNone;
+  return delivered_.empty() ? kNone : delivered_.back();
 }
 
 platform::JobOutcome FileSink::Outcome() const {

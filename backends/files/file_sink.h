@@ -55,7 +55,7 @@ class FileSink final : public platform::DocumentSink {
   void DiscardKept() noexcept;
 
   // The path of the document delivered last; empty before the first.
-  const std::string& LastPath() const { return last_path_; }
+  const std::string& LastPath() const;
   // The number of the candidate name it took; 0 before the first.
   int LastNumber() const { return next_number_ - 1; }
 
@@ -77,7 +77,6 @@ class FileSink final : public platform::DocumentSink {
   system::UniqueFd fd_;  // the temporary file, locked as in use while it is open
   int next_number_ = 1;
   bool link_refused_ = false;  // the directory's file system has no hard links
-  std::string last_path_;
   std::vector<std::string> delivered_;
   // The documents kept without a name: their temporary files and slots; a path is empty
   // once named.
