@@ -188,7 +188,8 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
     font.lfHeight = -::MulDiv(points, FontPixelsPerInch(), 72);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
-    face = faces_.For(face.substr(0, font.lfFaceName.size() - 1));
+    // SetFont puts the face that the system prints for it in its place.
+    face = face.substr(0, font.lfFaceName.size() - 1);
     std::copy(face.begin(), face.end(), font.lfFaceName.begin());
     SetFont(font);
   }
