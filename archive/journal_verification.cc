@@ -99,6 +99,15 @@ void FindUnnamed(const std::string& directory, const std::map<std::string, std::
     problems.emplace_back(path + " is in no line of the journal: it was inserted");
 }
 
+// The entries of the journal's lines, in their order; nullopt for a line that is none.
+std::vector<std::optional<JournalEntry>> ParsedLines(const JournalText& text) {
+  std::vector<std::optional<JournalEntry>> entries;
+  entries.reserve(text.lines.size());
+  for (const std::string& line : text.lines)
+    entries.push_back(ParseJournalLine(line));
+  return entries;
+}
+
 }  // namespace
 
 std::optional<std::string> FileSha256(const std::string& path) {
@@ -122,19 +131,14 @@ std::optional<std::string> FileSha256(const std::string& path) {
 
 std::vector<std::optional<JournalEntry>> ReadEntries(const std::string& directory) {
   std::vector<std::optional<JournalEntry>> entries;
-  ReadJournal(directory, [&](const JournalText& text) {
-    for (const std::string& line : text.lines)
-      entries.push_back(ParseJournalLine(line));
-  });
+  ReadJournal(directory, [&](const JournalText& text) { entries = ParsedLines(text); });
   return entries;
 }
 
 Verification VerifyArchive(const std::string& directory) {
   Verification verification;
   ReadJournal(directory, [&](const JournalText& text) {
-    std::vector<std::optional<JournalEntry>> entries;
-    for (const std::string& line : text.lines)
-      entries.push_back(ParseJournalLine(line));
+    const std::vector<std::optional<JournalEntry>> entries = ParsedLines(text);
     verification.lines = static_cast<int>(text.lines.size());
     CheckChain(text.lines, entries, verification.problems);
     if (text.unfinished_line) {
