@@ -8,8 +8,12 @@
 
 namespace lentar::backends::pdf {
 
-BackgroundDeflater::BackgroundDeflater(int level, std::size_t threads, std::size_t batch)
-    : level_(level), max_threads_(threads), batch_(std::max<std::size_t>(batch, 1)) {}
+BackgroundDeflater::BackgroundDeflater(int level, std::size_t threads, std::size_t batch,
+                                       Deflater& callers)
+    : level_(level),
+      max_threads_(threads),
+      batch_(std::max<std::size_t>(batch, 1)),
+      callers_(callers) {}
 
 BackgroundDeflater::~BackgroundDeflater() {
   {
@@ -30,7 +34,6 @@ void BackgroundDeflater::Submit(std::string& data) {
     data.swap(spares_.back());
     spares_.pop_back();
   }
-  ++submitted_;
   ++unclaimed_;
   flushing_ = false;
   if (unclaimed_ < batch_)
@@ -51,6 +54,11 @@ void BackgroundDeflater::StartThread() {
     throw platform::PrinterError(std::string("cannot start compressing the pages: ") +
                                  error.what());
   }
+}
+
+std::size_t BackgroundDeflater::pending() {
+  const std::lock_guard lock(mutex_);
+  return pieces_.size();
 }
 
 bool BackgroundDeflater::Ready() {
@@ -80,9 +88,7 @@ std::string_view BackgroundDeflater::Take() {
     --unclaimed_;
     lock.unlock();
     try {
-      if (!own_)
-        own_ = std::make_unique<Deflater>(level_);
-      taken_data_.assign(own_->Compress(piece.data));
+      taken_data_.assign(callers_.Compress(piece.data));
     } catch (const std::exception& error) {
       throw platform::PrinterError(std::string("cannot compress the page: ") + error.what());
     }
@@ -94,7 +100,6 @@ std::string_view BackgroundDeflater::Take() {
     taken_data_.swap(piece.data);
   }
   pieces_.pop_front();
-  ++taken_;
   return taken_data_;
 }
 
@@ -112,7 +117,6 @@ void BackgroundDeflater::Clear() noexcept {
   pieces_.clear();
   unclaimed_ = 0;
   flushing_ = false;
-  submitted_ = taken_ = 0;
 }
 
 void BackgroundDeflater::ThrowFailure() const {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,10 +20,11 @@ namespace lentar::backends::pdf {
 // A thread takes `batch` pieces at a time, so that it is woken once a batch rather than once
 // a piece; threads are started, up to `threads`, as the pieces waiting need them, and end
 // with the object. A piece that no thread has taken when it is wanted is compressed by the
-// caller: a document of fewer pages than a batch starts no thread.
+// caller, with its own compressor `callers` (of the same level): a document of fewer pages
+// than a batch starts no thread.
 class BackgroundDeflater {
  public:
-  BackgroundDeflater(int level, std::size_t threads, std::size_t batch);
+  BackgroundDeflater(int level, std::size_t threads, std::size_t batch, Deflater& callers);
   ~BackgroundDeflater();
   BackgroundDeflater(const BackgroundDeflater&) = delete;
   BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
@@ -33,7 +33,7 @@ class BackgroundDeflater {
   // when a thread is needed and cannot be started, or one has failed.
   void Submit(std::string& data);
   // The pieces submitted and not taken.
-  std::size_t pending() const { return submitted_ - taken_; }
+  std::size_t pending();
   // Whether the oldest piece not taken is compressed already.
   bool Ready();
   // The threads take what waits, however short of a batch: no more pieces are coming soon.
@@ -63,10 +63,8 @@ class BackgroundDeflater {
   const int level_;
   const std::size_t max_threads_;
   const std::size_t batch_;
-  std::unique_ptr<Deflater> own_;  // for the pieces the caller compresses
-  std::string taken_data_;         // what Take returned last
-  std::size_t submitted_ = 0;
-  std::size_t taken_ = 0;
+  Deflater& callers_;       // for the pieces the caller compresses
+  std::string taken_data_;  // what Take returned last
 
   std::mutex mutex_;
   std::condition_variable work_;     // for the threads: pieces to take, or the end

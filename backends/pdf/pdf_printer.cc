@@ -51,7 +51,7 @@ PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::Docu
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, font_cache_path, [this] { Abandon(); })),
       deflater_(std::make_unique<Deflater>(kCompressionLevel)),
       background_(std::make_unique<BackgroundDeflater>(kCompressionLevel, kCompressionThreads,
-                                                       kPagesABatch)) {}
+                                                       kPagesABatch, *deflater_)) {}
 
 PdfPrinter::~PdfPrinter() {
   if (document_)
