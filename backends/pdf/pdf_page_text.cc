@@ -93,24 +93,20 @@ void PdfPageText::Show(std::string& content, const PdfFont& font, std::int32_t x
     last_x_ = x;
     return;
   }
-  if (&font != baseline_font_ || y != baseline_y_) {
-    baseline_font_ = &font;
-    baseline_y_ = y;
-    baseline_ = RoundedNumber(y + font.ascent, kPositionDecimals);
-  }
+  const double baseline = RoundedNumber(y + font.ascent, kPositionDecimals);
   const double slant = font.face->location().slant;
   if (!in_text_) {
     PdfSyntax(content).Operator("BT").NewLine();
     in_text_ = true;
   }
-  const bool on_line = positioned_ && baseline_ == line_y_ && slant == slant_;
+  const bool on_line = positioned_ && baseline == line_y_ && slant == slant_;
   if (&font == run_font_ && on_line) {
     AddBlanks(content, font, x);
   } else {
     CloseRun(content);
     SelectFont(content, font);
     if (!on_line)
-      MoveText(content, x, baseline_, slant);
+      MoveText(content, x, baseline, slant);
     run_font_ = &font;
     // The blanks between the run's characters are the face's blank, where it has one.
     run_blank_pitch_ = font.face->Glyph(kBlank) != 0 ? font.Advance(kBlank) : 0;

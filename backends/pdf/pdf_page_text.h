@@ -70,10 +70,6 @@ class PdfPageText {
   double line_y_ = 0;  // its baseline
   double pen_x_ = 0;   // where the next glyph goes
   double last_x_ = 0;  // where the last character was asked for
-  // The baseline of the last character's font and line, as written.
-  const PdfFont* baseline_font_ = nullptr;
-  std::int32_t baseline_y_ = 0;
-  double baseline_ = 0;
 };
 
 }  // namespace lentar::backends::pdf
