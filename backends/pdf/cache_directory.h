@@ -24,7 +24,6 @@ class CacheDirectory {
   CacheDirectory(const CacheDirectory&) = delete;
   CacheDirectory& operator=(const CacheDirectory&) = delete;
 
-  const std::string& path() const { return path_; }
   // The whole of the file `name`, if it is a regular file of the user's own of at most
   // `max_size` bytes; false otherwise (missing, a link, a FIFO, someone else's, larger).
   // Opening it never waits.

@@ -9,7 +9,7 @@ int ObjectOffsets::Reserve() {
   waiting_.push_back(0);
   if (waiting_.size() > kWindow)
     Settle();
-  return ++size_;
+  return settled_count_ + static_cast<int>(waiting_.size());
 }
 
 void ObjectOffsets::Set(int number, std::uint64_t offset) {

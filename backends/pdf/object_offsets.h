@@ -20,8 +20,6 @@ class ObjectOffsets {
   int Reserve();
   // The object `number` (reserved) begins at `offset` (above 0) of the file.
   void Set(int number, std::uint64_t offset);
-  // The objects reserved so far.
-  int size() const { return size_; }
   // Calls `visit(offset)` for every object in the order of their numbers. Throws
   // std::logic_error for one reserved and never written.
   template <typename Visit>
@@ -37,7 +35,6 @@ class ObjectOffsets {
   static std::uint64_t Next(const std::string& settled, std::size_t& at);
   static void ThrowUnwritten();
 
-  int size_ = 0;
   int settled_count_ = 0;              // objects 1 to this are in settled_ or late_
   std::string settled_;                // their differences, as variable-length numbers
   std::uint64_t last_ = 0;             // the offset of the last written object in settled_
