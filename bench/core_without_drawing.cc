@@ -69,12 +69,13 @@ int main(int argc, char** argv) {
       .arguments = std::vector<std::string>(argv + 1, argv + argc),
       .settings_directory = "",
       .io = system::SystemFileIo(),
-      .make_printer_dialog =
-          [&] { return std::make_unique<backends::console::HeadlessPrinterDialog>(); },
+      .make_printer_dialog = [](const std::string&) -> std::unique_ptr<platform::PrinterDialog> {
+        return std::make_unique<backends::console::HeadlessPrinterDialog>();
+      },
       .make_printer =
           [](const std::string&, const platform::PrinterSelection*) {
             return std::unique_ptr<platform::Printer>(std::make_unique<NullPrinter>());
           },
   };
-  return job::RunAgent(environment, notifier, "lentar");
+  return job::RunAgent(environment, notifier, platform::NoTranslations(), "lentar");
 }

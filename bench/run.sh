@@ -27,12 +27,9 @@ texttopdf_max=${BENCH_TEXTTOPDF_MAX_PAGES:-10000}
 paps_max=${BENCH_PAPS_MAX_PAGES:-1000}
 others_max=${BENCH_OTHERS_MAX_PAGES:-10000}
 
-"$root/scripts/install-deps.sh" "$root/scripts/packages.txt" "$root/scripts/packages-test.txt"
+. "$root/bench/build_agent.sh"
+cmake --build "$build" --target lentar_core_without_drawing >/dev/null
 "$root/scripts/install-deps.sh" "$root/bench/packages.txt"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLENTAR_TESTS=OFF \
-  -DLENTAR_BENCH=ON >/dev/null
-cmake --build "$build" --target lentar lentar_core_without_drawing >/dev/null
 lentar="$build/lentar"
 core="$build/bench/lentar_core_without_drawing"
 texttopdf=/usr/lib/cups/filter/texttopdf
