@@ -16,7 +16,7 @@ namespace lentar::paper {
 std::string PaperName(std::string_view name, double width_mm, double height_mm);
 
 // The PWG media name of a paper: "iso_a4_210x297mm" for "a4" and every other paper by its
-// common name (KnownPapers, in any case), any other name as it is.
+// common name (those that SizeOfPaper takes, in any case), any other name as it is.
 std::string PwgMediaName(std::string_view paper);
 
 struct PaperSize {

@@ -71,7 +71,7 @@ class SpoolFile {
   std::uint64_t Position() const { return bytes_read_ - (len_ - pos_); }
   // Moves past the next `count` bytes without looking at them, to go on from a Position that
   // an earlier reading of the file reached. Returns the error code of a read that failed, 0
-  // otherwise; a file that ends before is at its end, and EndedShort when it was cut short.
+  // otherwise; a file that ends before is at its end, and Changed when it was cut short.
   int Skip(std::uint64_t count);
 
  private:
