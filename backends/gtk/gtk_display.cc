@@ -17,6 +17,17 @@ constexpr std::chrono::seconds kDisplayBound{3};
 
 }  // namespace
 
+std::optional<GdkRectangle> WorkArea(GdkDisplay* display) {
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr)
+    return std::nullopt;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
 bool GtkDisplayAvailable() {
   static const bool available = [] {
     // GTK's own connection would wait for ever on a display that never answers.

@@ -3,6 +3,9 @@
 // display.
 #pragma once
 
+#include <gdk/gdk.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,10 @@ bool GtkDisplayAvailable();
 // Handles the window-system events that are waiting, so that a window just destroyed is
 // gone from the screen before the job goes on.
 void FlushGtkEvents();
+
+// The work area of the primary monitor of `display`, else of its first; nullopt when it has
+// no monitor.
+std::optional<GdkRectangle> WorkArea(GdkDisplay* display);
 
 // `text` as GTK takes it: valid UTF-8, every byte that does not belong to a well-formed
 // character replaced by U+FFFD.

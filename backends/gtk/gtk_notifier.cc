@@ -28,19 +28,6 @@ int CaptionWidth(GtkWidget* dialog, const std::string& caption) {
   return width;
 }
 
-// The width of the work area of the screen of `dialog`'s display; 0 when it has no monitor.
-int ScreenWidth(GtkWidget* dialog) {
-  GdkDisplay* display = gtk_widget_get_display(dialog);
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
-    monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr)
-    return 0;
-  GdkRectangle area;
-  gdk_monitor_get_workarea(monitor, &area);
-  return area.width;
-}
-
 void ShowBox(std::string_view caption, std::string_view text, bool error) {
   const std::string title = ValidUtf8(caption);
   const std::string body = ValidUtf8(text);
@@ -78,8 +65,8 @@ void ShowBox(std::string_view caption, std::string_view text, bool error) {
   // A short text makes a narrow box, whose title bar would cut its caption short ("Le… 4"):
   // the box is as wide as the caption needs, within the screen.
   int width = CaptionWidth(dialog, title) + kTitleBarRoom;
-  if (const int screen = ScreenWidth(dialog); screen > 0)
-    width = std::min(width, screen);
+  if (const auto screen = WorkArea(gtk_widget_get_display(dialog)); screen && screen->width > 0)
+    width = std::min(width, screen->width);
   gtk_window_set_default_size(GTK_WINDOW(dialog), width, -1);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // The text can be selected; the focus on it would show it all selected.

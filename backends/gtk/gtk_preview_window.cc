@@ -122,13 +122,8 @@ Preview::Preview(platform::ReportPreview& report, platform::PreviewLayout layout
   gtk_window_set_title(window, kTitle);
   gtk_window_set_modal(window, TRUE);
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
-  GdkRectangle screen{0, 0, 1024, 768};
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr)
-    monitor = gdk_display_get_monitor(display, 0);
-  if (monitor != nullptr)
-    gdk_monitor_get_workarea(monitor, &screen);
+  const GdkRectangle screen =
+      WorkArea(gdk_display_get_default()).value_or(GdkRectangle{0, 0, 1024, 768});
   gtk_window_set_default_size(window, screen.width * 7 / 10, screen.height * 9 / 10);
 
   GtkDialog* dialog = GTK_DIALOG(dialog_);
