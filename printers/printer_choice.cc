@@ -8,14 +8,10 @@ namespace lentar::printers {
 namespace {
 
 // The printer that `chosen`, else LENTAR_PRINTER or the configuration, names, with its kind
-// and its target; nullopt for the system's default printer. Throws platform::PrinterError
-// for a name of no kind.
-struct NamedPrinter {
-  const PrinterKind* kind = nullptr;
-  std::string target;
-};
-std::optional<NamedPrinter> FindNamedPrinter(const PrinterSettings& settings,
-                                             const platform::PrinterSelection* chosen) {
+// and its target as the printer takes it (TargetOf); nullopt for the system's default
+// printer. Throws platform::PrinterError for a name of no kind.
+std::optional<PrinterName> FindNamedPrinter(const PrinterSettings& settings,
+                                            const platform::PrinterSelection* chosen) {
   const auto named = chosen != nullptr ? std::optional(config::Setting{chosen->printer, ""})
                                        : settings.Find("LENTAR_PRINTER", config::kPrinter);
   if (!named)
@@ -23,7 +19,7 @@ std::optional<NamedPrinter> FindNamedPrinter(const PrinterSettings& settings,
   const PrinterName name = ParsePrinterName(named->value);
   if (name.kind == nullptr)
     throw platform::PrinterError(named->Described(UnknownPrinter(named->value)));
-  return NamedPrinter{name.kind, TargetOf(settings, *named, *name.kind, name.target)};
+  return PrinterName{name.kind, TargetOf(settings, *named, *name.kind, name.target)};
 }
 
 }  // namespace
