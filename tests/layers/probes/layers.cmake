@@ -1,6 +1,7 @@
-# Two layers and a library, as cmake/layers.cmake would write them, for the probes of the
+# Three layers and two libraries, as cmake/layers.cmake would write them, for the probes of the
 # layer check: `end` uses `core` and links `lib`; `ok` uses `core` and holds what is allowed.
 set(layers core end ok)
+set(all_libraries lib other)
 set(library_lib_headers [==[^lib/]==])
 set(library_other_headers [==[^other\.h$|^OTHER_[A-Z]+_H$]==])
 set(layer_core_folder core)
