@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "platform/printer.h"
+#include "system/posix/connect_by.h"
 #include "system/posix/termination_signals.h"
 #include "system/posix/unique_fd.h"
 
@@ -57,35 +57,6 @@ platform::PrinterFailure Silent(const char* server, int port) {
           NotAnswering(server, port)};
 }
 
-// Connects `socket` to `address` by the deadline. Returns 0, the error of the connection,
-// or ETIMEDOUT when the deadline came first.
-int ConnectBy(int socket, const sockaddr* address, socklen_t length, Clock::time_point deadline) {
-  if (socket < 0)
-    return errno;
-  if (::connect(socket, address, length) == 0)
-    return 0;
-  // A local server whose queue of connections is full refuses at once what a blocking
-  // connection would wait for without end: it takes none.
-  if (errno == EAGAIN)
-    return ETIMEDOUT;
-  if (errno != EINPROGRESS)
-    return errno;
-  pollfd waiting{socket, POLLOUT, 0};
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0)
-      return ETIMEDOUT;
-    const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-    if (ready > 0)
-      break;
-    if (ready < 0 && errno != EINTR)
-      return errno;
-  }
-  int error = 0;
-  socklen_t size = sizeof error;
-  return ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 ? error : errno;
-}
-
 // The error of a plain connection to the server, made by the deadline, for the reason
 // libcups does not keep (it reports every failed connection as "Host is down").
 int ConnectionError(const char* server, int port, Clock::time_point deadline) {
@@ -94,8 +65,8 @@ int ConnectionError(const char* server, int port, Clock::time_point deadline) {
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, server, sizeof address.sun_path - 1);
     const system::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    return ConnectBy(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address,
-                     deadline);
+    return system::ConnectBy(socket.fd(), reinterpret_cast<const sockaddr*>(&address),
+                             sizeof address, deadline);
   }
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
@@ -107,7 +78,7 @@ int ConnectionError(const char* server, int port, Clock::time_point deadline) {
        a = a->ai_next) {
     const system::UniqueFd socket(
         ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol));
-    error = ConnectBy(socket.fd(), a->ai_addr, a->ai_addrlen, deadline);
+    error = system::ConnectBy(socket.fd(), a->ai_addr, a->ai_addrlen, deadline);
   }
   ::freeaddrinfo(found);
   return error;

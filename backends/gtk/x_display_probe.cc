@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "system/posix/connect_by.h"
 #include "system/posix/unique_fd.h"
 
 namespace lentar::backends::gtk {
@@ -44,16 +45,8 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 
 // Connects `fd` to `address`, sends the set-up request and waits for the first byte back.
 bool Answers(int fd, const sockaddr* address, socklen_t length, Clock::time_point deadline) {
-  if (fd < 0)
+  if (system::ConnectBy(fd, address, length, deadline) != 0)
     return false;
-  if (::connect(fd, address, length) != 0) {
-    if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline))
-      return false;
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-      return false;
-  }
   if (::send(fd, kSetupRequest, sizeof kSetupRequest, MSG_NOSIGNAL) !=
       static_cast<ssize_t>(sizeof kSetupRequest)) {
     return false;
