@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "backends/pdf/cache_lines.h"
+
 namespace lentar::backends::pdf {
 namespace {
 
@@ -28,11 +30,7 @@ class Fields {
   bool Numbers(Value* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       std::string_view field;
-      if (!Next(field))
-        return false;
-      const auto [end, error] =
-          std::from_chars(field.data(), field.data() + field.size(), values[i]);
-      if (error != std::errc() || end != field.data() + field.size())
+      if (!Next(field) || !ParseNumber(field, values[i]))
         return false;
     }
     return true;
@@ -79,12 +77,9 @@ std::vector<FaceCache::Entry>& FaceCache::Entries() {
     return entries_;
   std::string_view text(contents);
   text.remove_prefix(sizeof kMagic - 1);
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos)
-      break;  // cut short
-    Fields fields(text.substr(0, end));
-    text.remove_prefix(end + 1);
+  // A last line cut short is left out.
+  for (std::string_view line; TakeLine(text, line);) {
+    Fields fields(line);
     Entry entry;
     FaceMetrics& m = entry.metrics;
     FileStamp& s = entry.stamp;
@@ -122,7 +117,7 @@ std::optional<FaceMetrics> FaceCache::Find(const std::string& file, int index,
 void FaceCache::Keep(const std::string& file, int index, const FileStamp& stamp,
                      const FaceMetrics& metrics) {
   // A file name with a tab or a line's end cannot be kept in the file's lines.
-  if (file.find_first_of("\t\n") != std::string::npos)
+  if (!Printable(file))
     return;
   std::vector<Entry>& entries = Entries();
   std::erase_if(entries, [&](const Entry& e) { return e.file == file && e.index == index; });

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "backends/pdf/cache_lines.h"
+
 namespace lentar::backends::pdf {
 namespace {
 
@@ -38,20 +40,6 @@ std::string TimeOf(const std::string& path) {
   return std::to_string(status.st_mtim.tv_sec) + " " + std::to_string(status.st_mtim.tv_nsec);
 }
 
-bool Printable(std::string_view text) {
-  for (const char c : text) {
-    if (c == '\t' || c == '\n' || c == '\r')
-      return false;
-  }
-  return true;
-}
-
-template <typename Number>
-bool Parse(std::string_view text, Number& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
 // The tab-separated fields of `line`.
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -62,17 +50,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
       return fields;
     start = tab + 1;
   }
-}
-
-// The next line of `text`, without its LF, taken off it; false at its end. A last line
-// without an LF is no line: the file was cut short.
-bool TakeLine(std::string_view& text, std::string_view& line) {
-  const std::size_t end = text.find('\n');
-  if (end == std::string_view::npos)
-    return false;
-  line = text.substr(0, end);
-  text.remove_prefix(end + 1);
-  return true;
 }
 
 }  // namespace
@@ -103,11 +80,12 @@ FaceLocations FontCache::Load() const {
       int embolden = 0;
       // A face's weight, switches, index and slant as fontconfig gives them, nothing else:
       // a value out of range (an infinite slant, say) would reach the page.
-      if (!Parse(f[2], request.weight) || !Parse(f[3], italic) || !Parse(f[4], location.index) ||
-          !Parse(f[5], embolden) || !Parse(f[6], location.slant) || request.weight < 0 ||
-          request.weight > 1000 || (italic != 0 && italic != 1) ||
-          (embolden != 0 && embolden != 1) || location.index < 0 || location.index > 65535 ||
-          !std::isfinite(location.slant) || std::abs(location.slant) > 1 || f[7].empty()) {
+      if (!ParseNumber(f[2], request.weight) || !ParseNumber(f[3], italic) ||
+          !ParseNumber(f[4], location.index) || !ParseNumber(f[5], embolden) ||
+          !ParseNumber(f[6], location.slant) || request.weight < 0 || request.weight > 1000 ||
+          (italic != 0 && italic != 1) || (embolden != 0 && embolden != 1) || location.index < 0 ||
+          location.index > 65535 || !std::isfinite(location.slant) ||
+          std::abs(location.slant) > 1 || f[7].empty()) {
         return {};
       }
       request.italic = italic != 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "backends/pdf/cache_lines.h"
 #include "backends/pdf/font_subset.h"
 #include "platform/printer.h"
 
@@ -47,14 +48,10 @@ bool ProgramIn(std::string_view contents, const std::string& key, FontProgram& p
   if (!contents.starts_with(key) || contents.size() <= key.size() || contents[key.size()] != '\n')
     return false;
   contents.remove_prefix(key.size() + 1);
-  const std::size_t end = contents.find('\n');
-  if (end == std::string_view::npos)
+  std::string_view length;
+  if (!TakeLine(contents, length) || !ParseNumber(length, program.length) || program.length <= 0)
     return false;
-  const auto [stop, error] =
-      std::from_chars(contents.data(), contents.data() + end, program.length);
-  if (error != std::errc() || stop != contents.data() + end || program.length <= 0)
-    return false;
-  program.compressed.assign(contents.substr(end + 1));
+  program.compressed.assign(contents);
   program.subset = true;
   return !program.compressed.empty();
 }
