@@ -26,6 +26,9 @@ constexpr auto kOutcomeWait = 3s;
 // How long it watches at most while the queue is still reaching the job's device (a network
 // printer being connected to, or woken up): until it is reached, the job may still fail.
 constexpr auto kDeviceWait = 30s;
+// How long an ended job is asked again for the message of its end, which CUPS may give it a
+// moment after the end itself.
+constexpr auto kEndMessageWait = 500ms;
 constexpr auto kFirstPause = 5ms;
 constexpr auto kLongestPause = 100ms;
 
@@ -233,6 +236,7 @@ void CupsSink::WaitForOutcome() {
   const std::string job = "job " + std::to_string(job_id_);
   const auto start = std::chrono::steady_clock::now();
   std::chrono::milliseconds pause = kFirstPause;
+  std::optional<std::chrono::steady_clock::time_point> ended;  // when first found ended
   while (true) {
     const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id_);
     if (!status) {
@@ -265,8 +269,17 @@ void CupsSink::WaitForOutcome() {
       case IPP_JSTATE_STOPPED:
       case IPP_JSTATE_CANCELED:
       case IPP_JSTATE_ABORTED:
-        Fail({platform::PrinterFault::kJobFailed, queue_,
-              CupsSubject(queue_) + ": " + job + " " + status->Text()});
+        // The device's message may reach the job a moment after its end: without one, the
+        // job is asked again for a while, so that the failure says why.
+        if (!ended)
+          ended = std::chrono::steady_clock::now();
+        if (!status->message.empty() ||
+            std::chrono::steady_clock::now() - *ended >= kEndMessageWait) {
+          Fail({platform::PrinterFault::kJobFailed, queue_,
+                CupsSubject(queue_) + ": " + job + " " + status->Text()});
+        }
+        std::this_thread::sleep_for(kFirstPause);
+        continue;
       case IPP_JSTATE_HELD:
         // A job held until a set time or a release is the queue's way of working; one held
         // for any other reason waits for a device that failed.
