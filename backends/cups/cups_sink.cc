@@ -129,6 +129,30 @@ std::optional<JobStatus> QueryQueue(http_t* http, const std::string& queue) {
                     "printer-state-message");
 }
 
+// Whether the job of `status` waits in its queue `queue` because the queue is stopped; the
+// outcome then says so, with the queue's state. The queue stops on a device failure when its
+// error policy says so, or is stopped by hand, and the job then waits in it, pending or
+// stopped while it was printed, until someone starts the queue again. Only the job that met
+// the failure names it among its reasons: the later ones wait with none, so the queue is
+// asked too.
+bool WaitsInStoppedQueue(http_t* http, const std::string& queue_name, const JobStatus& status,
+                         platform::JobOutcome& outcome) {
+  const bool waiting = status.state == IPP_JSTATE_PENDING ||
+                       status.state == IPP_JSTATE_PROCESSING || status.state == IPP_JSTATE_STOPPED;
+  if (!waiting)
+    return false;
+  const std::optional<JobStatus> queue = QueryQueue(http, queue_name);
+  if ((!queue || queue->state != IPP_PSTATE_STOPPED) && !status.Has("printer-stopped"))
+    return false;
+  outcome.state = platform::JobOutcome::State::kWaitingInStoppedQueue;
+  if (queue) {
+    outcome.server_state += ", the queue stopped" + queue->Detail();
+    outcome.queue_message = queue->message;
+    outcome.queue_reasons = queue->reasons;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct CupsSink::Session {
@@ -244,25 +268,8 @@ void CupsSink::WaitForOutcome() {
                            platform::PrinterFault::kUnexplained));
     }
     outcome_.server_state = status->Text();
-    // The queue stops on a device failure when its error policy says so, or is stopped by
-    // hand, and the job then waits in it, pending or stopped while it was printed, until
-    // someone starts the queue again. Only the job that met the failure names it among its
-    // reasons: the later ones wait with none, so the queue is asked too.
-    const bool waiting = status->state == IPP_JSTATE_PENDING ||
-                         status->state == IPP_JSTATE_PROCESSING ||
-                         status->state == IPP_JSTATE_STOPPED;
-    if (waiting) {
-      const std::optional<JobStatus> queue = QueryQueue(session_->http.get(), queue_);
-      if ((queue && queue->state == IPP_PSTATE_STOPPED) || status->Has("printer-stopped")) {
-        outcome_.state = platform::JobOutcome::State::kWaitingInStoppedQueue;
-        if (queue) {
-          outcome_.server_state += ", the queue stopped" + queue->Detail();
-          outcome_.queue_message = queue->message;
-          outcome_.queue_reasons = queue->reasons;
-        }
-        return;
-      }
-    }
+    if (WaitsInStoppedQueue(session_->http.get(), queue_, *status, outcome_))
+      return;
     switch (status->state) {
       case IPP_JSTATE_COMPLETED:
         return;
