@@ -130,12 +130,24 @@ CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& pap
   return destination;
 }
 
-// The default destination; null when there is none, with the failure in `why`.
-std::unique_ptr<cups_dest_t, DestFree> DefaultDest(http_t* http, platform::PrinterFailure& why) {
-  std::unique_ptr<cups_dest_t, DestFree> dest(NamedDest(http, nullptr, nullptr));
-  if (!dest)
+// The default destination and the connection it was found over.
+struct DefaultDest {
+  CupsConnection http;
+  std::unique_ptr<cups_dest_t, DestFree> dest;
+};
+
+// The default destination; nullopt when no print server answers or none is set, with the
+// failure in `why`.
+std::optional<DefaultDest> FindDefaultDest(platform::PrinterFailure& why) {
+  CupsConnection http = ConnectToCups(why);
+  if (!http)
+    return std::nullopt;
+  std::unique_ptr<cups_dest_t, DestFree> dest(NamedDest(http.get(), nullptr, nullptr));
+  if (!dest) {
     why = LastCupsFailure("", "", platform::PrinterFault::kNoDefaultQueue);
-  return dest;
+    return std::nullopt;
+  }
+  return DefaultDest{std::move(http), std::move(dest)};
 }
 
 }  // namespace
@@ -158,24 +170,18 @@ CupsDestination FindCupsDestination(const std::string& name, const std::string& 
 }
 
 std::optional<CupsDestination> FindDefaultCupsDestination(platform::PrinterFailure& why) {
-  const CupsConnection http = ConnectToCups(why);
-  if (!http)
+  const auto found = FindDefaultDest(why);
+  if (!found)
     return std::nullopt;
-  const auto dest = DefaultDest(http.get(), why);
-  if (!dest)
-    return std::nullopt;
-  const CupsExchange exchange(http.get());
-  return Describe(http.get(), dest.get(), "");
+  const CupsExchange exchange(found->http.get());
+  return Describe(found->http.get(), found->dest.get(), "");
 }
 
 std::optional<std::string> FindDefaultCupsQueue(platform::PrinterFailure& why) {
-  const CupsConnection http = ConnectToCups(why);
-  if (!http)
+  const auto found = FindDefaultDest(why);
+  if (!found)
     return std::nullopt;
-  const auto dest = DefaultDest(http.get(), why);
-  if (!dest)
-    return std::nullopt;
-  return std::string(dest->name);
+  return std::string(found->dest->name);
 }
 
 }  // namespace lentar::backends::cups
