@@ -1,7 +1,7 @@
 # The outside libraries that the layers link, with the headers that are theirs: a layer
 # includes a library's headers only when it declares the library (cmake/check_layers.cmake).
 lentar_library(posix SYSTEMS posix
-  HEADERS "^(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|^sys/")
+  HEADERS "^(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|^(sys|netinet)/")
 lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "^dlfcn\\.h$")
 # gettext and the locales of its lookups, which the C library has.
 lentar_library(intl SYSTEMS posix HEADERS "^(libintl|locale)\\.h$")
@@ -9,6 +9,9 @@ lentar_library(threads SYSTEMS posix FIND Threads)
 lentar_library(windows SYSTEMS win32 HEADERS "^(windows|commdlg|winspool|io|fcntl)\\.h$"
   DEFINES UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 lentar_library(gdi SYSTEMS win32 LINK comdlg32 gdi32 winspool)
+# lentar.exe's loopback listener for the native agent under Wine, and its random token.
+lentar_library(winsock SYSTEMS win32 LINK ws2_32 HEADERS "^(winsock2|ws2tcpip)\\.h$")
+lentar_library(bcrypt SYSTEMS win32 LINK bcrypt HEADERS "^bcrypt\\.h$")
 # cairo-ft leaves fontconfig and FreeType to be linked by its users.
 lentar_library(cairo SYSTEMS posix PKG cairo cairo-pdf cairo-png cairo-ft fontconfig freetype2
   HEADERS "^cairo")
