@@ -1,4 +1,4 @@
-#include "printers/archived_sink.h"
+#include "archive/archived_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "archive/journal_verification.h"
 #include "tests/support/agent_run.h"
 
-namespace lentar::printers {
+namespace lentar::archive {
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,4 +256,4 @@ TEST_F(ArchivedSinkTest, AJobWhoseLineCannotBeWrittenFailsAndIsWithdrawn) {
 }
 
 }  // namespace
-}  // namespace lentar::printers
+}  // namespace lentar::archive
