@@ -90,7 +90,7 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry_text,
   const platform::JobOutcome outcome = destination.sink->Outcome();
   line.output = outcome.files;
   line.cups_job = outcome.job_id;
-  line.cups_state = outcome.server_state;
+  line.cups_state = outcome.job_state;
   line.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
   line.message = failure.value_or("");
   try {
