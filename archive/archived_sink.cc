@@ -175,7 +175,7 @@ archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) c
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
   entry.cups_job = outcome.job_id;
-  entry.cups_state = outcome.server_state;
+  entry.cups_state = outcome.job_state;
   entry.outcome = outcome.state;
   return entry;
 }

@@ -73,7 +73,7 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
   const platform::JobOutcome outcome = destination.sink->Outcome();
   line.output = outcome.files;
   line.cups_job = outcome.job_id;
-  line.cups_state = outcome.server_state;
+  line.cups_state = outcome.job_state;
   line.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
   line.message = failure.value_or("");
   try {
