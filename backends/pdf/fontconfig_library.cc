@@ -1,15 +1,10 @@
 #include "backends/pdf/fontconfig_library.h"
 
-#include "backends/pdf/loaded_library.h"
-
 namespace lentar::backends::pdf {
 
 const FontconfigFunctions* Fontconfig() {
   // The library by the major version of its interface, as the system's loader would find it.
-  return LoadedLibrary<FontconfigFunctions>(
-      "libfontconfig.so.1", [](system::LoadableModule& library, FontconfigFunctions& functions) {
-        return true LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_RESOLVE_FUNCTION);
-      });
+  return system::LoadLibraryFunctions<FontconfigFunctions>("libfontconfig.so.1").get();
 }
 
 }  // namespace lentar::backends::pdf

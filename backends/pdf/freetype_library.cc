@@ -3,10 +3,7 @@
 namespace lentar::backends::pdf {
 
 const FreetypeFunctions* Freetype() {
-  return LoadedLibrary<FreetypeFunctions>(
-      "libfreetype.so.6", [](system::LoadableModule& library, FreetypeFunctions& functions) {
-        return true LENTAR_FREETYPE_FUNCTIONS(LENTAR_RESOLVE_FUNCTION);
-      });
+  return system::LoadLibraryFunctions<FreetypeFunctions>("libfreetype.so.6").get();
 }
 
 }  // namespace lentar::backends::pdf

@@ -13,12 +13,12 @@
 #include <utility>
 
 #include "backends/common/canvas_state.h"
-#include "backends/common/document_state.h"
 #include "backends/common/page_shapes.h"
 #include "backends/win32/face_choice.h"
 #include "backends/win32/gdi_hatch.h"
 #include "backends/win32/gdi_page_text.h"
 #include "backends/win32/gdi_spooler.h"
+#include "platform/document_state.h"
 #include "system/win32/text_win32.h"
 #include "system/win32/wine_win32.h"
 
@@ -436,7 +436,7 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   mutable bool hatch_patterns_ = false;
   FaceChoice faces_;
   mutable HDC context_ = nullptr;
-  common::DocumentState state_;
+  platform::DocumentState state_;
   CanvasObject font_;
   CanvasObject pen_;
   CanvasObject brush_;
