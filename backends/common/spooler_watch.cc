@@ -85,11 +85,11 @@ platform::JobOutcome FollowSpooledJobs(Spooler& spooler, const std::string& prin
       pause = std::min(pause * 2, std::chrono::milliseconds(kLongestPause));
       status = spooler.Status(job_id);
     }
-    outcome.server_state = StateText(status);
+    outcome.job_state = StateText(status);
     if (status.state == State::kDeleted) {
       throw platform::PrinterError({platform::PrinterFault::kJobFailed, printer,
                                     printer + ": job " + std::to_string(job_id) + " " +
-                                        outcome.server_state +
+                                        outcome.job_state +
                                         " by the spooler before it was printed"});
     }
     if (Stopped(status.state)) {
