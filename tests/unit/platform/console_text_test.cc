@@ -1,10 +1,10 @@
-#include "backends/console/console_text.h"
+#include "platform/console_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace lentar::backends::console {
+namespace lentar::platform {
 namespace {
 
 TEST(ConsoleText, ShowsEveryControlCharacterEscapedAndKeepsTheRest) {
@@ -58,4 +58,4 @@ TEST(ConsoleText, ALineKeepsItsEndAndShowsTheRestEscaped) {
 }
 
 }  // namespace
-}  // namespace lentar::backends::console
+}  // namespace lentar::platform

@@ -1,10 +1,10 @@
-#include "backends/console/console_text.h"
+#include "platform/console_text.h"
 
 #include <cstdint>
 
 #include "platform/utf8_character.h"
 
-namespace lentar::backends::console {
+namespace lentar::platform {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -22,7 +22,7 @@ std::string ConsoleText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
     const auto byte = static_cast<std::uint8_t>(text[at]);
-    const std::size_t length = platform::Utf8CharacterLength(text.substr(at));
+    const std::size_t length = Utf8CharacterLength(text.substr(at));
     if (byte < 0x20 || byte == 0x7F || (length == 0 && byte >= 0x80 && byte <= 0x9F)) {
       AppendEscaped(out, "\\x", byte);
       ++at;
@@ -44,4 +44,4 @@ std::string ConsoleLine(std::string_view line) {
   return ConsoleText(line) + "\n";
 }
 
-}  // namespace lentar::backends::console
+}  // namespace lentar::platform

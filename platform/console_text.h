@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace lentar::backends::console {
+namespace lentar::platform {
 
 // `text` with every control character shown escaped: a byte below 32 and 127 as \xHH (an
 // escape sequence or a newline in a spool file's name would reach the terminal), the
@@ -18,4 +18,4 @@ std::string ConsoleText(std::string_view text);
 // console shows it: ConsoleText of the rest, and a line feed.
 std::string ConsoleLine(std::string_view line);
 
-}  // namespace lentar::backends::console
+}  // namespace lentar::platform
