@@ -357,6 +357,19 @@ esac
 [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
 expect_journal_lines 1
 
+# The printer of lentar.exe's own configuration file is the job's, as a CUPS queue.
+check="the printer of lentar.exe's configuration file"
+appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
+mkdir -p "$appdata/lentar"
+printf 'printer = gdi:failq\n' >"$appdata/lentar/lentar.conf"
+hand_off $'text\r\n'
+rm -r "$appdata/lentar"
+[ "$status" -eq 1 ] || fail "exit code $status"
+case "$message" in
+*'CUPS destination "failq"'*) ;;
+*) fail "message: $message" ;;
+esac
+
 # The agent is killed while CUPS tries to reach the printer of connq (four seconds).
 check="a native agent killed during the job"
 cat >"$work/killed-agent" <<AGENT
