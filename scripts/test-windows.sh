@@ -293,10 +293,14 @@ run $'text\r\n' CUPS_SERVER="$work/nowhere.sock" "${czech[@]}"
 expect_application_error $'Žádná tiskárna není nastavena jako výchozí.\n\nthere is no default printer'
 
 echo "Handing the job to the native agent under Wine"
-# The desktop's native agent is the test build, as LENTAR_NATIVE_AGENT names it instead of
-# the package's /usr/bin/lentar; the desktop's user configuration archives every job. The
-# host's directory is C:\vermio, where lentar.exe is unpacked beside the spool files.
-native_agent=(LENTAR_NATIVE_AGENT="$test_build/lentar" XDG_CONFIG_HOME="$work/config")
+# The desktop's native agent is the test build installed as the package installs it (bin/lentar
+# a link to lib/lentar/lentar), into a root of this test's own, and LENTAR_NATIVE_AGENT
+# names it instead of the package's /usr/bin/lentar; the desktop's user configuration
+# archives every job. The host's directory is C:\vermio, where lentar.exe is unpacked beside
+# the spool files.
+DESTDIR="$work/package" cmake --install "$test_build" >/dev/null
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$test_build/CMakeCache.txt")
+native_agent=(LENTAR_NATIVE_AGENT="$work/package$prefix/bin/lentar" XDG_CONFIG_HOME="$work/config")
 mkdir -p "$work/config/lentar"
 printf 'archive = %s\n' "$work/archive" >"$work/config/lentar/lentar.conf"
 vermio="$WINEPREFIX/drive_c/vermio"
