@@ -132,7 +132,8 @@ bool StartAgent(const std::string& agent, const std::string& spool, std::wstring
 
 std::optional<int> HandOffToNativeAgent(const std::vector<std::string>& command_line,
                                         const printers::EnvironmentLookup& lookup,
-                                        platform::Notifier& notifier) {
+                                        platform::Notifier& notifier,
+                                        const platform::Catalogue& catalogue) {
   // A command line that is no job's is lentar.exe's to answer, as on Windows.
   if (command_line.size() != 3 || command_line[1] != "$" || !system::RunningUnderWine())
     return std::nullopt;
@@ -171,7 +172,12 @@ std::optional<int> HandOffToNativeAgent(const std::vector<std::string>& command_
   std::string reason = "the native agent " + agent + " ended without confirming the job's end";
   if (IsFile(spool))
     reason += "; the spool file " + command_line[2] + " is kept";
-  notifier.ShowError("Application Error", "", reason);
+  notifier.ShowError("Application Error",
+                     catalogue.Translate("The Linux program lentar, to which the report was "
+                                         "handed, ended before it told how printing went. The "
+                                         "report may not have been printed: print it again; if "
+                                         "this happens again, tell your administrator."),
+                     reason);
   return 1;
 }
 

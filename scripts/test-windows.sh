@@ -374,7 +374,8 @@ case "$message" in
 *) fail "message: $message" ;;
 esac
 
-# The agent is killed while CUPS tries to reach the printer of connq (four seconds).
+# The agent is killed while CUPS tries to reach the printer of connq (four seconds); lentar.exe
+# explains it in the desktop's language.
 check="a native agent killed during the job"
 cat >"$work/killed-agent" <<AGENT
 #!/bin/sh
@@ -390,11 +391,12 @@ rm -f "$work/agent.pid"
   sleep 1
   kill -KILL "$(cat "$work/agent.pid")" ) &
 killer=$!
-hand_off $'text\r\n' LENTAR_NATIVE_AGENT="$work/killed-agent" LENTAR_PRINTER=gdi:connq
+hand_off $'text\r\n' LENTAR_NATIVE_AGENT="$work/killed-agent" LENTAR_PRINTER=gdi:connq \
+  "${czech[@]}"
 wait "$killer" || fail "the agent was not there to be killed"
 [ "$status" -eq 1 ] || fail "exit code $status"
 case "$message" in
-"Application Error: the native agent $work/killed-agent ended without confirming the job's end"*) ;;
+"Application Error: Linuxový program lentar, kterému byla sestava předána, skončil dřív"*"the native agent $work/killed-agent ended without confirming the job's end; the spool file C:\vermio\UCTY.SPL is kept") ;;
 *) fail "message: $message" ;;
 esac
 [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
