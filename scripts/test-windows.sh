@@ -305,15 +305,21 @@ mkdir -p "$work/config/lentar"
 printf 'archive = %s\n' "$work/archive" >"$work/config/lentar/lentar.conf"
 vermio="$WINEPREFIX/drive_c/vermio"
 
-# hand_off SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT as C:\vermio\UCTY.SPL with
-# lentar.exe in C:\vermio and the native agent installed; leaves the exit code in $status,
-# standard error in $message and the jobs in $jobs.
-hand_off() {
+# prepare_hand_off SPOOL_TEXT: lentar.exe in a fresh C:\vermio, with $settings_beside (if
+# set) as its settings file, SPOOL_TEXT as C:\vermio\UCTY.SPL, an empty archive and queue.
+prepare_hand_off() {
   rm -rf "$vermio" "$work/archive" "${captured:?}"/*
   mkdir -p "$vermio" "$work/archive"
   cp "$windows_build/lentar.exe" "$vermio/"
   [ -z "${settings_beside:-}" ] || printf '%s' "$settings_beside" >"$vermio/LENTAR98.INI"
   printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$vermio/UCTY.SPL"
+}
+
+# hand_off SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT as C:\vermio\UCTY.SPL with
+# lentar.exe in C:\vermio and the native agent installed; leaves the exit code in $status,
+# standard error in $message and the jobs in $jobs.
+hand_off() {
+  prepare_hand_off "$1"
   shift
   status=0
   message=$(env "${native_agent[@]}" "$@" wine "$vermio/lentar.exe" '$' 'C:\vermio\UCTY.SPL' \
@@ -578,6 +584,23 @@ width=$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null
 [ "${width:-0}" -ge $((6 * ${#long_name})) ] || fail "the box is ${width:-no} pixels wide"
 answer "^$long_name\$" Return
 wait $box || fail "exit code $?"
+
+# Handed to the native agent, the job's windows are the desktop's, on lentar.exe's display:
+# GTK's print setup dialog that the settings beside lentar.exe ask for, then the box of the
+# cancelled job.
+check="the native agent's print setup dialog and box on lentar.exe's display"
+settings_beside=97,0,0,0,1 prepare_hand_off $'text\r\n'
+DISPLAY=$display env "${native_agent[@]}" timeout 60 wine "$vermio/lentar.exe" '$' \
+  'C:\vermio\UCTY.SPL' >/dev/null 2>&1 &
+handed=$!
+answer "^Print setup$" Escape
+answer "^Lentar04$" Return
+status=0
+wait $handed || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+collect
+expect_jobs 0
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures GDI check(s) failed" >&2
