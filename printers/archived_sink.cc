@@ -10,6 +10,9 @@
 #include "archive/archive_error.h"
 #include "archive/archive_names.h"
 #include "archive/job_origin.h"
+#include "archive/journal.h"
+#include "archive/sha256.h"
+#include "backends/files/file_sink.h"
 #include "platform/printer.h"
 
 namespace lentar::printers {

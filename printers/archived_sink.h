@@ -11,11 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "archive/journal.h"
-#include "archive/sha256.h"
-#include "backends/files/file_sink.h"
 #include "platform/document_sink.h"
 #include "platform/printer.h"
+
+// What the sink keeps its copy and its line with, which its users do not see.
+namespace lentar::archive {
+class JournalWriter;
+class Sha256;
+struct JournalEntry;
+}  // namespace lentar::archive
+namespace lentar::backends::files {
+class FileSink;
+}  // namespace lentar::backends::files
 
 namespace lentar::printers {
 

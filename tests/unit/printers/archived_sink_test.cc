@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/archive_names.h"
+#include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
 #include "tests/support/agent_run.h"
 

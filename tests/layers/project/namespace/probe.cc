@@ -1,2 +1,5 @@
+#include "core/answer.h"
+
 namespace lentar::core {
+int Answer();
 }  // namespace lentar::core
