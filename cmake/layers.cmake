@@ -46,6 +46,7 @@
 #     belongs to no layer. With DOCUMENT, the target check_layers (in every build) checks the
 #     namespaces and the document's table, and architecture_table writes the table.
 
+include(${CMAKE_CURRENT_LIST_DIR}/layer_owner.cmake)
 set(LENTAR_LAYER_RULES ${PROJECT_BINARY_DIR}/layer-rules)
 set(lentar_layers_scripts ${CMAKE_CURRENT_LIST_DIR})
 if(WIN32)
@@ -106,26 +107,23 @@ function(lentar_library name)
   target_compile_definitions(${target} INTERFACE ${arg_DEFINES})
 endfunction()
 
-# The layers whose headers the layer `name` may include, into `out`: itself, the layers it
-# names in `fields` (PUBLIC_USES, and USES for its sources), and those that their headers
-# show, through every layer's headers.
-function(lentar_closure name fields out)
-  set(closure ${name})
-  set(pending "")
-  foreach(field IN LISTS fields)
-    get_property(named GLOBAL PROPERTY LENTAR_LAYER_${name}_${field})
-    list(APPEND pending ${named})
-  endforeach()
+# Into `out`: the items given, and those that the global property
+# LENTAR_<kind>_<item>_<field> of each item reached names, through all of them: the layers that
+# the layers' headers show (LAYER, PUBLIC_USES), the libraries whose headers the libraries'
+# headers open (LIBRARY, REQUIRES).
+function(lentar_reach out kind field)
+  set(reached "")
+  set(pending ${ARGN})
   while(pending)
-    list(POP_FRONT pending layer)
-    if(layer IN_LIST closure)
+    list(POP_FRONT pending item)
+    if(item IN_LIST reached)
       continue()
     endif()
-    list(APPEND closure ${layer})
-    get_property(shown GLOBAL PROPERTY LENTAR_LAYER_${layer}_PUBLIC_USES)
-    list(APPEND pending ${shown})
+    list(APPEND reached ${item})
+    get_property(next GLOBAL PROPERTY LENTAR_${kind}_${item}_${field})
+    list(APPEND pending ${next})
   endwhile()
-  set(${out} ${closure} PARENT_SCOPE)
+  set(${out} ${reached} PARENT_SCOPE)
 endfunction()
 
 # What a target of the layers USES and the outside LIBRARIES links, into `out`: the targets
@@ -159,14 +157,15 @@ endfunction()
 
 # Has every compile of `target` checked by cmake/check_opened.cmake as one of the layer
 # `layer`'s `kind` (source or header): the headers that the compile opened against what the
-# layer may see. `sources` are those of the target in the current folder: their objects are
-# made again when the layer's rules change.
+# layer may see. The other arguments are the target's sources in the current folder: their
+# objects are made, and checked, again when the layer's rules or the check change.
 function(lentar_check_compiles target layer kind)
   set(rules ${LENTAR_LAYER_RULES}/${layer}.cmake)
   set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
                ${CMAKE_COMMAND} -DRULES=${rules} -DKIND=${kind}
                -P ${lentar_layers_scripts}/check_opened.cmake -- ${CMAKE_CXX_COMPILER_LAUNCHER})
-  set_property(SOURCE ${ARGN} APPEND PROPERTY OBJECT_DEPENDS ${rules})
+  set_property(SOURCE ${ARGN} APPEND PROPERTY OBJECT_DEPENDS ${rules}
+               ${lentar_layers_scripts}/check_opened.cmake ${lentar_layers_scripts}/layer_owner.cmake)
 endfunction()
 
 function(lentar_layer name)
@@ -203,9 +202,11 @@ function(lentar_layer name)
   foreach(field FOLDER NAMESPACE DESCRIPTION PUBLIC_USES USES LIBRARIES SYSTEMS)
     set_property(GLOBAL PROPERTY LENTAR_LAYER_${name}_${field} "${arg_${field}}")
   endforeach()
-  lentar_closure(${name} "PUBLIC_USES;USES" closure)
+  # What its sources may see: itself, the layers it uses and what their headers show; what
+  # its headers may: itself and what they show.
+  lentar_reach(closure LAYER PUBLIC_USES ${name} ${arg_PUBLIC_USES} ${arg_USES})
   set_property(GLOBAL PROPERTY LENTAR_LAYER_${name}_CLOSURE "${closure}")
-  lentar_closure(${name} "PUBLIC_USES" shown)
+  lentar_reach(shown LAYER PUBLIC_USES ${name} ${arg_PUBLIC_USES})
   set_property(GLOBAL PROPERTY LENTAR_LAYER_${name}_SHOWN "${shown}")
   lentar_record_listed(${arg_SOURCES} ${arg_POSIX_SOURCES} ${arg_WIN32_SOURCES} ${arg_MODULE})
   if(NOT lentar_system IN_LIST arg_SYSTEMS)
@@ -262,24 +263,15 @@ function(lentar_layer_executable target)
   lentar_check_compiles(${target} ${arg_LAYER} source ${sources})
 endfunction()
 
-# The libraries that a header of one of `layers` may open, into `out`: those the layers link,
-# and those whose headers their headers open.
+# The libraries that a compile seeing the headers of `layers` may open, into `out`: those the
+# layers link, and those whose headers their headers open.
 function(lentar_reached_libraries layers out)
-  set(pending "")
+  set(linked "")
   foreach(layer IN LISTS layers)
-    get_property(linked GLOBAL PROPERTY LENTAR_LAYER_${layer}_LIBRARIES)
-    list(APPEND pending ${linked})
+    get_property(libraries GLOBAL PROPERTY LENTAR_LAYER_${layer}_LIBRARIES)
+    list(APPEND linked ${libraries})
   endforeach()
-  set(reached "")
-  while(pending)
-    list(POP_FRONT pending library)
-    if(library IN_LIST reached)
-      continue()
-    endif()
-    list(APPEND reached ${library})
-    get_property(required GLOBAL PROPERTY LENTAR_LIBRARY_${library}_REQUIRES)
-    list(APPEND pending ${required})
-  endwhile()
+  lentar_reach(reached LIBRARY REQUIRES ${linked})
   set(${out} ${reached} PARENT_SCOPE)
 endfunction()
 
@@ -319,21 +311,6 @@ function(lentar_standard_library_headers out)
     list(APPEND normal ${header})
   endforeach()
   set(${out} ${normal} PARENT_SCOPE)
-endfunction()
-
-# The layer whose folder holds `path` (relative to the source root), the innermost one, into
-# `out`; empty for none. The folders are those of lentar_layers_finish, innermost first.
-function(lentar_owner_of path out)
-  set(owner "")
-  foreach(folder layer IN ZIP_LISTS folders_of_layers layers_of_folders)
-    string(LENGTH "${folder}/" length)
-    string(SUBSTRING "${path}" 0 ${length} start)
-    if(start STREQUAL "${folder}/")
-      set(owner ${layer})
-      break()
-    endif()
-  endforeach()
-  set(${out} "${owner}" PARENT_SCOPE)
 endfunction()
 
 # Whether the header `path` (relative to its layer's folder) is one of this system: not in a
