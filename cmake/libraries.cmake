@@ -10,9 +10,11 @@ lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "/dlfcn\\.h$")
 # gettext and the locales of its lookups, which the C library has.
 lentar_library(intl SYSTEMS posix HEADERS "/(libintl|locale)\\.h$")
 lentar_library(threads SYSTEMS posix FIND Threads)
-lentar_library(windows SYSTEMS win32 HEADERS "/(windows|commdlg|winspool|io|fcntl)\\.h$"
+lentar_library(windows SYSTEMS win32 HEADERS "/(windows|objbase|commdlg|winspool|io|fcntl)\\.h$"
   DEFINES UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 lentar_library(gdi SYSTEMS win32 LINK comdlg32 gdi32 winspool)
+# The notification area of the taskbar.
+lentar_library(shell SYSTEMS win32 LINK shell32 HEADERS "/shellapi\\.h$")
 # The agent opens fontconfig itself when a face is not in its font cache; cairo links it.
 lentar_library(fontconfig SYSTEMS posix PKG fontconfig LOADED HEADERS "/fontconfig/"
   REQUIRES posix)
