@@ -48,10 +48,15 @@ if(KIND STREQUAL "header")
   file(TOUCH ${object})
 endif()
 
+# The dependency file: the object, ":", and every file opened, the source first; lines are
+# continued with a backslash, and a space in a name is escaped with one.
 file(READ ${dependencies} text)
+string(ASCII 31 space)
 string(REGEX REPLACE "^[^:]*:" "" text "${text}")
 string(REGEX REPLACE "\\\\\r?\n" " " text "${text}")
+string(REPLACE "\\ " "${space}" text "${text}")
 string(REGEX MATCHALL "[^ \t\r\n]+" opened "${text}")
+list(TRANSFORM opened REPLACE "${space}" " ")
 list(POP_FRONT opened compiled)
 
 # What the compile stands for: the header of a header's check, or the source.
