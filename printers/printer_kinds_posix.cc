@@ -15,6 +15,7 @@
 #include "printers/printer_kinds.h"
 #include "printers/printer_options.h"
 #include "printers/printer_sheet.h"
+#include "printers/report_name.h"
 #include "printers/selected_pages_printer.h"
 
 namespace lentar::printers {

@@ -1,4 +1,4 @@
-#include "backends/pdf/fontconfig_library.h"
+#include "backends/pdf/posix/fontconfig_library.h"
 
 namespace lentar::backends::pdf {
 
