@@ -5,7 +5,7 @@
 # standard library opens itself (such as <unistd.h> and <pthread.h> with GCC's) are every
 # layer's.
 lentar_library(posix SYSTEMS posix
-  HEADERS "/(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|/sys/")
+  HEADERS "/(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|/sys/|/netinet/")
 lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "/dlfcn\\.h$")
 # gettext and the locales of its lookups, which the C library has.
 lentar_library(intl SYSTEMS posix HEADERS "/(libintl|locale)\\.h$")
@@ -15,6 +15,9 @@ lentar_library(windows SYSTEMS win32 HEADERS "/(windows|objbase|commdlg|winspool
 lentar_library(gdi SYSTEMS win32 LINK comdlg32 gdi32 winspool)
 # The notification area of the taskbar.
 lentar_library(shell SYSTEMS win32 LINK shell32 HEADERS "/shellapi\\.h$")
+# lentar.exe's loopback listener for the native agent under Wine, and its random token.
+lentar_library(winsock SYSTEMS win32 LINK ws2_32 HEADERS "/(winsock2|ws2tcpip)\\.h$")
+lentar_library(bcrypt SYSTEMS win32 LINK bcrypt HEADERS "/bcrypt\\.h$")
 # The agent opens fontconfig itself when a face is not in its font cache; cairo links it.
 lentar_library(fontconfig SYSTEMS posix PKG fontconfig LOADED HEADERS "/fontconfig/"
   REQUIRES posix)
