@@ -30,7 +30,9 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings
   const PrinterRequest request{settings, spool_path, chosen};
   const auto named = FindNamedPrinter(settings, chosen);
   std::unique_ptr<platform::Printer> printer =
-      named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
+      named
+          ? WithPagesOfKind(named->kind->pages, request, named->kind->make(named->target, request))
+          : MakeDefaultPrinter(request);
   if (chosen != nullptr)
     printer->SetOrientation(chosen->orientation);
   return printer;
@@ -46,7 +48,7 @@ platform::PrinterSheet ChosenPrinterSheet(const PrinterSettings& settings,
   if (named->kind->sheet == nullptr)
     throw platform::PrinterError("the printer \"" + std::string(named->kind->name) +
                                  ":\" has no preview");
-  return named->kind->sheet(named->target, request);
+  return WithPagesOfKind(named->kind->pages, request, named->kind->sheet(named->target, request));
 }
 
 }  // namespace lentar::printers

@@ -1,6 +1,5 @@
-#include "ctl/reprint_command.h"
+#include "archive/reprint.h"
 
-#include <charconv>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -10,20 +9,9 @@
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
-#include "ctl/archive_commands.h"
-#include "ctl/usage_error.h"
-#include "printers/document_destination.h"
 
-namespace lentar::ctl {
+namespace lentar::archive {
 namespace {
-
-std::size_t LineNumber(const std::string& text) {
-  std::size_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number == 0)
-    throw UsageError("not a line of the journal (a number from 1): " + text);
-  return number;
-}
 
 // Sends the file at `path` as one document into `sink`.
 void SendFile(platform::DocumentSink& sink, const std::string& path) {
@@ -41,32 +29,27 @@ void SendFile(platform::DocumentSink& sink, const std::string& path) {
 
 }  // namespace
 
-int Reprint(const CtlEnvironment& environment, const std::string& entry_text,
-            const std::optional<std::string>& printer) {
-  const std::size_t number = LineNumber(entry_text);
-  const printers::PrinterSettings settings = printers::LoadPrinterSettings(environment.lookup);
-  const std::string directory = ArchiveDirectory(settings);
+bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory, std::size_t number,
+             const ReprintDestinationMaker& make_destination) {
   const auto entries = archive::ReadEntries(directory);
   if (number > entries.size() || !entries[number - 1]) {
-    environment.err << "lentarctl: the journal of " << directory << " has no job on line " << number
-                    << "\n";
-    return kFailed;
+    err << "lentarctl: the journal of " << directory << " has no job on line " << number << "\n";
+    return false;
   }
   const archive::JournalEntry& original = *entries[number - 1];
   if (original.files.empty()) {
-    environment.err << "lentarctl: line " << number << " has no copy in the archive (the job "
-                    << archive::OutcomeName(original.outcome) << ")\n";
-    return kFailed;
+    err << "lentarctl: line " << number << " has no copy in the archive (the job "
+        << archive::OutcomeName(original.outcome) << ")\n";
+    return false;
   }
   for (const archive::ArchivedFile& file : original.files) {
     if (archive::FileSha256(directory + "/" + file.path) != file.sha256) {
-      environment.err << "lentarctl: " << file.path << " is not the copy that line " << number
-                      << " names (lentarctl archive verify)\n";
-      return kFailed;
+      err << "lentarctl: " << file.path << " is not the copy that line " << number
+          << " names (lentarctl archive verify)\n";
+      return false;
     }
   }
-  printers::DocumentDestination destination = printers::PdfDestination(
-      settings, config::Setting{printer.value_or(original.destination), ""}, original.report);
+  ReprintDestination destination = make_destination(original);
   archive::JournalEntry line;
   line.time = archive::JournalTime(std::time(nullptr));
   line.user = archive::UserName();
@@ -90,7 +73,7 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry_text,
   const platform::JobOutcome outcome = destination.sink->Outcome();
   line.output = outcome.files;
   line.cups_job = outcome.job_id;
-  line.cups_state = outcome.server_state;
+  line.cups_state = outcome.job_state;
   line.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
   line.message = failure.value_or("");
   try {
@@ -102,17 +85,16 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry_text,
     throw;
   }
   if (failure) {
-    environment.err << "lentarctl: " << *failure << "\n";
-    return kFailed;
+    err << "lentarctl: " << *failure << "\n";
+    return false;
   }
-  environment.out << "Line " << number << " (" << original.report << ") printed again on "
-                  << destination.name;
+  out << "Line " << number << " (" << original.report << ") printed again on " << destination.name;
   if (outcome.job_id != 0)
-    environment.out << ", CUPS job " << outcome.job_id;
+    out << ", CUPS job " << outcome.job_id;
   if (outcome.state == platform::JobOutcome::State::kWaitingInStoppedQueue)
-    environment.out << ", " << archive::OutcomeName(outcome.state);
-  environment.out << "\n";
-  return kDone;
+    out << ", " << archive::OutcomeName(outcome.state);
+  out << "\n";
+  return true;
 }
 
-}  // namespace lentar::ctl
+}  // namespace lentar::archive

@@ -1,4 +1,4 @@
-#include "printers/archived_sink.h"
+#include "archive/archived_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "archive/journal_verification.h"
 #include "tests/support/agent_run.h"
 
-namespace lentar::printers {
+namespace lentar::archive {
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,7 +176,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
     platform::JobOutcome outcome;
     outcome.state = c.outcome;
     outcome.job_id = 7;
-    outcome.server_state = "completed";
+    outcome.job_state = "completed";
     auto destination = std::make_unique<Destination>(month_, outcome, c.fails);
     Destination& sent = *destination;
     ArchivedSink sink(std::move(destination), archive_, job_);
@@ -256,4 +256,4 @@ TEST_F(ArchivedSinkTest, AJobWhoseLineCannotBeWrittenFailsAndIsWithdrawn) {
 }
 
 }  // namespace
-}  // namespace lentar::printers
+}  // namespace lentar::archive

@@ -1,4 +1,4 @@
-#include "printers/archived_sink.h"
+#include "archive/archived_sink.h"
 
 #include <sys/stat.h>
 
@@ -10,9 +10,10 @@
 #include "archive/archive_error.h"
 #include "archive/archive_names.h"
 #include "archive/job_origin.h"
+#include "backends/files/file_sink.h"
 #include "platform/printer.h"
 
-namespace lentar::printers {
+namespace lentar::archive {
 namespace {
 
 constexpr char kArchiveFailure[] = "cannot keep the copy in the archive: ";
@@ -33,6 +34,11 @@ bool Exists(const std::string& path) {
 }
 
 }  // namespace
+
+struct ArchivedSink::Files {
+  Files(const std::string& directory, const std::string& report) : sink(directory, report) {}
+  backends::files::FileSink sink;
+};
 
 ArchivedSink::ArchivedSink(std::unique_ptr<platform::DocumentSink> destination, std::string archive,
                            ArchivedJob job)
@@ -78,7 +84,7 @@ void ArchivedSink::Prepare() {
   MakeDirectory(archive_ + "/" + month, archive_);
   month_ = month;
   journal_ = std::make_unique<archive::JournalWriter>(archive_);
-  files_ = std::make_unique<backends::files::FileSink>(archive_ + "/" + month, job_.report);
+  files_ = std::make_unique<Files>(archive_ + "/" + month, job_.report);
 }
 
 void ArchivedSink::BeginDocument() {
@@ -87,7 +93,7 @@ void ArchivedSink::BeginDocument() {
   if (archiving_) {
     InArchive([this] {
       Prepare();
-      files_->BeginDocument();
+      files_->sink.BeginDocument();
       hash_ = std::make_unique<archive::Sha256>();
     });
   }
@@ -98,7 +104,7 @@ void ArchivedSink::BeginDocument() {
 void ArchivedSink::Write(const unsigned char* data, std::size_t size) {
   if (archiving_) {
     InArchive([&] {
-      files_->Write(data, size);
+      files_->sink.Write(data, size);
       hash_->Update(data, size);
     });
   }
@@ -115,7 +121,7 @@ void ArchivedSink::EndPage() {
 void ArchivedSink::EndDocument() {
   if (archiving_) {
     InArchive([this] {
-      files_->KeepDocument();
+      files_->sink.KeepDocument();
       hashes_.push_back(hash_->HexDigest());
     });
   }
@@ -129,7 +135,7 @@ void ArchivedSink::AbortDocument() noexcept {
     return;
   open_ = false;
   if (archiving_)
-    files_->AbortDocument();
+    files_->sink.AbortDocument();
   if (destination_)
     destination_->AbortDocument();
   if (!failure_)
@@ -169,7 +175,7 @@ archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) c
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
   entry.cups_job = outcome.job_id;
-  entry.cups_state = outcome.server_state;
+  entry.cups_state = outcome.job_state;
   entry.outcome = outcome.state;
   return entry;
 }
@@ -189,7 +195,8 @@ void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
       continue;
     for (std::size_t document = 1; document <= hashes_.size(); ++document) {
       const std::string name = archive::ArchiveFileName(stem, job, static_cast<int>(document));
-      if (const int error = files_->NameKept(document - 1, directory + "/" + name); error != 0) {
+      if (const int error = files_->sink.NameKept(document - 1, directory + "/" + name);
+          error != 0) {
         for (const archive::ArchivedFile& named : entry.files)
           std::remove((archive_ + "/" + named.path).c_str());
         entry.files.clear();
@@ -223,7 +230,7 @@ void ArchivedSink::EndJob() {
   archive::JournalEntry entry = Entry(Outcome());
   if (failure_) {
     if (files_)
-      files_->DiscardKept();
+      files_->sink.DiscardKept();
     entry.outcome = platform::JobOutcome::State::kFailed;
     // The journal is the administrator's record: it keeps the technical reason.
     entry.message = failure_->reason;
@@ -238,11 +245,11 @@ void ArchivedSink::EndJob() {
   try {
     journal_->Append(entry, [this](archive::JournalEntry& line) { NameFiles(line); });
   } catch (const std::runtime_error& error) {
-    files_->DiscardKept();
+    files_->sink.DiscardKept();
     if (destination_)
       destination_->WithdrawJob();
     throw platform::PrinterError(ArchiveFailure(error));
   }
 }
 
-}  // namespace lentar::printers
+}  // namespace lentar::archive

@@ -1,14 +1,14 @@
-#include "ctl/archive_commands.h"
+#include "archive/journal_commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <limits>
-#include <stdexcept>
+#include <ostream>
 
 #include "archive/journal_verification.h"
-#include "ctl/usage_error.h"
 
-namespace lentar::ctl {
+namespace lentar::archive {
 namespace {
 
 // The number of `digits` digits at `at` in `text`; nullopt for anything else.
@@ -49,23 +49,6 @@ std::optional<std::time_t> MomentOf(std::string_view time) {
   return ::timegm(&utc) - (time[19] == '+' ? offset : -offset);
 }
 
-// The beginning of the local day `date`, YYYY-MM-DD. Throws UsageError for another text.
-std::time_t DayOf(const std::string& date) {
-  const auto year = Digits(date, 0, 4);
-  const auto month = Digits(date, 5, 2);
-  const auto day = Digits(date, 8, 2);
-  if (date.size() != 10 || !year || !month || !day || date[4] != '-' || date[7] != '-' ||
-      *month < 1 || *month > 12 || *day < 1 || *day > 31) {
-    throw UsageError("not a date (YYYY-MM-DD): " + date);
-  }
-  std::tm local{};
-  local.tm_year = *year - 1900;
-  local.tm_mon = *month - 1;
-  local.tm_mday = *day;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -78,24 +61,32 @@ std::string Counted(int count, const char* one, const char* more) {
 
 }  // namespace
 
-std::string ArchiveDirectory(const printers::PrinterSettings& settings) {
-  const auto archive = settings.configuration.Find(config::kArchive);
-  if (!archive)
-    throw std::runtime_error("the configuration names no archive (archive = DIRECTORY)");
-  return settings.PathOf(*archive);
+std::optional<std::time_t> LocalDayStart(const std::string& date) {
+  const auto year = Digits(date, 0, 4);
+  const auto month = Digits(date, 5, 2);
+  const auto day = Digits(date, 8, 2);
+  if (date.size() != 10 || !year || !month || !day || date[4] != '-' || date[7] != '-' ||
+      *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+    return std::nullopt;
+  }
+  std::tm local{};
+  local.tm_year = *year - 1900;
+  local.tm_mon = *month - 1;
+  local.tm_mday = *day;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
 }
 
-int ListArchive(const CtlEnvironment& environment, const std::optional<std::string>& since,
-                const std::optional<std::string>& name) {
+void ListJournal(std::ostream& out, const std::string& directory,
+                 const std::optional<std::time_t>& since, const std::optional<std::string>& name) {
   // The beginning of the day `since`, or of the earliest time.
-  const std::time_t from = since ? DayOf(*since) : std::numeric_limits<std::time_t>::min();
-  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+  const std::time_t from = since.value_or(std::numeric_limits<std::time_t>::min());
   const auto entries = archive::ReadEntries(directory);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string number = std::to_string(i + 1);
     if (!entries[i]) {
       if (!since && !name)
-        environment.out << number << "\t(not a line of the journal)\n";
+        out << number << "\t(not a line of the journal)\n";
       continue;
     }
     const archive::JournalEntry& entry = *entries[i];
@@ -115,33 +106,30 @@ int ListArchive(const CtlEnvironment& environment, const std::optional<std::stri
       outcome += ", again from line " + std::to_string(entry.reprint_of);
     if (!entry.message.empty())
       outcome += ": " + entry.message;
-    environment.out << number << "\t" << time << "\t" << entry.user << "@" << entry.workstation
-                    << "\t" << entry.report << "\t" << destination << "\t"
-                    << Counted(entry.pages, "page", "pages") << ", "
-                    << Counted(entry.documents, "document", "documents") << ", "
-                    << Counted(entry.copies, "copy", "copies") << "\t" << outcome << "\t"
-                    << (entry.files.empty() ? "" : entry.files.front().path) << "\n";
+    out << number << "\t" << time << "\t" << entry.user << "@" << entry.workstation << "\t"
+        << entry.report << "\t" << destination << "\t" << Counted(entry.pages, "page", "pages")
+        << ", " << Counted(entry.documents, "document", "documents") << ", "
+        << Counted(entry.copies, "copy", "copies") << "\t" << outcome << "\t"
+        << (entry.files.empty() ? "" : entry.files.front().path) << "\n";
   }
-  return kDone;
 }
 
-int VerifyArchive(const CtlEnvironment& environment) {
-  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+bool ReportVerification(std::ostream& out, const std::string& directory) {
   const archive::Verification verification = archive::VerifyArchive(directory);
   for (const std::string& problem : verification.problems)
-    environment.out << problem << "\n";
+    out << problem << "\n";
   for (const std::string& note : verification.notes)
-    environment.out << "note: " << note << "\n";
+    out << "note: " << note << "\n";
   const std::string counted = Counted(verification.lines, "line", "lines") + " and " +
                               Counted(verification.files, "file", "files");
   if (!verification.problems.empty()) {
-    environment.out << directory << ": "
-                    << Counted(static_cast<int>(verification.problems.size()), "fault", "faults")
-                    << " in the journal's " << counted << "\n";
-    return kFailed;
+    out << directory << ": "
+        << Counted(static_cast<int>(verification.problems.size()), "fault", "faults")
+        << " in the journal's " << counted << "\n";
+    return false;
   }
-  environment.out << directory << ": the journal's " << counted << " are as they were written\n";
-  return kDone;
+  out << directory << ": the journal's " << counted << " are as they were written\n";
+  return true;
 }
 
-}  // namespace lentar::ctl
+}  // namespace lentar::archive

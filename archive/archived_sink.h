@@ -13,11 +13,10 @@
 
 #include "archive/journal.h"
 #include "archive/sha256.h"
-#include "backends/files/file_sink.h"
 #include "platform/document_sink.h"
 #include "platform/printer.h"
 
-namespace lentar::printers {
+namespace lentar::archive {
 
 // What the journal says of a job that its documents and destination do not.
 struct ArchivedJob {
@@ -84,7 +83,8 @@ class ArchivedSink final : public platform::DocumentSink {
   std::string archive_;
   ArchivedJob job_;
   std::string month_;  // the month's directory, from the archive's
-  std::unique_ptr<backends::files::FileSink> files_;
+  struct Files;        // the copy being written, a files::FileSink in the month's directory
+  std::unique_ptr<Files> files_;
   std::unique_ptr<archive::JournalWriter> journal_;
   std::unique_ptr<archive::Sha256> hash_;  // of the document being archived
   std::vector<std::string> hashes_;        // of the documents kept
@@ -100,4 +100,4 @@ class ArchivedSink final : public platform::DocumentSink {
   bool delivered_since_copy_ = false;  // a document was delivered since the last EndCopy
 };
 
-}  // namespace lentar::printers
+}  // namespace lentar::archive
