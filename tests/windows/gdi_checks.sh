@@ -6,8 +6,8 @@
 #
 # Real printing into the queue of the tests' private CUPS scheduler, whose documents are
 # read back as text, counted in pages and compared with the native agent's; the faces taken
-# where the system has Courier New, and where it has only other faces; the printer setup
-# dialog and the message boxes on a virtual display. The fixtures (fixture.sh) keep the print
+# where the system has Courier New, and where it has only other faces; the Print dialog and
+# the message boxes on a virtual display. The fixtures (fixture.sh) keep the print
 # server and the Wine prefixes in STATE; LENTAR_TEST_BUILD names the native test build and
 # LENTAR_WINDOWS_BUILD the mingw-w64 build of lentar.exe.
 set -euo pipefail
@@ -201,17 +201,18 @@ answer() {
   DISPLAY=$display xdotool key --delay 200 "${@:2}" || fail "cannot type into \"$1\""
 }
 
-# run_with_dialog SPOOL_TEXT KEYS [KEYS]: like run, with settings that ask for the printer;
-# the printer setup dialog is answered with the first KEYS, a message box that follows with
-# the second.
+# run_with_dialog SPOOL_TEXT TITLE|KEYS...: like run, with settings that ask for the
+# printer; each window whose title is TITLE is answered with its KEYS, one after the other
+# (the Print dialog, its printer's Options, a message box that follows).
 run_with_dialog() {
   ask_printer=1 prepare "$1"
+  shift
   DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>"$work/err" &
-  local pid=$!
-  # shellcheck disable=SC2086 # one word per key
-  answer "^Print Setup$" $2
-  # shellcheck disable=SC2086
-  [ $# -lt 3 ] || answer "^Lentar04$" $3
+  local pid=$! window
+  for window in "$@"; do
+    # shellcheck disable=SC2086 # one word per key
+    answer "^${window%%|*}\$" ${window#*|}
+  done
   status=0
   wait $pid || status=$?
   message=$(cat "$work/err")
@@ -417,11 +418,13 @@ CourierNewWhereTheSystemHasIt() {
   rm "$windows_fonts"/CourierNewCopy-*
 }
 
-# Legal paper (the first size with an L), then Landscape (two fields on), then OK.
-PrinterPaperAndOrientationFromTheSetupDialog() {
+# The printer's Options (Properties, Alt+P): Legal paper (the second size of the queue's
+# driver), then Landscape (the next field on); then Print.
+PrinterPaperAndOrientationFromTheDialog() {
   on_display
-  check="the printer, paper and orientation chosen in the printer setup dialog"
-  run_with_dialog $'Vybraná tiskárna\r\n' "alt+z l Tab Tab Down Return"
+  check="the printer, paper and orientation chosen in the Print dialog"
+  run_with_dialog $'Vybraná tiskárna\r\n' "Print|alt+p" "Options|Home Down Tab Down Return" \
+    "Print|Return"
   expect_printed
   expect_jobs 1
   expect_page 0 1 "Vybraná tiskárna"
@@ -430,10 +433,10 @@ PrinterPaperAndOrientationFromTheSetupDialog() {
 }
 
 # The box is the system's: nothing goes to standard error.
-CancellingTheSetupDialog() {
+CancellingTheDialog() {
   on_display
-  check="cancelling the printer setup dialog shows a box captioned Lentar04"
-  run_with_dialog $'text\r\n' Escape Return
+  check="cancelling the Print dialog shows a box captioned Lentar04"
+  run_with_dialog $'text\r\n' "Print|Escape" "Lentar04|Return"
   [ "$status" -eq 0 ] || fail "exit code $status"
   [ -z "$message" ] || fail "message on standard error: $message"
   [ -e "$work/job/job.spl" ] || fail "spool file erased"

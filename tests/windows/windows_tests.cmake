@@ -78,7 +78,7 @@ set(checks_in_fonts-prefix
   NoFaceOfCourierNewsMetrics CousineWithoutCourierNewOrLiberationMono
   CourierNewWhereTheSystemHasIt)
 set(checks_in_display
-  PrinterPaperAndOrientationFromTheSetupDialog CancellingTheSetupDialog TheGenericReportIsABox
+  PrinterPaperAndOrientationFromTheDialog CancellingTheDialog TheGenericReportIsABox
   ABoxAtLeastAsWideAsItsCaption)
 foreach(what prefix fonts-prefix display)
   set(previous "")
