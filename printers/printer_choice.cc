@@ -30,9 +30,7 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings
   const PrinterRequest request{settings, spool_path, chosen};
   const auto named = FindNamedPrinter(settings, chosen);
   std::unique_ptr<platform::Printer> printer =
-      named
-          ? WithPagesOfKind(named->kind->pages, request, named->kind->make(named->target, request))
-          : MakeDefaultPrinter(request);
+      named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
   if (chosen != nullptr)
     printer->SetOrientation(chosen->orientation);
   return printer;

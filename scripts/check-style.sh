@@ -71,7 +71,7 @@ mapfile -t scripts < <(files '*.sh' .ci/run)
 # The sources for clang-tidy: every one of the build, or the changed ones (a changed header
 # is checked with the changed sources that include it), as regular expressions of their
 # paths.
-tidy_files=('^(?!.*/tests/layers/compile/)')
+tidy_files=('^(?!.*/(tests/layers/compile|layer-rules)/)')
 if "$changed"; then
   tidy_files=()
   mapfile -t changed_sources < <(files '*.cc' | grep -v '^tests/layers/compile/' || true)
@@ -84,7 +84,8 @@ fi
 if "$tidy"; then
   echo "clang-tidy"
   # Configured with the fuzz targets' compiler, not built: clang-tidy needs only the commands.
-  # The probes of the layers' include roots (tests/layers/compile/) are meant not to compile.
+  # The probes of the layers (tests/layers/compile/) are meant to be refused, and the checks of
+  # the layers' headers (BUILD/layer-rules/) are each header alone, which its includers check.
   build="$root/build-tidy"
   CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DLENTAR_SANITIZE=ON -DLENTAR_WERROR=ON >/dev/null

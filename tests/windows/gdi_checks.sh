@@ -371,6 +371,142 @@ NoPrinterAtAllOnACzechDesktop() {
   expect_application_error $'Žádná tiskárna není nastavena jako výchozí.\n\nthere is no default printer'
 }
 
+# The desktop's native agent is the test build, as LENTAR_NATIVE_AGENT names it instead of
+# the package's /usr/bin/lentar; the desktop's user configuration archives every job. The
+# host's directory is C:\vermio, where lentar.exe is unpacked beside the spool files.
+native_agent=(LENTAR_NATIVE_AGENT="$test_build/lentar" XDG_CONFIG_HOME="$work/config")
+
+# hand_off SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT as C:\vermio\UCTY.SPL with
+# lentar.exe in C:\vermio and the native agent installed; leaves the exit code in $status,
+# standard error in $message and the jobs in $jobs.
+hand_off() {
+  vermio="$WINEPREFIX/drive_c/vermio"
+  mkdir -p "$work/config/lentar"
+  printf 'archive = %s\n' "$work/archive" >"$work/config/lentar/lentar.conf"
+  rm -rf "$vermio" "$work/archive" "${captured:?}"/*
+  mkdir -p "$vermio" "$work/archive"
+  cp "$windows_build/lentar.exe" "$vermio/"
+  [ -z "${settings_beside:-}" ] || printf '%s' "$settings_beside" >"$vermio/LENTAR98.INI"
+  printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$vermio/UCTY.SPL"
+  shift
+  status=0
+  message=$(env "${native_agent[@]}" "$@" wine "$vermio/lentar.exe" '$' 'C:\vermio\UCTY.SPL' \
+    2>&1 >/dev/null) || status=$?
+  collect
+}
+
+# expect_journal_lines N: the archive's journal has N lines.
+expect_journal_lines() {
+  local lines=0
+  [ ! -e "$work/archive/journal.jsonl" ] || lines=$(wc -l <"$work/archive/journal.jsonl")
+  [ "$lines" -eq "$1" ] || fail "the archive's journal has $lines lines, expected $1"
+}
+
+HandedToTheNativeAgent() {
+  in_main_prefix
+  check="a report handed to the native agent: one CUPS job named after it, its copies as documents"
+  hand_off $'.ti 2\r\nÚčty za leden\r\n'
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ -z "$message" ] || fail "message: $message"
+  [ ! -e "$vermio/UCTY.SPL" ] || fail "spool file kept"
+  expect_jobs 1
+  local title="" documents
+  [ -z "${jobs[0]:-}" ] || title=$(cat "${jobs[0]%.out}.title" 2>/dev/null) || true
+  [ "$title" = UCTY ] || fail "the CUPS job is named \"$title\""
+  documents=$(grep -ao '%PDF-' "${jobs[0]:-/dev/null}" | wc -l) || true
+  [ "$documents" -eq 2 ] || fail "the CUPS job has $documents documents, expected 2"
+  expect_journal_lines 1
+}
+
+# The native agent has no display here: its printer setup dialog counts as cancelled.
+HandedOverWithTheSettingsBesideLentarExe() {
+  in_main_prefix
+  check="the settings file beside lentar.exe, asking for the printer"
+  settings_beside=97,0,0,0,1 hand_off $'text\r\n'
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ "$message" = "Lentar04: Tisk zrušen." ] || fail "message: $message"
+  [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+  expect_jobs 0
+}
+
+HandedOverToAFailingDefaultQueue() {
+  in_main_prefix
+  check="the default queue failing, on a Czech desktop"
+  lpadmin -d failq
+  hand_off $'text\r\n' "${czech[@]}"
+  lpadmin -d cap
+  [ "$status" -eq 1 ] || fail "exit code $status"
+  case "$message" in
+  *'Tiskárna „failq“ sestavu nevytiskla: úlohu kvůli chybě ukončila.'*) ;;
+  *) fail "message: $message" ;;
+  esac
+  [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+  expect_journal_lines 1
+}
+
+# The agent is killed while CUPS tries to reach the printer of connq (four seconds).
+HandedToANativeAgentKilledDuringTheJob() {
+  in_main_prefix
+  check="a native agent killed during the job"
+  cat >"$work/killed-agent" <<AGENT
+#!/bin/sh
+echo \$\$ >"$work/agent.pid"
+exec "$test_build/lentar" "\$@"
+AGENT
+  chmod +x "$work/killed-agent"
+  rm -f "$work/agent.pid"
+  (
+    for _ in $(seq 100); do
+      [ -s "$work/agent.pid" ] && break
+      sleep 0.05
+    done
+    sleep 1
+    kill -KILL "$(cat "$work/agent.pid")"
+  ) &
+  local killer=$!
+  hand_off $'text\r\n' LENTAR_NATIVE_AGENT="$work/killed-agent" LENTAR_PRINTER=gdi:connq
+  wait "$killer" || fail "the agent was not there to be killed"
+  [ "$status" -eq 1 ] || fail "exit code $status"
+  case "$message" in
+  "Application Error: the native agent $work/killed-agent ended without confirming the job's end"*) ;;
+  *) fail "message: $message" ;;
+  esac
+  [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+}
+
+# expect_gdi_without_the_agent AGENT: never worse than without it: where the native agent is
+# not there, cannot be started or ends before it takes the job, lentar.exe prints through
+# GDI and says nothing of it.
+expect_gdi_without_the_agent() {
+  check="GDI where the native agent is $1"
+  hand_off $'.ti2\r\ntext\r\n' LENTAR_NATIVE_AGENT="$1"
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ -z "$message" ] || fail "message: $message"
+  [ ! -e "$vermio/UCTY.SPL" ] || fail "spool file kept"
+  # GDI's documents are PostScript, one CUPS job each.
+  expect_jobs 2
+  grep -aq '^%!PS' "${jobs[0]:-/dev/null}" || fail "not printed through GDI"
+  expect_journal_lines 0
+}
+
+GdiWhereTheNativeAgentIsNotInstalled() {
+  in_main_prefix
+  expect_gdi_without_the_agent "$work/not-installed/lentar"
+}
+
+GdiWhereTheNativeAgentIsNoProgram() {
+  in_main_prefix
+  printf 'not a program\n' >"$work/not-a-program"
+  expect_gdi_without_the_agent "$work/not-a-program"
+}
+
+GdiWhereTheNativeAgentFails() {
+  in_main_prefix
+  printf '#!/bin/sh\nexit 3\n' >"$work/failing-agent"
+  chmod +x "$work/failing-agent"
+  expect_gdi_without_the_agent "$work/failing-agent"
+}
+
 # The user who has set Wine to take Liberation Mono for Courier New gets the same page.
 LiberationMonoSetForCourierNew() {
   in_main_prefix
