@@ -15,6 +15,10 @@ std::string JournalTime(std::time_t time);
 // The directory of the month of `time` in the archive, "2026/05".
 std::string MonthDirectory(std::time_t time);
 
+// The report's name `report` as a part of a file's name: every byte that is no part of a
+// UTF-8 character or a control character, and a slash, as "_", cut to 200 bytes.
+std::string ReportFileName(std::string_view report);
+
 // What the names of the files of the report `report`, printed at `time`, begin with:
 // "2026-05-13_093012_NAME", NAME the report's name with every byte that is no part of a
 // UTF-8 character or a control character, and a slash, as "_", and cut to 200 bytes.

@@ -1,7 +1,5 @@
 #include "archive/archived_sink.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,24 +17,27 @@ namespace {
 constexpr char kArchiveFailure[] = "cannot keep the copy in the archive: ";
 // Far more jobs of one name than one second can print.
 constexpr int kMaxJobsOfAStem = 10000;
+// The directory of the archive where the copies are written before they are named: small,
+// so that a job that sweeps the parts left by killed jobs never reads a month's directory.
+constexpr char kPartsDirectory[] = ".lentar-parts";
 
-// Makes the directory `path` unless it is there.
-void MakeDirectory(const std::string& path, const std::string& named_as) {
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+// The directory `name` in `parent`, made shared like it when it is missing.
+system::Directory SharedDirectory(const system::Directory& parent, const std::string& name,
+                                  const std::string& named_as) {
+  system::Directory directory;
+  if (const int error = parent.OpenOrMakeSharedDirectory(name, directory); error != 0) {
     throw archive::ArchiveError("cannot write a document into " + named_as + ": " +
-                                std::strerror(errno));
+                                std::strerror(error));
   }
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return directory;
 }
 
 }  // namespace
 
 struct ArchivedSink::Files {
-  Files(const std::string& directory, const std::string& report) : sink(directory, report) {}
+  Files(system::Directory directory, const std::string& parts, const std::string& report)
+      : month(std::move(directory)), sink(parts, report) {}
+  system::Directory month;  // the month's directory, where the copies are named
   backends::files::FileSink sink;
 };
 
@@ -79,12 +80,17 @@ void ArchivedSink::Prepare() {
   const std::string month = archive::MonthDirectory(job_.time);
   const std::string year = month.substr(0, month.find('/'));
   // The archive itself must be there: a shared directory that is not mounted is no place
-  // for a record.
-  MakeDirectory(archive_ + "/" + year, archive_);
-  MakeDirectory(archive_ + "/" + month, archive_);
+  // for a record. The directories in it are reached from it, never through a link.
+  const system::Directory archive =
+      OpenArchive(archive_, "cannot write a document into " + archive_);
+  SharedDirectory(archive, kPartsDirectory, archive_);
+  system::Directory month_directory = SharedDirectory(SharedDirectory(archive, year, archive_),
+                                                      month.substr(year.size() + 1), archive_);
   month_ = month;
+  copy_mode_ = SharedReadableMode(archive);
   journal_ = std::make_unique<archive::JournalWriter>(archive_);
-  files_ = std::make_unique<Files>(archive_ + "/" + month, job_.report);
+  files_ = std::make_unique<Files>(std::move(month_directory), archive_ + "/" + kPartsDirectory,
+                                   job_.report);
 }
 
 void ArchivedSink::BeginDocument() {
@@ -174,9 +180,9 @@ archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) c
   entry.documents = static_cast<int>(hashes_.size());
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
-  entry.cups_job = outcome.job_id;
-  entry.cups_state = outcome.server_state;
-  entry.outcome = outcome.state;
+  // The journal is the administrator's record: it keeps the technical reason.
+  RecordOutcome(entry, outcome,
+                failure_ ? std::optional<std::string>(failure_->reason) : std::nullopt);
   return entry;
 }
 
@@ -188,8 +194,9 @@ void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
     // its files has are free for all of them.
     bool taken = false;
     for (std::size_t document = 1; document <= hashes_.size() && !taken; ++document) {
-      taken =
-          Exists(directory + "/" + archive::ArchiveFileName(stem, job, static_cast<int>(document)));
+      system::FileFacts facts;
+      taken = files_->month.Facts(archive::ArchiveFileName(stem, job, static_cast<int>(document)),
+                                  facts) != ENOENT;
     }
     if (taken)
       continue;
@@ -203,6 +210,8 @@ void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
         throw archive::ArchiveError("cannot name the copy " + directory + "/" + name + ": " +
                                     std::strerror(error));
       }
+      // Readable by whoever may read the archive, whatever the user's default mask.
+      static_cast<void>(files_->month.SetMode(name, copy_mode_));
       entry.files.push_back({month_ + "/" + name, hashes_[document - 1]});
     }
     return;
@@ -231,9 +240,6 @@ void ArchivedSink::EndJob() {
   if (failure_) {
     if (files_)
       files_->sink.DiscardKept();
-    entry.outcome = platform::JobOutcome::State::kFailed;
-    // The journal is the administrator's record: it keeps the technical reason.
-    entry.message = failure_->reason;
     // The job's own failure is what is reported, also where its line cannot be written.
     try {
       if (journal_)

@@ -73,7 +73,7 @@ class ArchivedSink final : public platform::DocumentSink {
   void Prepare();
   // The failure of the archive that `error` is.
   platform::PrinterFailure ArchiveFailure(const std::runtime_error& error) const;
-  // The job's line, but for the outcome and the files.
+  // The job's line, but for the files.
   archive::JournalEntry Entry(const platform::JobOutcome& outcome) const;
   // Names the copy's documents in the month's directory, all under the first number of the
   // job's stem that none of them has, and adds them to `entry`.
@@ -82,8 +82,9 @@ class ArchivedSink final : public platform::DocumentSink {
   std::unique_ptr<platform::DocumentSink> destination_;
   std::string archive_;
   ArchivedJob job_;
-  std::string month_;  // the month's directory, from the archive's
-  struct Files;        // the copy being written, a files::FileSink in the month's directory
+  std::string month_;       // the month's directory, from the archive's
+  unsigned copy_mode_ = 0;  // the permissions of a copy
+  struct Files;             // the copy being written, a files::FileSink in the month's directory
   std::unique_ptr<Files> files_;
   std::unique_ptr<archive::JournalWriter> journal_;
   std::unique_ptr<archive::Sha256> hash_;  // of the document being archived

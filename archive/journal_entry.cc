@@ -49,6 +49,14 @@ std::string_view OutcomeName(platform::JobOutcome::State outcome) {
   return "";
 }
 
+void RecordOutcome(JournalEntry& entry, const platform::JobOutcome& outcome,
+                   const std::optional<std::string>& failure) {
+  entry.cups_job = outcome.job_id;
+  entry.cups_state = outcome.server_state;
+  entry.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
+  entry.message = failure.value_or("");
+}
+
 std::string JournalLine(const JournalEntry& entry) {
   Json files = Json::array();
   for (const ArchivedFile& file : entry.files)

@@ -48,6 +48,12 @@ struct JournalEntry {
 // The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
 std::string_view OutcomeName(platform::JobOutcome::State outcome);
 
+// Records what became of the job in `entry`: the destination's job and what it said of it,
+// and the outcome; a job that failed (`failure`, its technical reason, which the journal
+// keeps for the administrator) is "failed" whatever the destination says.
+void RecordOutcome(JournalEntry& entry, const platform::JobOutcome& outcome,
+                   const std::optional<std::string>& failure);
+
 // `entry` as a line of the journal, without its line end. A text that is not UTF-8 (a path
 // of other bytes) is kept with U+FFFD for each byte that belongs to no character.
 std::string JournalLine(const JournalEntry& entry);

@@ -81,17 +81,18 @@ TEST_F(ArchiveJournalTest, FiftyJobsAtOnceLeaveAVerifiedChain) {
   }
 }
 
-// A job that waits for the journal's lock while another holds it: a termination signal
-// waits until its line is whole and written, and it then dies by the signal; SIGKILL, which
-// nothing waits for, leaves neither a line nor a copy under a name.
-TEST_F(ArchiveJournalTest, ASignalWhileAJobAppendsItsLineLeavesTheChainWhole) {
+// A job that waits for the journal's lock while another holds it (a stopped lentarctl, an
+// administrator's script): a termination signal ends it at once, as SIGKILL does, leaving
+// neither a line nor a copy under a name, and its spool; a lock held on fails the job
+// after kLockWait, with the reason.
+TEST_F(ArchiveJournalTest, AJobWaitingForTheLockEndsBySignalOrAfterAWhile) {
   struct Case {
-    int signal;
-    int lines;
+    int signal;  // 0: none, the lock is held on
+    std::chrono::seconds within;
   };
-  const Case cases[] = {{SIGTERM, 1}, {SIGKILL, 0}};
+  const Case cases[] = {{SIGTERM, 2s}, {SIGKILL, 2s}, {0, archive::kLockWait + 10s}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::strsignal(c.signal));
+    SCOPED_TRACE(c.signal == 0 ? "none" : ::strsignal(c.signal));
     fs::remove_all(archive_);
     fs::create_directory(archive_);
     const system::UniqueFd journal(
@@ -104,16 +105,25 @@ TEST_F(ArchiveJournalTest, ASignalWhileAJobAppendsItsLineLeavesTheChainWhole) {
     while (!desktop.sandbox().Exists("out/job.pdf"))
       std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(::kill(agent.pid(), c.signal), 0);
-    std::this_thread::sleep_for(300ms);
+    const auto signalled = std::chrono::steady_clock::now();
+    if (c.signal != 0) {
+      ASSERT_EQ(::kill(agent.pid(), c.signal), 0);
+    }
+    const AgentResult result = agent.Wait(static_cast<int>(c.within.count()));
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, c.within);
     ::flock(journal.fd(), LOCK_UN);
-    const AgentResult result = agent.Wait();
-    EXPECT_EQ(result.exit_code, 128 + c.signal);
+    if (c.signal != 0) {
+      EXPECT_EQ(result.exit_code, 128 + c.signal);
+    } else {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_NE(result.err.find("another program held its lock 30 s"), std::string::npos)
+          << result.err;
+    }
     EXPECT_TRUE(desktop.sandbox().Exists("job.spl"));
     const archive::Verification verification = archive::VerifyArchive(archive_);
     EXPECT_EQ(verification.problems, std::vector<std::string>{});
-    EXPECT_EQ(verification.lines, c.lines);
-    EXPECT_EQ(verification.files, c.lines);
+    EXPECT_EQ(verification.lines, 0);
+    EXPECT_EQ(verification.files, 0);
   }
 }
 

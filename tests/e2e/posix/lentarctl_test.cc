@@ -203,7 +203,9 @@ TEST_F(LentarctlTest, ArchiveVerifyCatchesEveryChange) {
     const char* said;
   };
   const Case cases[] = {
-      {"nothing", [] {}, "the journal's 3 lines and 3 files are as they were written\n"},
+      {"nothing", [] {},
+       "the journal's 3 lines and 3 files are as they were written, each line after the one "
+       "before it; seal 3-"},
       {"a changed byte in a PDF",
        [&] {
          std::string changed = pdf;
