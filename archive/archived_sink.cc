@@ -7,7 +7,6 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_names.h"
-#include "archive/job_origin.h"
 #include "backends/files/file_sink.h"
 #include "platform/printer.h"
 
@@ -168,13 +167,7 @@ platform::PrinterFailure ArchivedSink::ArchiveFailure(const std::runtime_error& 
 }
 
 archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) const {
-  archive::JournalEntry entry;
-  entry.time = archive::JournalTime(job_.time);
-  entry.user = archive::UserName();
-  entry.workstation = archive::WorkstationName();
-  entry.report = job_.report;
-  entry.spool = job_.spool_path;
-  entry.destination = job_.destination;
+  archive::JournalEntry entry = JobEntry(job_);
   entry.output = copies_ > 0 ? output_ : outcome.files;
   entry.pages = pages_;
   entry.documents = static_cast<int>(hashes_.size());
@@ -244,6 +237,8 @@ void ArchivedSink::EndJob() {
     try {
       if (journal_)
         journal_->Append(entry, [](archive::JournalEntry&) {});
+      else
+        AppendOutcomeLine(archive_, entry);
     } catch (const std::runtime_error&) {
     }
     throw platform::PrinterError(*failure_);

@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/job_line.h"
 #include "archive/journal.h"
 #include "archive/sha256.h"
 #include "platform/document_sink.h"
 #include "platform/printer.h"
 
 namespace lentar::archive {
-
-// What the journal says of a job that its documents and destination do not.
-struct ArchivedJob {
-  std::string report;       // the report's name
-  std::string spool_path;   // the spool file's path, in full
-  std::string destination;  // the printer, "cups:QUEUE", "pdf:DIR", "png:DIR"
-  std::time_t time = 0;     // when the job began, which the files are named after
-};
 
 // A failure of either is a PrinterError; one of the archive says that it is the archive's.
 // Without a destination (null) only the copy is kept, of a document that another printer

@@ -7,7 +7,7 @@
 
 #include "archive/archive_names.h"
 #include "archive/archived_files.h"
-#include "archive/job_origin.h"
+#include "archive/job_line.h"
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
@@ -93,16 +93,13 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
     return false;
   // The line's name is anyone's who can write the journal: the files are named after it
   // only as the archive names its own, inside their destination.
-  original.report = ReportFileName(original.report);
+  JournalEntry named = original;
+  named.report = ReportFileName(original.report);
   // A journal that cannot be written stops the reprint before anything is sent.
   JournalWriter journal(directory);
-  ReprintDestination destination = make_destination(original);
-  archive::JournalEntry line;
-  line.time = archive::JournalTime(std::time(nullptr));
-  line.user = archive::UserName();
-  line.workstation = archive::WorkstationName();
-  line.report = original.report;
-  line.destination = destination.name;
+  ReprintDestination destination = make_destination(named);
+  archive::JournalEntry line =
+      JobEntry({original.report, "", destination.name, std::time(nullptr)});
   line.pages = original.pages;
   line.documents = original.documents;
   line.copies = copies;

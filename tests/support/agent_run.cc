@@ -147,7 +147,7 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment,
                             const std::string& directory) const {
-  return StartProgram(executable_, arguments, environment, AgentStart{directory, {}, {}, {}});
+  return StartProgram(executable_, arguments, environment, AgentStart{directory, {}, {}, {}, {}});
 }
 
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
@@ -213,7 +213,7 @@ RunningAgent Sandbox::StartProgram(const std::string& executable,
     envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argv_strings;
+  std::vector<std::string> argv_strings = how.runner;
   if (through_runner)
     argv_strings.push_back(FromEnvironment("LENTAR_TEST_RUNNER", ""));
   argv_strings.push_back(executable);

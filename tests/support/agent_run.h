@@ -52,6 +52,9 @@ struct AgentStart {
   std::vector<int> closed_descriptors;  // of 0, 1 and 2: the agent begins without them
   std::vector<int> blocked_signals;     // the agent begins with them held back
   std::vector<int> ignored_signals;     // the agent begins with them ignored
+  // The program and its arguments that the agent is started through, as another user
+  // ("setpriv", "--reuid=...", ...); none when empty.
+  std::vector<std::string> runner;
 };
 
 // True once the process `pid` has the file `path` open; false when it has ended.

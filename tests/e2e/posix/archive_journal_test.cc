@@ -161,11 +161,11 @@ class FullArchiveTest : public ArchiveJournalTest {
     if (!cupsd_.skip_reason().empty())
       GTEST_SKIP() << cupsd_.skip_reason();
   }
-  // Runs a job on cap with files of at most `limit` bytes.
-  AgentResult PrintWithLimit(rlim_t limit) {
+  // Runs a job on `printer` with files of at most `limit` bytes.
+  AgentResult PrintWithLimit(rlim_t limit, const std::string& printer) {
     sandbox_.WriteFile("machine.conf", "archive = " + archive_ + "\n");
     auto environment = cupsd_.ClientEnvironment();
-    environment["LENTAR_PRINTER"] = "cups:cap";
+    environment["LENTAR_PRINTER"] = printer;
     // Past the limit a write fails instead of ending the process.
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old_limit{};
@@ -197,11 +197,17 @@ TEST_F(FullArchiveTest, ACopyOrALineThatDoesNotFitFailsTheJob) {
     rlim_t limit;
     std::size_t journal_lines;  // made before the job
     const char* error;
+    bool to_files;  // printed on pdf:, whose files are delivered before the line is written
   };
   const Case cases[] = {
-      {"the copy", 1024, 1, "cannot keep the copy in the archive: cannot write a document into "},
-      {"the line", 64 * 1024, 0, "cannot keep the copy in the archive: cannot write the journal "},
+      {"the copy", 1024, 1, "cannot keep the copy in the archive: cannot write a document into ",
+       false},
+      {"the line", 64 * 1024, 0, "cannot keep the copy in the archive: cannot write the journal ",
+       false},
+      {"the line of a job on pdf:", 64 * 1024, 0,
+       "cannot keep the copy in the archive: cannot write the journal ", true},
   };
+  fs::create_directory(sandbox_.PathOf("out"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.journal_lines == 0) {
@@ -215,13 +221,16 @@ TEST_F(FullArchiveTest, ACopyOrALineThatDoesNotFitFailsTheJob) {
       return std::string(std::istreambuf_iterator<char>(file), {});
     }();
     const std::vector<std::string> files = ArchivedFiles(archive_);
-    const AgentResult result = PrintWithLimit(c.limit);
+    const AgentResult result =
+        PrintWithLimit(c.limit, c.to_files ? "pdf:" + sandbox_.PathOf("out") : "cups:cap");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
     EXPECT_TRUE(sandbox_.Exists("job.spl"));
     std::ifstream file(archive::JournalPath(archive_), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
     EXPECT_EQ(ArchivedFiles(archive_), files);
+    // No report is delivered that the archive has no line of.
+    EXPECT_EQ(Listing(sandbox_.PathOf("out")), std::vector<std::string>{});
   }
 }
 
