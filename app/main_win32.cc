@@ -11,10 +11,24 @@
 #include "app/program_entry.h"
 #include "backends/console/console_notifier.h"
 #include "backends/win32/message_box_notifier.h"
+#include "backends/win32/tray_notices.h"
 #include "backends/win32/win32_printer_dialog.h"
+#include "printers/current_gdi_printer.h"
 #include "system/environment_variable.h"
 #include "system/user_catalogue.h"
 #include "system/win32/text_win32.h"
+
+namespace {
+
+// The Print dialog, opening on the printer that the job prints on without it.
+lentar::job::PrinterDialogFactory PrintDialogOf(lentar::printers::JobPrinterSettings& settings) {
+  return [&settings](const std::string&) -> std::unique_ptr<lentar::platform::PrinterDialog> {
+    return std::make_unique<lentar::backends::win32::Win32PrinterDialog>(
+        [&settings] { return lentar::printers::CurrentGdiPrinter(settings.Get()); });
+  };
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace lentar;
@@ -31,8 +45,9 @@ int wmain(int argc, wchar_t** argv) {
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
   printers::JobPrinterSettings settings(system::EnvironmentVariable);
-  return app::RunProgram(command_line, settings, notifier, system::UserCatalogue(),
-                         [](const std::string&) -> std::unique_ptr<platform::PrinterDialog> {
-                           return std::make_unique<backends::win32::Win32PrinterDialog>();
-                         });
+  // The news of a job's end is a notice in the notification area too.
+  backends::win32::TrayNotices notices;
+  return app::RunProgram(
+      command_line, settings, notifier, system::UserCatalogue(), PrintDialogOf(settings),
+      [&](const std::string& summary, const std::string& body) { notices.Show(summary, body); });
 }

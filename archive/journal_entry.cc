@@ -52,7 +52,7 @@ std::string_view OutcomeName(platform::JobOutcome::State outcome) {
 void RecordOutcome(JournalEntry& entry, const platform::JobOutcome& outcome,
                    const std::optional<std::string>& failure) {
   entry.cups_job = outcome.job_id;
-  entry.cups_state = outcome.server_state;
+  entry.cups_state = outcome.job_state;
   entry.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
   entry.message = failure.value_or("");
 }

@@ -6,9 +6,11 @@ lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "^dlfcn\\.h$")
 # gettext and the locales of its lookups, which the C library has.
 lentar_library(intl SYSTEMS posix HEADERS "^(libintl|locale)\\.h$")
 lentar_library(threads SYSTEMS posix FIND Threads)
-lentar_library(windows SYSTEMS win32 HEADERS "^(windows|commdlg|winspool|io|fcntl)\\.h$"
+lentar_library(windows SYSTEMS win32 HEADERS "^(windows|objbase|commdlg|winspool|io|fcntl)\\.h$"
   DEFINES UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 lentar_library(gdi SYSTEMS win32 LINK comdlg32 gdi32 winspool)
+# The notification area of the taskbar.
+lentar_library(shell SYSTEMS win32 LINK shell32 HEADERS "^shellapi\\.h$")
 # cairo-ft leaves fontconfig and FreeType to be linked by its users.
 lentar_library(cairo SYSTEMS posix PKG cairo cairo-pdf cairo-png cairo-ft fontconfig freetype2
   HEADERS "^cairo")

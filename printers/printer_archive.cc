@@ -5,6 +5,7 @@
 #include "archive/archived_sink.h"
 #include "printers/copying_printer.h"
 #include "printers/pdf_files.h"
+#include "printers/report_name.h"
 
 namespace lentar::printers {
 namespace {

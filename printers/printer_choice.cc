@@ -32,7 +32,9 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings
   std::unique_ptr<platform::Printer> printer;
   try {
     const auto named = FindNamedPrinter(settings, chosen);
-    printer = named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
+    printer = named ? WithPagesOfKind(named->kind->pages, request,
+                                      named->kind->make(named->target, request))
+                    : MakeDefaultPrinter(request);
   } catch (const platform::PrinterError& error) {
     // Every job is a line of the archive's journal, one that found no printer too.
     const auto as_named = chosen != nullptr ? std::optional(config::Setting{chosen->printer, ""})
@@ -55,7 +57,7 @@ platform::PrinterSheet ChosenPrinterSheet(const PrinterSettings& settings,
   if (named->kind->sheet == nullptr)
     throw platform::PrinterError("the printer \"" + std::string(named->kind->name) +
                                  ":\" has no preview");
-  return named->kind->sheet(named->target, request);
+  return WithPagesOfKind(named->kind->pages, request, named->kind->sheet(named->target, request));
 }
 
 }  // namespace lentar::printers

@@ -146,7 +146,7 @@ bool WaitsInStoppedQueue(http_t* http, const std::string& queue_name, const JobS
     return false;
   outcome.state = platform::JobOutcome::State::kWaitingInStoppedQueue;
   if (queue) {
-    outcome.server_state += ", the queue stopped" + queue->Detail();
+    outcome.job_state += ", the queue stopped" + queue->Detail();
     outcome.queue_message = queue->message;
     outcome.queue_reasons = queue->reasons;
   }
@@ -267,7 +267,7 @@ void CupsSink::WaitForOutcome() {
       Fail(LastCupsFailure(queue_, "the state of " + job + " cannot be read: ",
                            platform::PrinterFault::kUnexplained));
     }
-    outcome_.server_state = status->Text();
+    outcome_.job_state = status->Text();
     if (WaitsInStoppedQueue(session_->http.get(), queue_, *status, outcome_))
       return;
     switch (status->state) {

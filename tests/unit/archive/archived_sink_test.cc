@@ -176,7 +176,7 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
     platform::JobOutcome outcome;
     outcome.state = c.outcome;
     outcome.job_id = 7;
-    outcome.server_state = "completed";
+    outcome.job_state = "completed";
     auto destination = std::make_unique<Destination>(month_, outcome, c.fails);
     Destination& sent = *destination;
     ArchivedSink sink(std::move(destination), archive_, job_);

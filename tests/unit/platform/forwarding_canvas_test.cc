@@ -1,4 +1,4 @@
-#include "printers/forwarding_canvas.h"
+#include "platform/forwarding_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST(ForwardingCanvas, PassesEveryOperationOnToTheCopyThenTheCanvas) {
     std::string log;
     RecordingCanvas canvas("canvas", log);
     RecordingCanvas copy("copy", log);
-    printers::ForwardingCanvas forwarding(canvas, with_copy ? &copy : nullptr);
+    platform::ForwardingCanvas forwarding(canvas, with_copy ? &copy : nullptr);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.logged) + (with_copy ? ", with a copy" : ""));
       log.clear();

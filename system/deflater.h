@@ -1,16 +1,15 @@
-// Compression of the PDF's streams (FlateDecode: the zlib format).
+// Compression in the zlib format (a PDF's FlateDecode streams).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-struct libdeflate_compressor;
-
-namespace lentar::backends::pdf {
+namespace lentar::system {
 
 class Deflater {
  public:
-  // `level` 1 (fastest) to 12 (smallest).
+  // `level` 1 (fastest) to 12 (smallest). Throws std::bad_alloc when there is no memory for
+  // the compressor.
   explicit Deflater(int level);
   ~Deflater();
   Deflater(const Deflater&) = delete;
@@ -20,8 +19,11 @@ class Deflater {
   std::string_view Compress(std::string_view data);
 
  private:
-  libdeflate_compressor* compressor_;
+  // The implementation's compressor, of a type of its own.
+  struct Compressor;
+
+  Compressor* compressor_;
   std::string output_;
 };
 
-}  // namespace lentar::backends::pdf
+}  // namespace lentar::system

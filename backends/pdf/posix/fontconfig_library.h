@@ -5,7 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "backends/pdf/loaded_library.h"
+#include "system/library_functions.h"
 
 namespace lentar::backends::pdf {
 
@@ -35,6 +35,9 @@ namespace lentar::backends::pdf {
 // The functions, with the types their declarations give them.
 struct FontconfigFunctions {
   LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_FUNCTION_POINTER)
+  void Resolve(system::FunctionResolver& resolve) {
+    LENTAR_FONTCONFIG_FUNCTIONS(LENTAR_RESOLVE_FUNCTION)
+  }
 };
 
 // libfontconfig, loaded on the first call and kept until the process ends; null when it

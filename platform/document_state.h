@@ -4,7 +4,7 @@
 
 #include "platform/printer.h"
 
-namespace lentar::backends::common {
+namespace lentar::platform {
 
 // PrinterError when `printing` is false: drawing and page breaks need an open document.
 void RequirePrinting(bool printing);
@@ -12,8 +12,8 @@ void RequirePrinting(bool printing);
 class DocumentState {
  public:
   bool printing() const { return printing_; }
-  platform::Orientation orientation() const { return orientation_; }
-  bool landscape() const { return orientation_ == platform::Orientation::kLandscape; }
+  Orientation orientation() const { return orientation_; }
+  bool landscape() const { return orientation_ == Orientation::kLandscape; }
 
   // A document begins. PrinterError when one is open already.
   void Begin();
@@ -32,13 +32,13 @@ class DocumentState {
   void End();
   // The open document, if any, is given up after a failure.
   void Abandon() noexcept { printing_ = false; }
-  void RequirePrinting() const { common::RequirePrinting(printing_); }
+  void RequirePrinting() const { platform::RequirePrinting(printing_); }
   // For the documents begun afterwards. PrinterError while a document is open.
-  void SetOrientation(platform::Orientation orientation);
+  void SetOrientation(Orientation orientation);
 
  private:
   bool printing_ = false;
-  platform::Orientation orientation_ = platform::Orientation::kPortrait;
+  Orientation orientation_ = Orientation::kPortrait;
 };
 
-}  // namespace lentar::backends::common
+}  // namespace lentar::platform
