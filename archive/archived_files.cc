@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "archive/sha256.h"
+#include "system/sha256.h"
 
 namespace lentar::archive {
 
@@ -34,7 +34,7 @@ int ArchivedFileSha256(const system::Directory& archive, const std::string& path
   system::File file;
   if (const int error = OpenArchivedFile(archive, path, file); error != 0)
     return error;
-  Sha256 sha256;
+  system::Sha256 sha256;
   char buffer[1 << 16];
   while (true) {
     std::size_t count = 0;

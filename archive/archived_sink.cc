@@ -99,7 +99,7 @@ void ArchivedSink::BeginDocument() {
     InArchive([this] {
       Prepare();
       files_->sink.BeginDocument();
-      hash_ = std::make_unique<archive::Sha256>();
+      hash_ = std::make_unique<system::Sha256>();
     });
   }
   open_ = true;

@@ -13,9 +13,9 @@
 
 #include "archive/job_line.h"
 #include "archive/journal.h"
-#include "archive/sha256.h"
 #include "platform/document_sink.h"
 #include "platform/printer.h"
+#include "system/sha256.h"
 
 namespace lentar::archive {
 
@@ -80,8 +80,8 @@ class ArchivedSink final : public platform::DocumentSink {
   struct Files;             // the copy being written, a files::FileSink in the month's directory
   std::unique_ptr<Files> files_;
   std::unique_ptr<archive::JournalWriter> journal_;
-  std::unique_ptr<archive::Sha256> hash_;  // of the document being archived
-  std::vector<std::string> hashes_;        // of the documents kept
+  std::unique_ptr<system::Sha256> hash_;  // of the document being archived
+  std::vector<std::string> hashes_;       // of the documents kept
   // What kept the job from being delivered: the first failure, of the archive or of the
   // destination, which the job's error is.
   std::optional<platform::PrinterFailure> failure_;

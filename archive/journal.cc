@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "archive/archive_error.h"
-#include "archive/sha256.h"
-#include "system/posix/termination_signals.h"
+#include "system/sha256.h"
+#include "system/termination_deferred.h"
 
 namespace lentar::archive {
 namespace {
@@ -57,7 +57,7 @@ int ReadTail(system::File& file, std::uint64_t size, std::uint64_t& whole, std::
   if (before == std::string::npos && from > 0)
     return EFBIG;
   const std::size_t start = before == std::string::npos ? 0 : before + 1;
-  hash = Sha256Of(std::string_view(tail).substr(start, end - start));
+  hash = system::Sha256Of(std::string_view(tail).substr(start, end - start));
   return 0;
 }
 
@@ -130,7 +130,7 @@ void JournalWriter::Append(JournalEntry entry,
     Open();
   }
   // A line is written whole or not at all: a termination signal waits until it is on disk.
-  const system::TerminationSignalsHeld signals_held;
+  const system::TerminationDeferred signals_deferred;
   system::FileFacts facts;
   check(file_.Facts(facts));
   std::uint64_t size = facts.size;
@@ -177,7 +177,7 @@ JournalEnd ReadJournal(const std::string& directory, bool hashes, const JournalL
   }
   std::string line;
   bool overlong = false;
-  std::optional<Sha256> hash;
+  std::optional<system::Sha256> hash;
   if (hashes)
     hash.emplace();
   std::string chunk;

@@ -11,7 +11,7 @@
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
-#include "archive/sha256.h"
+#include "system/sha256.h"
 
 namespace lentar::archive {
 namespace {
@@ -43,7 +43,7 @@ std::optional<std::vector<system::File>> OpenCopies(const system::Directory& arc
     int error = OpenArchivedFile(archive, copy.path, file);
     std::string hash;
     if (error == 0) {
-      Sha256 sha256;
+      system::Sha256 sha256;
       char buffer[1 << 16];
       for (std::uint64_t offset = 0;;) {
         std::size_t count = 0;

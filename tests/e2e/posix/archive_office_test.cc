@@ -15,7 +15,7 @@
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
-#include "archive/sha256.h"
+#include "system/sha256.h"
 #include "tests/support/agent_run.h"
 #include "tests/support/archive_contents.h"
 

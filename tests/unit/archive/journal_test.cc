@@ -15,7 +15,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/journal_verification.h"
-#include "archive/sha256.h"
+#include "system/sha256.h"
 #include "tests/support/agent_run.h"
 
 namespace lentar::archive {
@@ -49,7 +49,7 @@ void Forge(std::vector<std::string>& lines, int count) {
     JournalEntry forged = *ParseJournalLine(lines[0]);
     forged.report = "forged";
     forged.files.clear();
-    forged.previous = Sha256Of(lines[static_cast<std::size_t>(i - 1)]);
+    forged.previous = system::Sha256Of(lines[static_cast<std::size_t>(i - 1)]);
     lines.insert(lines.begin() + i, JournalLine(forged));
   }
 }
@@ -63,7 +63,7 @@ class JournalTest : public ::testing::Test {
     JournalWriter(dir_).Append(entry, [&](JournalEntry& line) {
       const std::string path = report + ".pdf";
       WriteAll(dir_ + "/" + path, bytes);
-      line.files.push_back({path, Sha256Of(bytes)});
+      line.files.push_back({path, system::Sha256Of(bytes)});
     });
   }
   std::string Journal() const { return ReadAll(JournalPath(dir_)); }
@@ -80,8 +80,8 @@ TEST_F(JournalTest, EveryLineNamesTheHashOfTheLineBeforeIt) {
   const std::vector<std::string> lines = Lines(Journal());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(ParseJournalLine(lines[0])->previous, kNoPreviousLine);
-  EXPECT_EQ(ParseJournalLine(lines[1])->previous, Sha256Of(lines[0]));
-  EXPECT_EQ(ParseJournalLine(lines[2])->previous, Sha256Of(lines[1]));
+  EXPECT_EQ(ParseJournalLine(lines[1])->previous, system::Sha256Of(lines[0]));
+  EXPECT_EQ(ParseJournalLine(lines[2])->previous, system::Sha256Of(lines[1]));
   EXPECT_EQ(ParseJournalLine(lines[2])->report, "c");
   const Verification verification = VerifyArchive(dir_);
   EXPECT_EQ(verification.problems, std::vector<std::string>{});
@@ -102,7 +102,7 @@ TEST_F(JournalTest, ALineLeftUnfinishedIsRemovedByTheNextJob) {
   const std::vector<std::string> lines = Lines(Journal());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0] + "\n", whole);
-  EXPECT_EQ(ParseJournalLine(lines[1])->previous, Sha256Of(lines[0]));
+  EXPECT_EQ(ParseJournalLine(lines[1])->previous, system::Sha256Of(lines[0]));
   verification = VerifyArchive(dir_);
   EXPECT_EQ(verification.problems, std::vector<std::string>{});
   EXPECT_TRUE(verification.notes.empty());
@@ -193,9 +193,9 @@ TEST_F(JournalTest, ASealCatchesLinesRemovedFromTheEndAndAChainWrittenAnew) {
       {"a line removed with its file and the chain written anew",
        [&](const std::vector<std::string>& lines) {
          JournalEntry third = *ParseJournalLine(lines[2]);
-         third.previous = Sha256Of(lines[0]);
+         third.previous = system::Sha256Of(lines[0]);
          JournalEntry fourth = *ParseJournalLine(lines[3]);
-         fourth.previous = Sha256Of(JournalLine(third));
+         fourth.previous = system::Sha256Of(JournalLine(third));
          WriteAll(JournalPath(dir_),
                   lines[0] + "\n" + JournalLine(third) + "\n" + JournalLine(fourth) + "\n");
          fs::remove(dir_ + "/b.pdf");
