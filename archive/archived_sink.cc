@@ -7,6 +7,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_names.h"
+#include "archive/job_folders.h"
 #include "backends/files/file_sink.h"
 #include "platform/printer.h"
 
@@ -16,20 +17,6 @@ namespace {
 constexpr char kArchiveFailure[] = "cannot keep the copy in the archive: ";
 // Far more jobs of one name than one second can print.
 constexpr int kMaxJobsOfAStem = 10000;
-// The directory of the archive where the copies are written before they are named: small,
-// so that a job that sweeps the parts left by killed jobs never reads a month's directory.
-constexpr char kPartsDirectory[] = ".lentar-parts";
-
-// The directory `name` in `parent`, made shared like it when it is missing.
-system::Directory SharedDirectory(const system::Directory& parent, const std::string& name,
-                                  const std::string& named_as) {
-  system::Directory directory;
-  if (const int error = parent.OpenOrMakeSharedDirectory(name, directory); error != 0) {
-    throw archive::ArchiveError("cannot write a document into " + named_as + ": " +
-                                std::strerror(error));
-  }
-  return directory;
-}
 
 }  // namespace
 
@@ -76,20 +63,11 @@ void ArchivedSink::AtDestination(Step step) {
 void ArchivedSink::Prepare() {
   if (files_)
     return;
-  const std::string month = archive::MonthDirectory(job_.time);
-  const std::string year = month.substr(0, month.find('/'));
-  // The archive itself must be there: a shared directory that is not mounted is no place
-  // for a record. The directories in it are reached from it, never through a link.
-  const system::Directory archive =
-      OpenArchive(archive_, "cannot write a document into " + archive_);
-  SharedDirectory(archive, kPartsDirectory, archive_);
-  system::Directory month_directory = SharedDirectory(SharedDirectory(archive, year, archive_),
-                                                      month.substr(year.size() + 1), archive_);
-  month_ = month;
-  copy_mode_ = SharedReadableMode(archive);
+  JobFolders folders = OpenJobFolders(archive_, job_.time);
+  month_ = folders.month_path;
+  copy_mode_ = folders.copy_mode;
   journal_ = std::make_unique<archive::JournalWriter>(archive_);
-  files_ = std::make_unique<Files>(std::move(month_directory), archive_ + "/" + kPartsDirectory,
-                                   job_.report);
+  files_ = std::make_unique<Files>(std::move(folders.month), folders.parts_path, job_.report);
 }
 
 void ArchivedSink::BeginDocument() {

@@ -157,7 +157,8 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
 }
 
 AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
-                            const std::map<std::string, std::string>& environment) const {
+                            const std::map<std::string, std::string>& environment,
+                            const AgentStart& how) const {
   // Beside the agent, where it finds the agent's settings file.
   const std::string ctl = dir_ + "lentarctl";
   if (!Exists("lentarctl")) {
@@ -166,7 +167,7 @@ AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
     if (error)
       fs::copy_file(LENTAR_CTL_BINARY, ctl);
   }
-  return StartProgram(ctl, arguments, environment, AgentStart{}).Wait();
+  return StartProgram(ctl, arguments, environment, how).Wait();
 }
 
 RunningAgent Sandbox::StartProgram(const std::string& executable,

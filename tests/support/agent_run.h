@@ -105,9 +105,10 @@ class Sandbox {
                      const std::map<std::string, std::string>& environment,
                      const AgentStart& how) const;
   // Runs lentarctl, the administrator's tool beside the agent, with `arguments`, in the
-  // environment that Run gives the agent.
+  // environment that Run gives the agent, started as `how` says.
   AgentResult RunCtl(const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment = {}) const;
+                     const std::map<std::string, std::string>& environment = {},
+                     const AgentStart& how = {}) const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
   // output unless `environment` says otherwise.
   AgentResult Print(const std::string& spool,

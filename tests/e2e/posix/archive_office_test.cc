@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,8 +174,8 @@ TEST_F(ArchiveOfficeTest, AJobThatFoundNoPrinterIsALine) {
 }
 
 // The first user of a month, with the usual umask 022, makes the month's directory shared
-// as the archive's is: the next user of the group prints into it, and lentarctl check
-// finds the archive writable where it is.
+// as the archive's is: the next user of the group prints into it. lentarctl check, run by
+// a user, tries to write where that user's next job would, and says when it could not.
 TEST_F(ArchiveOfficeTest, TwoUsersOfOneGroupBothPrintInAFreshMonth) {
   if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs root and setpriv to run as two users";
@@ -185,14 +186,8 @@ TEST_F(ArchiveOfficeTest, TwoUsersOfOneGroupBothPrintInAFreshMonth) {
   ASSERT_EQ(::chown(archive_.c_str(), 0, kGroup), 0);
   ASSERT_EQ(::chmod(archive_.c_str(), 02770), 0);
   // Each user's own sandbox, which that user may use.
-  for (const int user : users) {
-    Sandbox desk;
-    desk.WriteFile("machine.conf", "archive = " + archive_ + "\n");
-    desk.WriteFile("job.spl", "Faktura " + std::to_string(user) + "\r\n");
-    fs::create_directories(desk.PathOf("out"));
-    ASSERT_EQ(::chmod(desk.dir().c_str(), 0777), 0);
-    for (const char* name : {"job.spl", "machine.conf", "out"})
-      ASSERT_EQ(::chown(desk.PathOf(name).c_str(), static_cast<uid_t>(user), kGroup), 0);
+  std::vector<std::unique_ptr<Sandbox>> desks;
+  const auto as_user = [&](int user) {
     const std::string id = std::to_string(user);
     AgentStart how;
     how.runner = {"setpriv",
@@ -204,22 +199,40 @@ TEST_F(ArchiveOfficeTest, TwoUsersOfOneGroupBothPrintInAFreshMonth) {
                   "-c",
                   "umask 022; exec \"$@\"",
                   "sh"};
+    return how;
+  };
+  for (const int user : users) {
+    Sandbox& desk = *desks.emplace_back(std::make_unique<Sandbox>());
+    desk.WriteFile("machine.conf", "archive = " + archive_ + "\n");
+    desk.WriteFile("job.spl", "Faktura " + std::to_string(user) + "\r\n");
+    fs::create_directories(desk.PathOf("out"));
+    ASSERT_EQ(::chmod(desk.dir().c_str(), 0777), 0);
+    for (const char* name : {"job.spl", "machine.conf", "out"})
+      ASSERT_EQ(::chown(desk.PathOf(name).c_str(), static_cast<uid_t>(user), kGroup), 0);
     const AgentResult result =
-        desk.Start({"$", desk.SpoolPath()}, {{"LENTAR_PRINTER", "pdf:" + desk.PathOf("out")}}, how)
+        desk.Start({"$", desk.SpoolPath()}, {{"LENTAR_PRINTER", "pdf:" + desk.PathOf("out")}},
+                   as_user(user))
             .Wait();
-    EXPECT_EQ(result.exit_code, 0) << id << ": " << result.err;
+    EXPECT_EQ(result.exit_code, 0) << user << ": " << result.err;
   }
   const archive::Verification verification = archive::VerifyArchive(archive_);
   EXPECT_EQ(verification.problems, std::vector<std::string>{});
   EXPECT_EQ(verification.lines, 2);
-  for (const archive::JournalEntry& entry : JournalEntries(archive_)) {
-    const std::string month =
-        archive_ + "/" + fs::path(entry.files.at(0).path).parent_path().string();
-    struct stat info {};
-    ASSERT_EQ(::stat(month.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 02770u);
-    EXPECT_EQ(info.st_gid, static_cast<gid_t>(kGroup));
-  }
+  const std::vector<archive::JournalEntry> entries = JournalEntries(archive_);
+  ASSERT_FALSE(entries.empty());
+  const std::string month =
+      archive_ + "/" + fs::path(entries[0].files.at(0).path).parent_path().string();
+  struct stat info {};
+  ASSERT_EQ(::stat(month.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 02770u);
+  EXPECT_EQ(info.st_gid, static_cast<gid_t>(kGroup));
+  EXPECT_EQ(desks[1]->RunCtl({"check"}, {}, as_user(users[1])).exit_code, 0);
+  // A month made by one who kept it to himself, as before.
+  ASSERT_EQ(::chown(month.c_str(), static_cast<uid_t>(users[0]), kGroup), 0);
+  ASSERT_EQ(::chmod(month.c_str(), 02755), 0);
+  const AgentResult check = desks[1]->RunCtl({"check"}, {}, as_user(users[1]));
+  EXPECT_EQ(check.exit_code, 1);
+  EXPECT_NE(check.out.find("the archive cannot take a job"), std::string::npos) << check.out;
 }
 
 }  // namespace
