@@ -59,6 +59,10 @@ std::string JobStem(std::time_t time, std::string_view report) {
   return Formatted(time, "%Y-%m-%d_%H%M%S_") + ReportFileName(report);
 }
 
+std::string RotatedJournalName(std::time_t time) {
+  return Formatted(time, "journal-%Y%m%d-%H%M%S.jsonl");
+}
+
 std::string ArchiveFileName(const std::string& stem, int job, int document) {
   std::string name = stem;
   if (job > 1)

@@ -24,6 +24,9 @@ std::string ReportFileName(std::string_view report);
 // UTF-8 character or a control character, and a slash, as "_", and cut to 200 bytes.
 std::string JobStem(std::time_t time, std::string_view report);
 
+// The name that a journal rotated at `time` is kept under: "journal-20260513-093012.jsonl".
+std::string RotatedJournalName(std::time_t time);
+
 // The name of the document `document` (from 1) of the job that took the number `job` (from
 // 1) among the jobs of its stem: STEM.pdf, and STEM-2.pdf... for a further job of the same
 // second and name; its second and later documents STEM.2.pdf, STEM-2.2.pdf...

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive_error.h"
+#include "system/process_id.h"
 #include "system/sha256.h"
 #include "system/termination_deferred.h"
 
@@ -104,33 +105,36 @@ void JournalWriter::Open() {
   file_ = std::move(file);
 }
 
-void JournalWriter::Append(JournalEntry entry,
-                           const std::function<void(JournalEntry&)>& name_files) {
+void JournalWriter::Lock(std::optional<system::FileLock>& lock) {
   const std::string path = JournalPath(directory_);
-  const auto check = [&path](int error) {
-    if (error != 0)
-      Fail("cannot write the journal " + path, error);
-  };
   // The wait for the lock is bounded, and a termination signal ends it.
-  std::optional<system::FileLock> lock;
   while (true) {
     lock.emplace(file_, system::LockMode::kExclusive, kLockWait);
     if (lock->error() == EWOULDBLOCK) {
       throw ArchiveError("cannot write the journal " + path + ": another program held its lock " +
                          std::to_string(kLockWait.count()) + " s");
     }
-    check(lock->error());
+    if (lock->error() != 0)
+      Fail("cannot write the journal " + path, lock->error());
     // A journal rotated while the job waited: the one under the name now is the journal.
     system::FileFacts held;
     system::FileFacts named;
-    check(file_.Facts(held));
+    if (const int error = file_.Facts(held); error != 0)
+      Fail("cannot write the journal " + path, error);
     if (archive_.Facts(kJournalName, named) == 0 && named.identity == held.identity)
-      break;
+      return;
     lock.reset();
     Open();
   }
-  // A line is written whole or not at all: a termination signal waits until it is on disk.
-  const system::TerminationDeferred signals_deferred;
+}
+
+std::string JournalWriter::AppendLocked(JournalEntry& entry,
+                                        const std::function<void(JournalEntry&)>& name_files) {
+  const std::string path = JournalPath(directory_);
+  const auto check = [&path](int error) {
+    if (error != 0)
+      Fail("cannot write the journal " + path, error);
+  };
   system::FileFacts facts;
   check(file_.Facts(facts));
   std::uint64_t size = facts.size;
@@ -144,8 +148,8 @@ void JournalWriter::Append(JournalEntry entry,
   if (size != facts.size)
     check(file_.Truncate(size));
   name_files(entry);
-  const std::string line = JournalLine(entry) + "\n";
-  int error = file_.Write(line);
+  const std::string line = JournalLine(entry);
+  int error = file_.Write(line + "\n");
   if (error == 0)
     error = file_.Sync();
   if (error != 0) {
@@ -155,14 +159,68 @@ void JournalWriter::Append(JournalEntry entry,
       static_cast<void>(archive_.Remove(file.path));
     check(error);
   }
+  return line;
+}
+
+void JournalWriter::Append(JournalEntry entry,
+                           const std::function<void(JournalEntry&)>& name_files) {
+  std::optional<system::FileLock> lock;
+  Lock(lock);
+  // A line is written whole or not at all: a termination signal waits until it is on disk.
+  const system::TerminationDeferred signals_deferred;
+  AppendLocked(entry, name_files);
+}
+
+void JournalWriter::Rotate(const std::string& kept, JournalEntry mark) {
+  const std::string path = JournalPath(directory_);
+  const auto check = [&](const std::string& what, int error) {
+    if (error != 0)
+      Fail("cannot rotate the journal " + path + ": " + what, error);
+  };
+  std::optional<system::FileLock> lock;
+  Lock(lock);
+  const system::TerminationDeferred signals_deferred;
+  system::FileFacts facts;
+  check(kept, archive_.Facts(kept, facts) == ENOENT ? 0 : EEXIST);
+  JournalEntry last = mark;
+  last.continued_in = kJournalName;
+  const std::string last_line = AppendLocked(last, [](JournalEntry&) {});
+  // The new journal is made whole under a name of its own, then takes the journal's name in
+  // one step, the old one taking the new one's.
+  const std::string part = ".lentar-journal-" + std::to_string(system::ProcessId());
+  static_cast<void>(archive_.Remove(part));
+  system::File next;
+  check(part, archive_.CreateExclusive(part, next));
+  JournalEntry first = mark;
+  first.continues = kept;
+  first.previous = system::Sha256Of(last_line);
+  int error = next.Write(JournalLine(first) + "\n");
+  if (error == 0)
+    error = next.Sync();
+  if (error == 0)
+    error = archive_.SetMode(part, SharedWritableMode(archive_));
+  if (error == 0)
+    error = archive_.Exchange(part, kJournalName);
+  if (error != 0) {
+    static_cast<void>(archive_.Remove(part));
+    check(part, error);
+  }
+  // The old journal, under the new one's name now, is kept.
+  check(kept, archive_.Link(part, kept));
+  static_cast<void>(archive_.Remove(part));
 }
 
 JournalEnd ReadJournal(const std::string& directory, bool hashes, const JournalLineReader& read) {
-  const std::string path = JournalPath(directory);
+  return ReadJournalFile(directory, kJournalName, hashes, read);
+}
+
+JournalEnd ReadJournalFile(const std::string& directory, const std::string& name, bool hashes,
+                           const JournalLineReader& read) {
+  const std::string path = directory + "/" + name;
   const system::Directory archive = OpenArchive(directory, "cannot read the journal " + path);
   system::File file;
   JournalEnd end;
-  if (const int error = archive.OpenForReading(kJournalName, file); error != 0) {
+  if (const int error = archive.OpenForReading(name, file); error != 0) {
     if (error == ENOENT)
       return end;
     Fail("cannot read the journal " + path, error);

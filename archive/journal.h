@@ -58,9 +58,21 @@ class JournalWriter {
   // `name_files` throws, when the line cannot be written: the journal is then as it was.
   void Append(JournalEntry entry, const std::function<void(JournalEntry&)>& name_files);
 
+  // Rotates the journal, under its lock: the journal ends with a line that says it goes on
+  // in journal.jsonl, and is kept as `kept` (a name of the archive's directory where none
+  // is); journal.jsonl is then a new journal whose first line continues it, chained to that
+  // last line. A job that waited for the lock meanwhile appends to the new one. Throws
+  // ArchiveError when it cannot be done, the journal then as it was but for its last line.
+  void Rotate(const std::string& kept, JournalEntry mark);
+
  private:
   // Opens the journal under its name now.
   void Open();
+  // Takes the lock of the journal under its name, waiting at most kLockWait.
+  void Lock(std::optional<system::FileLock>& lock);
+  // Appends `entry` under the lock; returns the line written, without its line end.
+  std::string AppendLocked(JournalEntry& entry,
+                           const std::function<void(JournalEntry&)>& name_files);
 
   std::string directory_;
   system::Directory archive_;
@@ -80,6 +92,11 @@ struct JournalEnd {
 // its SHA-256 when hashes were asked for (else empty).
 using JournalLineReader = std::function<void(
     std::size_t number, std::optional<std::string_view> line, const std::string& hash)>;
+
+// Reads the journal `name` (kJournalName, or a rotated one) of the archive at `directory`
+// line by line, as ReadJournal does.
+JournalEnd ReadJournalFile(const std::string& directory, const std::string& name, bool hashes,
+                           const JournalLineReader& read);
 
 // Reads the journal of the archive at `directory` line by line, in memory bounded by
 // kMaxLineBytes: the lines written whole when the reading begins. A missing journal has no

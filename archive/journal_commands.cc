@@ -6,6 +6,9 @@
 #include <limits>
 #include <ostream>
 
+#include "archive/archive_names.h"
+#include "archive/job_line.h"
+#include "archive/journal.h"
 #include "archive/journal_verification.h"
 #include "backends/console/console_text.h"
 
@@ -107,7 +110,11 @@ void ListJournal(std::ostream& out, const std::string& directory,
     std::string destination = entry.destination;
     if (entry.cups_job != 0)
       destination += " (CUPS job " + std::to_string(entry.cups_job) + ")";
-    std::string outcome(archive::OutcomeName(entry.outcome));
+    std::string outcome(IsRotation(entry) ? kRotated : archive::OutcomeName(entry.outcome));
+    if (!entry.continues.empty())
+      outcome += ", continues " + entry.continues;
+    if (!entry.continued_in.empty())
+      outcome += ", continued in " + entry.continued_in;
     if (entry.reprint_of != 0)
       outcome += ", again from line " + std::to_string(entry.reprint_of);
     if (!entry.message.empty())
@@ -143,6 +150,14 @@ bool ReportVerification(std::ostream& out, const std::string& directory,
       << (seal ? ", up to the seal " + *seal : std::string()) << "; seal " << verification.seal
       << "\n";
   return true;
+}
+
+void RotateJournal(std::ostream& out, const std::string& directory) {
+  const std::time_t now = std::time(nullptr);
+  const std::string kept = RotatedJournalName(now);
+  JournalWriter(directory).Rotate(kept, JobEntry({"", "", "", now}));
+  out << directory << ": the journal's lines are kept in " << kept << ", which " << kJournalName
+      << " continues\n";
 }
 
 bool SealJournal(std::ostream& out, const std::string& directory) {

@@ -25,6 +25,11 @@ void ListJournal(std::ostream& out, const std::string& directory,
 bool ReportVerification(std::ostream& out, const std::string& directory,
                         const std::optional<std::string>& seal);
 
+// Rotates the journal of the archive at `directory` (JournalWriter::Rotate) into a file
+// named after the time, and tells on `out` where its lines are kept. Throws ArchiveError
+// when it cannot.
+void RotateJournal(std::ostream& out, const std::string& directory);
+
 // Tells on `out` the seal of the journal of the archive at `directory`, as the last word of
 // the output, so that a script can keep it (somewhere no user of the archive can write):
 // false, and no seal, when the archive does not verify.

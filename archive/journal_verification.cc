@@ -132,6 +132,74 @@ std::vector<std::optional<JournalEntry>> ReadEntries(const std::string& director
   return entries;
 }
 
+namespace {
+
+// The most journals that a chain of rotations is followed back through.
+constexpr int kMaxRotations = 1000;
+
+// A verification as it walks the journals of the chain, the oldest first.
+struct ChainWalk {
+  const std::string& directory;
+  const system::Directory& archive;
+  Verification& verification;
+  std::vector<std::string> hashes;  // of every line, the oldest journal's first
+  std::map<std::string, NamedFile> named;
+  std::set<std::string> journals;  // the names of the journals of the chain
+};
+
+// Verifies the journal `name` of the chain, after the journals that it continues.
+void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
+  walk.journals.insert(name);
+  std::vector<std::string>& problems = walk.verification.problems;
+  // The problems of a rotated journal name it.
+  const std::string label = name == kJournalName ? "" : name + ": ";
+  std::optional<JournalEntry> first;
+  ReadJournalFile(
+      walk.directory, name, false,
+      [&](std::size_t number, std::optional<std::string_view> line, const std::string&) {
+        if (number == 1 && line)
+          first = ParseJournalLine(*line);
+      });
+  std::string before(kNoPreviousLine);
+  if (first && !first->continues.empty()) {
+    system::FileFacts facts;
+    if (walk.journals.contains(first->continues) || depth >= kMaxRotations)
+      problems.emplace_back(label + "line 1 continues " + first->continues + " again");
+    else if (walk.archive.Facts(first->continues, facts) != 0)
+      problems.emplace_back(label + "line 1 continues the journal " + first->continues +
+                            ", which is missing");
+    else
+      VerifyJournal(walk, first->continues, depth + 1);
+    if (!walk.hashes.empty())
+      before = walk.hashes.back();
+  }
+  std::vector<std::string> hashes;
+  const JournalEnd end = ReadJournalFile(
+      walk.directory, name, true,
+      [&](std::size_t number, std::optional<std::string_view> line, const std::string& hash) {
+        const std::size_t i = number - 1;
+        hashes.push_back(hash);
+        walk.hashes.push_back(hash);
+        const auto entry = line ? ParseJournalLine(*line) : std::nullopt;
+        if (!entry) {
+          problems.emplace_back(label + Line(i) + " is not a line of the journal: it was changed");
+          return;
+        }
+        if (entry->previous != (i == 0 ? before : hashes[i - 1]))
+          problems.emplace_back(label + BrokenLink(hashes, i, entry->previous));
+        for (const ArchivedFile& file : entry->files)
+          walk.named.emplace(file.path, NamedFile{walk.hashes.size() - 1, file.sha256});
+      });
+  if (end.unfinished_line) {
+    walk.verification.notes.emplace_back(
+        label +
+        "the journal ends in an unfinished line, of a job killed while writing it; the next "
+        "job removes it");
+  }
+}
+
+}  // namespace
+
 Verification VerifyArchive(const std::string& directory, const std::optional<std::string>& seal) {
   const auto sealed = seal ? std::optional(ParseSeal(*seal)) : std::nullopt;
   const system::Directory archive = OpenArchive(directory, "cannot read the archive " + directory);
@@ -140,33 +208,15 @@ Verification VerifyArchive(const std::string& directory, const std::optional<std
   std::set<std::string> found;
   ListArchive(archive, "", found);
   Verification verification;
-  std::vector<std::string> hashes;
-  std::map<std::string, NamedFile> named;
-  const JournalEnd end = ReadJournal(
-      directory, true,
-      [&](std::size_t number, std::optional<std::string_view> line, const std::string& hash) {
-        const std::size_t i = number - 1;
-        hashes.push_back(hash);
-        const auto entry = line ? ParseJournalLine(*line) : std::nullopt;
-        if (!entry) {
-          verification.problems.emplace_back(Line(i) +
-                                             " is not a line of the journal: it was changed");
-          return;
-        }
-        if (entry->previous != (i == 0 ? std::string(kNoPreviousLine) : hashes[i - 1]))
-          verification.problems.emplace_back(BrokenLink(hashes, i, entry->previous));
-        for (const ArchivedFile& file : entry->files)
-          named.emplace(file.path, NamedFile{i, file.sha256});
-      });
-  verification.lines = static_cast<int>(end.lines);
-  if (end.unfinished_line) {
-    verification.notes.emplace_back(
-        "the journal ends in an unfinished line, of a job killed while writing it; the next "
-        "job removes it");
-  }
-  CheckFiles(archive, named, verification.problems);
-  verification.files = static_cast<int>(named.size());
-  FindUnnamed(found, named, verification.problems);
+  ChainWalk walk{directory, archive, verification, {}, {}, {}};
+  VerifyJournal(walk, kJournalName, 0);
+  const std::vector<std::string>& hashes = walk.hashes;
+  verification.lines = static_cast<int>(hashes.size());
+  CheckFiles(archive, walk.named, verification.problems);
+  verification.files = static_cast<int>(walk.named.size());
+  for (const std::string& journal : walk.journals)
+    found.erase(journal);
+  FindUnnamed(found, walk.named, verification.problems);
   verification.seal =
       Seal(hashes.size(), hashes.empty() ? std::string(kNoPreviousLine) : hashes.back());
   if (sealed) {

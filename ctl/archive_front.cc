@@ -50,6 +50,12 @@ int VerifyArchive(const CtlEnvironment& environment, const std::optional<std::st
   }
 }
 
+int RotateArchive(const CtlEnvironment& environment) {
+  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+  archive::RotateJournal(environment.out, directory);
+  return kDone;
+}
+
 int SealArchive(const CtlEnvironment& environment) {
   const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
   return archive::SealJournal(environment.out, directory) ? kDone : kFailed;

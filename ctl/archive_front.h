@@ -21,6 +21,9 @@ int ListArchive(const CtlEnvironment& environment, const std::optional<std::stri
 // wrong, or the journal no longer holds the seal's line with its hash.
 int VerifyArchive(const CtlEnvironment& environment, const std::optional<std::string>& seal);
 
+// archive rotate (archive::RotateJournal).
+int RotateArchive(const CtlEnvironment& environment);
+
 // archive seal (archive::SealJournal): the seal as the last word of the output.
 int SealArchive(const CtlEnvironment& environment);
 

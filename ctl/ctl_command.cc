@@ -24,6 +24,8 @@ constexpr char kUsageText[] =
     "                         check the journal's chain and every archived file, and that\n"
     "                         the journal still holds the line and hash of SEAL\n"
     "  archive seal           print the journal's seal, to keep where no user can write\n"
+    "  archive rotate         keep the journal's lines in a file of their own, and go on\n"
+    "                         in a new journal chained to them\n"
     "  reprint ENTRY [--printer cups:QUEUE|pdf:DIR] [--copies N]\n"
     "                         print the archived report of the journal's line ENTRY again\n"
     "  test-page [--printer PRINTER]\n"
@@ -92,6 +94,8 @@ int Dispatch(const std::vector<std::string>& arguments, const CtlEnvironment& en
     return VerifyArchive(environment, option("--seal"));
   if (archive && arguments[1] == "seal" && rest.empty() && options.empty())
     return SealArchive(environment);
+  if (archive && arguments[1] == "rotate" && rest.empty() && options.empty())
+    return RotateArchive(environment);
   if (command == "reprint" && rest.size() == 1 && allowed({"--printer", "--copies"}))
     return Reprint(environment, rest[0], option("--printer"), option("--copies"));
   if (command == "test-page" && rest.empty() && allowed({"--printer"}))

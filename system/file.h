@@ -139,6 +139,9 @@ class Directory {
   int OpenOrMakeSharedDirectory(const std::string& name, Directory& directory) const;
   // Gives the entry `name` the permissions `mode`, whatever the user's default mask.
   int SetMode(const std::string& name, unsigned mode) const;
+  // Gives the entries `first` and `second` each other's names in one step, so that nobody
+  // finds either name missing meanwhile; EINVAL where the file system cannot.
+  int Exchange(const std::string& first, const std::string& second) const;
   // Gives the entry `from` also the name `to`, where nothing is (EEXIST else).
   int Link(const std::string& from, const std::string& to) const;
 

@@ -301,6 +301,11 @@ int Directory::SetMode(const std::string& name, unsigned mode) const {
   return ErrorOf(::fchmodat(Descriptor(file_), name.c_str(), mode, 0));
 }
 
+int Directory::Exchange(const std::string& first, const std::string& second) const {
+  const int directory = Descriptor(file_);
+  return ErrorOf(::renameat2(directory, first.c_str(), directory, second.c_str(), RENAME_EXCHANGE));
+}
+
 int Directory::Link(const std::string& from, const std::string& to) const {
   const int directory = Descriptor(file_);
   return ErrorOf(::linkat(directory, from.c_str(), directory, to.c_str(), 0));

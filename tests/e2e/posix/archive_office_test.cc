@@ -1,7 +1,9 @@
 // The archive as an office's shared folder is attacked: by a colleague of the group who
 // plants a link or a FIFO, forges a line or names a report to reach the terminal, by the
 // first user of a month, and by the jobs that never reached a printer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
+#include "system/posix/unique_fd.h"
 #include "system/sha256.h"
 #include "tests/support/agent_run.h"
 #include "tests/support/archive_contents.h"
@@ -118,6 +121,29 @@ TEST_F(ArchiveOfficeTest, AFifoHangsNothing) {
     EXPECT_EQ(r.run().exit_code, 1);
     EXPECT_LT(Clock::now() - started, kHangs);
   }
+}
+
+// lentarctl archive rotate while a job waits for the journal's lock: the job's line goes
+// into the new journal, chained after the rotation, and the whole chain verifies.
+TEST_F(ArchiveOfficeTest, RotatingTheJournalWhileAJobPrintsKeepsTheChain) {
+  ASSERT_EQ(Print("Faktura 1\r\n").exit_code, 0);
+  const system::UniqueFd held(::open(journal_.c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(held);
+  ASSERT_EQ(::flock(held.fd(), LOCK_EX), 0);
+  sandbox_.WriteFile("job.spl", "Faktura 2\r\n");
+  RunningAgent job = sandbox_.Start({"$", sandbox_.SpoolPath()},
+                                    {{"LENTAR_PRINTER", "pdf:" + sandbox_.PathOf("out")}});
+  ASSERT_TRUE(WaitUntilOpen(job.pid(), journal_));
+  ::flock(held.fd(), LOCK_UN);
+  const AgentResult rotated = sandbox_.RunCtl({"archive", "rotate"});
+  EXPECT_EQ(rotated.exit_code, 0) << rotated.err;
+  EXPECT_EQ(job.Wait().exit_code, 0);
+  const archive::Verification verification = archive::VerifyArchive(archive_);
+  EXPECT_EQ(verification.problems, std::vector<std::string>{});
+  EXPECT_EQ(verification.lines, 4);
+  EXPECT_EQ(verification.files, 2);
+  const AgentResult verified = sandbox_.RunCtl({"archive", "verify"});
+  EXPECT_EQ(verified.exit_code, 0) << verified.out;
 }
 
 // A report's name with a newline, tabs and an escape sequence adds no row nor field to the

@@ -225,6 +225,37 @@ TEST_F(JournalTest, ASealCatchesLinesRemovedFromTheEndAndAChainWrittenAnew) {
   EXPECT_THROW(VerifyArchive(dir_, "3-xyz"), std::invalid_argument);
 }
 
+// A journal rotated ends with a line that points on, kept under a name of its own, and the
+// new journal's first line is chained to it: the chain verifies through both, a seal made
+// before holds after, and a line changed in the kept journal is found there.
+TEST_F(JournalTest, ARotatedJournalGoesOnInANewOneChainedToIt) {
+  AppendJob("a", "A");
+  AppendJob("b", "B");
+  const std::string seal = VerifyArchive(dir_).seal;
+  JournalEntry mark;
+  JournalWriter(dir_).Rotate("journal-old.jsonl", mark);
+  AppendJob("c", "C");
+  const Verification verification = VerifyArchive(dir_, seal);
+  EXPECT_EQ(verification.problems, std::vector<std::string>{});
+  EXPECT_EQ(verification.lines, 5);
+  EXPECT_EQ(verification.files, 3);
+  const std::vector<std::string> kept = Lines(ReadAll(dir_ + "/journal-old.jsonl"));
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(ParseJournalLine(kept[2])->continued_in, kJournalName);
+  const std::vector<std::string> lines = Lines(Journal());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(ParseJournalLine(lines[0])->continues, "journal-old.jsonl");
+  EXPECT_EQ(ParseJournalLine(lines[0])->previous, system::Sha256Of(kept[2]));
+  // A job's line is as it was before rotations were known: no field of theirs.
+  EXPECT_EQ(lines[1].find("continue"), std::string::npos);
+  WriteAll(dir_ + "/journal-old.jsonl", kept[1] + "\n" + kept[2] + "\n");
+  EXPECT_EQ(VerifyArchive(dir_).problems,
+            (std::vector<std::string>{"journal-old.jsonl: line 1 was not written first: lines "
+                                      "were removed before it, or it was changed",
+                                      "a.pdf is in no line of the journal: it was inserted"}));
+  EXPECT_THROW(JournalWriter(dir_).Rotate("journal-old.jsonl", mark), ArchiveError);
+}
+
 // A job that took the lock of a journal that was renamed away meanwhile (rotated) writes
 // into the journal under the name now.
 TEST_F(JournalTest, AJournalRenamedAwayIsLeftForTheOneUnderItsName) {
