@@ -67,6 +67,13 @@ class JournalTest : public ::testing::Test {
     });
   }
   std::string Journal() const { return ReadAll(JournalPath(dir_)); }
+  // An archive of its own with the jobs "a", "b" and "c", each with one file.
+  void ThreeJobs() {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    for (const char* report : {"a", "b", "c"})
+      AppendJob(report, std::string("bytes of ") + report);
+  }
 
   testing::Sandbox sandbox_;
   std::string dir_ = sandbox_.PathOf("archive");
@@ -203,10 +210,7 @@ TEST_F(JournalTest, ASealCatchesLinesRemovedFromTheEndAndAChainWrittenAnew) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    for (const char* report : {"a", "b", "c"})
-      AppendJob(report, std::string("bytes of ") + report);
+    ThreeJobs();
     const std::string seal = VerifyArchive(dir_).seal;
     EXPECT_TRUE(seal.starts_with("3-")) << seal;
     EXPECT_EQ(seal.size(), 2u + 20u);
@@ -323,10 +327,7 @@ TEST_F(JournalTest, VerifyNamesWhatIsMissingChangedOrInserted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    for (const char* report : {"a", "b", "c"})
-      AppendJob(report, std::string("bytes of ") + report);
+    ThreeJobs();
     std::vector<std::string> lines = Lines(Journal());
     c.tamper(dir_, lines);
     std::string text;
