@@ -10,7 +10,7 @@
 #include "archive/job_line.h"
 #include "archive/journal.h"
 #include "archive/journal_verification.h"
-#include "backends/console/console_text.h"
+#include "platform/console_text.h"
 
 namespace lentar::archive {
 namespace {
@@ -66,7 +66,7 @@ std::string Counted(int count, const char* one, const char* more) {
 // `text` for the terminal: a name with a newline, a tab or an escape sequence in it adds
 // no row or field to the list, and the terminal acts on none of it.
 std::string Shown(std::string_view text) {
-  return backends::console::ConsoleText(text);
+  return platform::ConsoleText(text);
 }
 
 }  // namespace

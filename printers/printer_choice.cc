@@ -32,9 +32,7 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings
   std::unique_ptr<platform::Printer> printer;
   try {
     const auto named = FindNamedPrinter(settings, chosen);
-    printer = named ? WithPagesOfKind(named->kind->pages, request,
-                                      named->kind->make(named->target, request))
-                    : MakeDefaultPrinter(request);
+    printer = named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
   } catch (const platform::PrinterError& error) {
     // Every job is a line of the archive's journal, one that found no printer too.
     const auto as_named = chosen != nullptr ? std::optional(config::Setting{chosen->printer, ""})

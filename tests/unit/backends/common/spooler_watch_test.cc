@@ -53,7 +53,7 @@ TEST(FollowSpooledJobs, TellsWhatBecameOfTheJobInEachStateOfTheSpooler) {
     Outcome outcome;
     const char* message;
     std::vector<std::string> reasons;
-    const char* server_state;
+    const char* job_state;
   };
   const Case cases[] = {
       {"printed", {State::kPrinted, ""}, Outcome::kPrinted, "", {}, "printed"},
@@ -97,7 +97,7 @@ TEST(FollowSpooledJobs, TellsWhatBecameOfTheJobInEachStateOfTheSpooler) {
     EXPECT_EQ(outcome.job_id, 7);
     EXPECT_EQ(outcome.queue_message, c.message);
     EXPECT_EQ(outcome.queue_reasons, c.reasons);
-    EXPECT_EQ(outcome.job_state, c.server_state);
+    EXPECT_EQ(outcome.job_state, c.job_state);
     EXPECT_EQ(spooler.readings(7), 3);
   }
 }
