@@ -1,5 +1,6 @@
 #include "archive/journal_verification.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -81,14 +82,44 @@ void ListArchive(const system::Directory& directory, const std::string& prefix,
   }
 }
 
+// The digits of the local time that `text` begins with, "2026-05-13T09:30:12+02:00" (a
+// line's) or "2026-05-13_093012_NAME.pdf" (a copy's name), as "20260513093012"; empty for a
+// text of another form.
+std::string TimeDigits(std::string_view text, std::size_t length) {
+  std::string digits;
+  for (const char c : text.substr(0, length)) {
+    if (c >= '0' && c <= '9')
+      digits += c;
+  }
+  return digits.size() == 14 ? digits : "";
+}
+
+// Where lines were removed from the journal: before the line `before` (its name, "line 5"),
+// after a line of the time `from` (empty for the journal's beginning), before one of `to`.
+struct Removal {
+  std::string before;
+  std::string from;
+  std::string to;
+};
+
 // The files of the archive that no line names, but the journal and the temporary files of
-// the jobs being written, to `problems`.
+// the jobs being written, to `problems`: a copy of a time when lines were removed is told
+// as one whose line was removed, any other as inserted.
 void FindUnnamed(const std::set<std::string>& found, const std::map<std::string, NamedFile>& named,
-                 std::vector<std::string>& problems) {
+                 const std::vector<Removal>& removals, std::vector<std::string>& problems) {
   for (const std::string& path : found) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    if (path != kJournalName && !name.starts_with(backends::files::kPartPrefix) &&
-        !named.contains(path))
+    if (path == kJournalName || name.starts_with(backends::files::kPartPrefix) ||
+        named.contains(path))
+      continue;
+    const std::string time = TimeDigits(name, 17);
+    const auto removal = std::find_if(removals.begin(), removals.end(), [&](const Removal& r) {
+      return !time.empty() && r.from <= time && time <= r.to;
+    });
+    if (removal != removals.end())
+      problems.emplace_back(path + " is in no line of the journal: its line, before " +
+                            removal->before + ", was removed");
+    else
       problems.emplace_back(path + " is in no line of the journal: it was inserted");
   }
 }
@@ -145,6 +176,7 @@ struct ChainWalk {
   std::vector<std::string> hashes;  // of every line, the oldest journal's first
   std::map<std::string, NamedFile> named;
   std::set<std::string> journals;  // the names of the journals of the chain
+  std::vector<Removal> removals;
 };
 
 // Verifies the journal `name` of the chain, after the journals that it continues.
@@ -174,6 +206,7 @@ void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
       before = walk.hashes.back();
   }
   std::vector<std::string> hashes;
+  std::string last_time;  // of the line before
   const JournalEnd end = ReadJournalFile(
       walk.directory, name, true,
       [&](std::size_t number, std::optional<std::string_view> line, const std::string& hash) {
@@ -183,10 +216,17 @@ void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
         const auto entry = line ? ParseJournalLine(*line) : std::nullopt;
         if (!entry) {
           problems.emplace_back(label + Line(i) + " is not a line of the journal: it was changed");
+          last_time.clear();
           return;
         }
-        if (entry->previous != (i == 0 ? before : hashes[i - 1]))
-          problems.emplace_back(label + BrokenLink(hashes, i, entry->previous));
+        const std::string time = TimeDigits(entry->time, 19);
+        if (entry->previous != (i == 0 ? before : hashes[i - 1])) {
+          const std::string broken = BrokenLink(hashes, i, entry->previous);
+          problems.emplace_back(label + broken);
+          if (broken.find("inserted") == std::string::npos)
+            walk.removals.push_back({label + Line(i), i == 0 ? "" : last_time, time});
+        }
+        last_time = time;
         for (const ArchivedFile& file : entry->files)
           walk.named.emplace(file.path, NamedFile{walk.hashes.size() - 1, file.sha256});
       });
@@ -208,7 +248,7 @@ Verification VerifyArchive(const std::string& directory, const std::optional<std
   std::set<std::string> found;
   ListArchive(archive, "", found);
   Verification verification;
-  ChainWalk walk{directory, archive, verification, {}, {}, {}};
+  ChainWalk walk{directory, archive, verification, {}, {}, {}, {}};
   VerifyJournal(walk, kJournalName, 0);
   const std::vector<std::string>& hashes = walk.hashes;
   verification.lines = static_cast<int>(hashes.size());
@@ -216,7 +256,7 @@ Verification VerifyArchive(const std::string& directory, const std::optional<std
   verification.files = static_cast<int>(walk.named.size());
   for (const std::string& journal : walk.journals)
     found.erase(journal);
-  FindUnnamed(found, walk.named, verification.problems);
+  FindUnnamed(found, walk.named, walk.removals, verification.problems);
   verification.seal =
       Seal(hashes.size(), hashes.empty() ? std::string(kNoPreviousLine) : hashes.back());
   if (sealed) {

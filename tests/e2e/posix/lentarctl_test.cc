@@ -238,6 +238,11 @@ TEST_F(LentarctlTest, ArchiveVerifyCatchesEveryChange) {
          WriteJournal({lines[0], lines[2]});
        },
        "line 2 was not written after line 1: line 1 was changed, or lines were removed"},
+      {"a removed line, its copy left",
+       [&] {
+         WriteJournal({lines[0], lines[2]});
+       },
+       "is in no line of the journal: its line, before line 2, was removed\n"},
       {"an inserted line",
        [&] {
          WriteJournal({lines[0], lines[0], lines[1], lines[2]});
