@@ -263,10 +263,13 @@ TEST_F(LentarctlTest, ArchiveVerifyCatchesEveryChange) {
 // The test page is a report of the agent's: one page of the printer's, its spool file
 // erased, its text the page's.
 TEST_F(LentarctlTest, TestPagePrintsOnePageOfThePrinter) {
+  // The office's archive, which the page is no report of: it keeps neither a copy nor a line.
+  sandbox_.WriteFile(kUserFile, "archive = ~/archive\npdf-margins = 6.35\n");
   const AgentResult result =
       sandbox_.RunCtl({"test-page", "--printer", "pdf:" + sandbox_.PathOf("out")});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(Listing(sandbox_.PathOf("out")), std::vector<std::string>{"test-page.pdf"});
+  EXPECT_EQ(Listing(sandbox_.PathOf("archive")), std::vector<std::string>{});
   const std::string pdf = sandbox_.PathOf("out/test-page.pdf");
   const std::string info = CommandOutput("pdfinfo " + ShellQuoted(pdf));
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
