@@ -48,14 +48,14 @@ struct PrinterKind {
   // The sheet that the printer `make` makes prints on, for the preview, or null for a kind
   // that has none. Throws platform::PrinterError as `make` does.
   SheetMaker sheet = nullptr;
-  // Whether its printers print only the chosen pages: the printer that `make` makes is given
-  // them, and the sheet has them, through WithPagesOfKind.
+  // Whether its printers print only the chosen pages: `make` composes its printer with
+  // WithPagesOfKind of this, and the choice gives the sheet its pages by it.
   ChosenPages pages = ChosenPages::kIgnored;
 };
 
 // `printer`, of a kind whose printers print the chosen pages as `pages` says, made for
-// `request`: wrapped to leave out the pages not chosen where the agent does. Throws
-// platform::PrinterError for chosen pages that are none.
+// `request`: wrapped to leave out the pages not chosen where the agent does, the others
+// untouched. Throws platform::PrinterError for chosen pages that are none.
 std::unique_ptr<platform::Printer> WithPagesOfKind(ChosenPages pages, const PrinterRequest& request,
                                                    std::unique_ptr<platform::Printer> printer);
 // `sheet`, of a kind whose printers print the chosen pages as `pages` says, with the pages

@@ -31,6 +31,11 @@ std::string FontCachePath(const EnvironmentLookup& lookup) {
   return "";
 }
 
+// The PDF printer leaves out the pages that were not chosen; a CUPS queue selects them
+// itself, from the job's options.
+constexpr ChosenPages kPdfPages = ChosenPages::kLeftOut;
+constexpr ChosenPages kCupsPages = ChosenPages::kByDestination;
+
 // The PDF printer of the agent's own, writing into `sink`.
 std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
                                                  platform::PageSetup setup,
@@ -59,11 +64,12 @@ std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
   const std::string report = ReportName(request.spool_path);
   return std::make_unique<AnnouncingPrinter>(
-      OwnPdfPrinter(request, destination.setup,
-                    Archived(request, "cups:" + destination.queue,
-                             std::make_unique<backends::cups::CupsSink>(
-                                 destination.queue, destination.media, report,
-                                 JobOptions(request, destination)))),
+      WithPagesOfKind(kCupsPages, request,
+                      OwnPdfPrinter(request, destination.setup,
+                                    Archived(request, "cups:" + destination.queue,
+                                             std::make_unique<backends::cups::CupsSink>(
+                                                 destination.queue, destination.media, report,
+                                                 JobOptions(request, destination))))),
       request.settings, report);
 }
 
@@ -82,11 +88,6 @@ std::string ChosenFile(const PrinterRequest& request) {
   return request.chosen != nullptr ? request.chosen->output_file : "";
 }
 
-// The PDF printer leaves out the pages that were not chosen; a CUPS queue selects them
-// itself, from the job's options.
-constexpr ChosenPages kPdfPages = ChosenPages::kLeftOut;
-constexpr ChosenPages kCupsPages = ChosenPages::kByDestination;
-
 // The PDF files in `directory`; those of a job that found no printer, for the reason
 // `no_printer`, are told.
 std::unique_ptr<platform::Printer> PdfFilesPrinter(
@@ -100,15 +101,15 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(
   } else {
     sink = std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
   }
-  auto printer = OwnPdfPrinter(
-      request, PdfSetup(request),
-      Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in), std::move(sink)));
+  auto printer = WithPagesOfKind(
+      kPdfPages, request,
+      OwnPdfPrinter(request, PdfSetup(request),
+                    Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in),
+                             std::move(sink))));
   if (!no_printer)
     return printer;
-  // The pages chosen are printed as the PDF kind's printers print them.
-  return std::make_unique<AnnouncingPrinter>(
-      WithPagesOfKind(kPdfPages, request, std::move(printer)), request.settings,
-      ReportName(request.spool_path), std::move(no_printer));
+  return std::make_unique<AnnouncingPrinter>(std::move(printer), request.settings,
+                                             ReportName(request.spool_path), std::move(no_printer));
 }
 
 platform::PrinterSheet PdfFilesSheet(const PrinterRequest& request, const std::string& directory) {
