@@ -97,11 +97,11 @@ void PrintJob::PrintCopy() {
   copy.End();
 }
 
-void PrintJob::EndOpenDocument() {
+void PrintJob::AbandonOpenDocument() {
   if (!printer_ || printer_job_ended_)
     return;
   if (printer_->Printing())
-    printer_->EndDoc();
+    printer_->AbandonDoc();
   EndPrinterJob();
 }
 

@@ -70,9 +70,11 @@ class PrintJob {
   // Prints every copy and erases the spool file. Stops with FatalStop on a failure that the
   // agent reports itself, with any other exception on one it does not.
   void RunPrintJob();
-  // Ends the document left open by a stopped job and the printer's job, so that the pages
-  // drawn so far are kept.
-  void EndOpenDocument();
+  // Abandons the document left open by a stopped job (Printer::AbandonDoc: a printer that
+  // makes its own documents discards it, one that prints as it draws ends it) and ends the
+  // printer's job, which records the failure where the printer keeps a record. Throws the
+  // printer's failure to end either.
+  void AbandonOpenDocument();
 
  private:
   void LoadSettings();

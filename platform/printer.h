@@ -147,6 +147,11 @@ class Printer {
   virtual void BeginDoc() = 0;
   // Ends the current page and the document.
   virtual void EndDoc() = 0;
+  // The job failed with the current document open. A printer that makes documents of its
+  // own (a PDF, PNG pages, a print server's job) discards it, so that nothing of a failed
+  // job is named, sent or archived; one that puts each page on paper as it is drawn ends it
+  // as EndDoc does, so that the pages drawn so far print. Throws what EndDoc throws.
+  virtual void AbandonDoc() { EndDoc(); }
   // Ends the page and starts the next.
   virtual void NewPage() = 0;
   virtual bool Printing() const = 0;

@@ -25,6 +25,7 @@ class AnnouncingPrinter final : public platform::Printer {
 
   void BeginDoc() override;
   void EndDoc() override { printer_->EndDoc(); }
+  void AbandonDoc() override { printer_->AbandonDoc(); }
   void NewPage() override;
   bool Printing() const override { return printer_->Printing(); }
   void SetOrientation(platform::Orientation orientation) override {

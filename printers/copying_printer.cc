@@ -30,6 +30,12 @@ void CopyingPrinter::EndDoc() {
     copy_->EndDoc();
 }
 
+void CopyingPrinter::AbandonDoc() {
+  printer_->AbandonDoc();
+  if (copy_->Printing())
+    copy_->AbandonDoc();
+}
+
 void CopyingPrinter::EndCopy() {
   copy_->EndCopy();
   printer_->EndCopy();

@@ -24,6 +24,7 @@ class CopyingPrinter final : public platform::Printer {
 
   void BeginDoc() override;
   void EndDoc() override;
+  void AbandonDoc() override;
   void NewPage() override;
   bool Printing() const override { return printer_->Printing(); }
   void SetOrientation(platform::Orientation orientation) override;

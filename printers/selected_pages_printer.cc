@@ -87,6 +87,13 @@ void SelectedPagesPrinter::EndDoc() {
     printer_->EndDoc();
 }
 
+void SelectedPagesPrinter::AbandonDoc() {
+  document_.Abandon();
+  shown_ = false;
+  if (begun_ && printer_->Printing())
+    printer_->AbandonDoc();
+}
+
 void SelectedPagesPrinter::SetOrientation(platform::Orientation orientation) {
   document_.SetOrientation(orientation);
   printer_->SetOrientation(orientation);

@@ -39,6 +39,8 @@ class PdfPrinter final : public common::SheetPrinter {
 
   void BeginDoc() override;
   void EndDoc() override;
+  // Discards the document: the sink's is abandoned.
+  void AbandonDoc() override;
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
   void EndCopy() override { sink_->EndCopy(); }
