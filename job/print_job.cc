@@ -23,6 +23,10 @@ void PrintJob::RunPrintJob() {
     job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
   } while (job_.CopiesLeft > 0);
   EndPrinterJob();
+  // A job that the print server has not confirmed may still print, or may have failed: the
+  // printer has told the user so, and the spool file stays for printing again if it did not.
+  if (printer_->Outcome().state == platform::JobOutcome::State::kNotConfirmed)
+    return;
   // Only the file that was printed is erased, and only as it was printed: a new report that
   // the host put under the same name in the meantime stays, and so does one it wrote into
   // the file itself after the last copy had read it.

@@ -46,6 +46,8 @@ void AnnouncingPrinter::EndJob() {
     notice = messages::FallbackNotice(*no_printer_, outcome.files, catalogue_);
   } else if (outcome.state == platform::JobOutcome::State::kWaitingInStoppedQueue) {
     notice = messages::StoppedQueueNotice(report_, outcome, catalogue_);
+  } else if (outcome.state == platform::JobOutcome::State::kNotConfirmed) {
+    notice = messages::NotConfirmedNotice(report_, outcome, catalogue_);
   } else if (every_job_ && !outcome.queue.empty()) {
     // A job stopped in the middle of a copy sent that copy's documents begun so far.
     notice = messages::SentNotice(report_, outcome.queue, pages_, copies_ + (copy_begun_ ? 1 : 0),

@@ -9,6 +9,7 @@
 
 #include "backends/cups/cups_connection.h"
 #include "platform/printer.h"
+#include "system/posix/termination_handler.h"
 
 namespace lentar::backends::cups {
 namespace {
@@ -29,6 +30,12 @@ constexpr auto kDeviceWait = 30s;
 // How long an ended job is asked again for the message of its end, which CUPS may give it a
 // moment after the end itself.
 constexpr auto kEndMessageWait = 500ms;
+// How long a server that stopped answering during the watch is asked again: a restarted
+// scheduler answers within a second or two, and takes its jobs up again.
+constexpr auto kServerReturnWait = 10s;
+// How long a job cancelled on a termination signal is asked for its end, which a queue
+// whose device is printing it reaches once the device's program has stopped.
+constexpr auto kCancelWait = 1s;
 constexpr auto kFirstPause = 5ms;
 constexpr auto kLongestPause = 100ms;
 
@@ -159,6 +166,10 @@ struct CupsSink::Session {
   CupsConnection http;
 };
 
+struct CupsSink::SignalsWaiting {
+  system::TerminationDeferred deferred;
+};
+
 CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options)
     : queue_(std::move(queue)),
       media_(std::move(media)),
@@ -172,8 +183,11 @@ CupsSink::~CupsSink() {
 void CupsSink::BeginDocument() {
   if (cancelled_)
     throw platform::PrinterError(CupsSubject(queue_) + ": the job was cancelled");
+  StopIfTerminated();
   const CupsFunctions& cups = Cups();
   if (job_id_ == 0) {
+    if (!deferred_)
+      deferred_ = std::make_unique<SignalsWaiting>();
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
     cups_option_t* options = nullptr;
     int option_count = 0;
@@ -204,6 +218,7 @@ void CupsSink::BeginDocument() {
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
+  StopIfTerminated();
   const CupsExchange exchange(session_->http.get(), CupsExchange::Kind::kDocumentWrite);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
@@ -213,6 +228,7 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void CupsSink::EndDocument() {
+  StopIfTerminated();
   const CupsExchange exchange(session_->http.get());
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK) {
     Fail(LastCupsFailure(queue_,
@@ -225,6 +241,7 @@ void CupsSink::EndJob() {
     throw platform::PrinterError(CupsSubject(queue_) + ": the job was cancelled");
   if (job_id_ == 0)
     return;
+  StopIfTerminated();
   CloseJob();
   WaitForOutcome();
   // The job is the queue's now, also one that waits in it: only WithdrawJob cancels it.
@@ -261,12 +278,37 @@ void CupsSink::WaitForOutcome() {
   const auto start = std::chrono::steady_clock::now();
   std::chrono::milliseconds pause = kFirstPause;
   std::optional<std::chrono::steady_clock::time_point> ended;  // when first found ended
+  // Since when the server has not answered, and why.
+  std::optional<std::chrono::steady_clock::time_point> unanswered;
+  std::string silence;
   while (true) {
-    const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id_);
+    if (StopIfTerminated())
+      return;
+    std::optional<JobStatus> status;
+    if (session_)
+      status = QueryJob(session_->http.get(), job_id_);
     if (!status) {
-      Fail(LastCupsFailure(queue_, "the state of " + job + " cannot be read: ",
-                           platform::PrinterFault::kUnexplained));
+      // The server went away or cannot say (a scheduler restarting): only the queue can tell
+      // whether the job failed, so it is asked again until it does or the watch is over.
+      const auto now = std::chrono::steady_clock::now();
+      if (session_) {
+        silence = LastCupsFailure(queue_, "", platform::PrinterFault::kUnexplained).reason;
+        silence = silence.substr(silence.find(": ") + 2);
+      }
+      if (!unanswered)
+        unanswered = now;
+      if (now - *unanswered >= kServerReturnWait || now - start >= kDeviceWait) {
+        outcome_.state = platform::JobOutcome::State::kNotConfirmed;
+        outcome_.server_state +=
+            (outcome_.server_state.empty() ? "" : ", then ") + ("no answer (" + silence + ")");
+        return;
+      }
+      std::this_thread::sleep_for(kLongestPause);
+      if (!Reconnect())
+        session_.reset();
+      continue;
     }
+    unanswered.reset();
     outcome_.server_state = status->Text();
     if (WaitsInStoppedQueue(session_->http.get(), queue_, *status, outcome_))
       return;
@@ -305,6 +347,43 @@ void CupsSink::WaitForOutcome() {
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(kLongestPause));
   }
+}
+
+bool CupsSink::Reconnect() noexcept {
+  try {
+    session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CupsSink::StopIfTerminated() {
+  if (!deferred_ || system::PendingTermination() == 0)
+    return false;
+  if (job_id_ != 0) {
+    const int job_id = std::exchange(job_id_, 0);
+    cancelled_ = true;
+    Cancel(job_id);
+    // A job that had printed before the cancel came stays printed: the job records it and
+    // erases its spool file, and the signal ends the process when the sink goes.
+    const auto start = std::chrono::steady_clock::now();
+    while (session_ && std::chrono::steady_clock::now() - start < kCancelWait) {
+      const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id);
+      if (status && status->state == IPP_JSTATE_COMPLETED) {
+        outcome_.server_state = status->Text();
+        job_id_ = 0;
+        cancelled_ = false;
+        return true;
+      }
+      if (status && status->state >= IPP_JSTATE_STOPPED)
+        break;
+      std::this_thread::sleep_for(kLongestPause);
+    }
+  }
+  // Nothing of the job prints: the process ends by the signal, the spool file kept.
+  deferred_.reset();
+  return false;
 }
 
 void CupsSink::Fail(const platform::PrinterFailure& failure) {

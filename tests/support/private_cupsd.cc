@@ -138,7 +138,10 @@ PrivateCupsd::PrivateCupsd() {
   dir_ = pattern + "/";
   port_ = FreePort();
   WriteConfiguration();
+  Launch();
+}
 
+void PrivateCupsd::Launch() {
   const std::string conf = dir_ + "etc/cupsd.conf";
   const std::string files_conf = dir_ + "etc/cups-files.conf";
   const std::string log = dir_ + "log/cupsd.out";
@@ -167,6 +170,16 @@ PrivateCupsd::PrivateCupsd() {
     ::_exit(127);
   }
   WaitUntilAnswering();
+}
+
+void PrivateCupsd::Restart() {
+  if (pid_ <= 0)
+    return;
+  ::kill(pid_, SIGTERM);
+  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  Launch();
 }
 
 PrivateCupsd::~PrivateCupsd() {
@@ -250,8 +263,9 @@ void PrivateCupsd::WriteConfiguration() const {
             Queue("stopq", capture + "?fail", "stop-printer") +
             Queue("heldq", capture + "?fail", "retry-job") +
             Queue("connq", capture + "?connect-fail", "abort-job") +
-            Queue("a5q", capture, "abort-job") + Queue("a4q", capture, "abort-job") +
-            Queue("ltq", capture, "abort-job") + Queue("closedq", capture, "abort-job", "No") +
+            Queue("slowq", capture + "?slow", "abort-job") + Queue("a5q", capture, "abort-job") +
+            Queue("a4q", capture, "abort-job") + Queue("ltq", capture, "abort-job") +
+            Queue("closedq", capture, "abort-job", "No") +
             Queue("disabledq", capture, "abort-job", "Yes", "Stopped"));
 }
 

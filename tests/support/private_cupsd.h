@@ -6,6 +6,8 @@
 //   heldq   the same device, error policy retry-job (the job is held)
 //   connq   a device that is being connected to for four seconds, then fails the job, error
 //           policy abort-job
+//   slowq   a device that is being connected to for three seconds, then takes the job as
+//           cap's does (its bytes among cap's jobs)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
 //   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4) and
 //           with its duplexer (-o Option1=True)
@@ -57,13 +59,16 @@ class PrivateCupsd {
   // The directory where cap keeps each job's bytes, title and options, as job-ID.out,
   // job-ID.title and job-ID.options.
   std::string capture_directory() const { return dir_ + "out"; }
-  // The jobs that cap, a4q and ltq received, in the order of their ids.
+  // The jobs that cap, slowq, a4q and ltq received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
   // The server's page log: a line per printed page of the PostScript queues, with the job's
   // media and sides.
   std::string PageLog() const;
   // Stops the server; it answers no more.
   void Stop();
+  // Stops the server as the system stops it (SIGTERM), waits for it to end and starts it
+  // again, with its jobs: those that were printing print again.
+  void Restart();
   // Freezes the server (SIGSTOP), so that it takes connections but answers nothing, and
   // lets it go on (SIGCONT).
   void Freeze();
@@ -71,6 +76,7 @@ class PrivateCupsd {
 
  private:
   void WriteConfiguration() const;
+  void Launch();
   void WaitUntilAnswering();
 
   std::string dir_;  // with a trailing slash

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -583,6 +585,65 @@ TEST_F(CupsPrintingTest, AReportForAStoppedQueueWaitsInItAndPrintsOnceTheQueueIs
   EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Sestava C"), std::string::npos);
   EXPECT_NE(PdfText(sandbox, jobs[1].bytes).find(std::string("Sestava ") + kCzech),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace lentar::testing
+
+namespace lentar::testing {
+namespace {
+
+// Waits up to ten seconds for cap (and slowq) to have printed `count` jobs.
+std::vector<CapturedJob> PrintedJobs(const PrivateCupsd& cupsd, std::size_t count) {
+  for (int i = 0; i < 200 && cupsd.Jobs().size() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return cupsd.Jobs();
+}
+
+// A print server restarted while the job is watched takes the job up again and prints it:
+// the job is never a failure then. It ends as printed once the server tells it so, or, where
+// the server does not tell within the watch, as not confirmed, with the spool file kept and
+// the clerk told that it may still print; the journal says which.
+TEST_F(CupsPrintingTest, APrintServerRestartedDuringTheWatchIsNoFailure) {
+  sandbox.WriteFile("machine.conf", "archive = " + sandbox.PathOf("archive") + "\n");
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  cupsd.Restart();
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const auto entries = JournalEntries(sandbox.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string outcome(archive::OutcomeName(entries[0].outcome));
+  if (sandbox.Exists("job.spl")) {
+    EXPECT_EQ(outcome, "not confirmed");
+    EXPECT_NE(result.err.find("has not confirmed the report job"), std::string::npos) << result.err;
+  } else {
+    EXPECT_EQ(outcome, "printed");
+  }
+  const auto jobs = PrintedJobs(cupsd, 1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
+}
+
+// SIGTERM, SIGINT or SIGHUP while the job is watched ends it at once and consistently: the
+// job is cancelled before its device has taken it and the spool file kept, and nothing
+// prints.
+TEST_F(CupsPrintingTest, ATerminationSignalDuringTheWatchCancelsTheJobAndKeepsTheSpool) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+    RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(::kill(agent.pid(), signal), 0);
+    const AgentResult result = agent.Wait(2);
+    EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
+    EXPECT_TRUE(sandbox.Exists("job.spl"));
+  }
+  // slowq would have printed each within three seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_TRUE(cupsd.Jobs().empty());
 }
 
 }  // namespace
