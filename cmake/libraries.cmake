@@ -3,8 +3,9 @@
 lentar_library(posix SYSTEMS posix
   HEADERS "^(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|^sys/")
 lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "^dlfcn\\.h$")
-# gettext and the locales of its lookups, which the C library has.
-lentar_library(intl SYSTEMS posix HEADERS "^(libintl|locale)\\.h$")
+# gettext and the locales of its lookups and of the console's character set (iconv), which
+# the C library has.
+lentar_library(intl SYSTEMS posix HEADERS "^(libintl|locale|langinfo|iconv)\\.h$")
 lentar_library(threads SYSTEMS posix FIND Threads)
 lentar_library(windows SYSTEMS win32 HEADERS "^(windows|commdlg|winspool|io|fcntl)\\.h$"
   DEFINES UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)

@@ -1,9 +1,9 @@
 #include "printers/announcing_printer.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "backends/console/console_text.h"
+#include "backends/console/standard_error.h"
 #include "messages/notices.h"
 
 namespace lentar::printers {
@@ -56,9 +56,7 @@ void AnnouncingPrinter::EndJob() {
   if (notice) {
     // The line holds the report's name, the files' names and what the queue says, which may
     // hold control characters: it is shown as every message on the console.
-    const std::string line = backends::console::ConsoleLine(notice->line);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    backends::console::WriteToStandardError(backends::console::ConsoleLine(notice->line));
     if (announce_)
       announce_(notice->summary, notice->body);
   }

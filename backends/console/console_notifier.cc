@@ -1,23 +1,14 @@
 #include "backends/console/console_notifier.h"
 
-#include <cstdio>
 #include <string>
 
 #include "backends/console/console_text.h"
+#include "backends/console/standard_error.h"
 
 namespace lentar::backends::console {
 
-namespace {
-
-void Write(const std::string& lines) {
-  std::fwrite(lines.data(), 1, lines.size(), stderr);
-  std::fflush(stderr);
-}
-
-}  // namespace
-
 void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  Write(ConsoleText(caption) + ": " + ConsoleText(text) + "\n");
+  WriteToStandardError(ConsoleText(caption) + ": " + ConsoleText(text) + "\n");
 }
 
 void ConsoleNotifier::ShowError(std::string_view caption, std::string_view explanation,
@@ -26,8 +17,8 @@ void ConsoleNotifier::ShowError(std::string_view caption, std::string_view expla
     ShowMessage(caption, reason);
     return;
   }
-  Write(ConsoleText(caption) + ": " + ConsoleText(explanation) + "\n\n" + ConsoleText(reason) +
-        "\n");
+  WriteToStandardError(ConsoleText(caption) + ": " + ConsoleText(explanation) + "\n\n" +
+                       ConsoleText(reason) + "\n");
 }
 
 }  // namespace lentar::backends::console
