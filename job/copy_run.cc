@@ -1,5 +1,7 @@
 #include "job/copy_run.h"
 
+#include <algorithm>
+
 #include "job/fatal.h"
 #include "job/spool_header.h"
 #include "render/pixel_math.h"
@@ -23,13 +25,16 @@ CopyRun::CopyRun(const settings::JobSettings& settings, const std::string& spool
       reader_(file, line, [this] { Unreadable(); }),
       renderer_(settings, render, printer, [this] { return file_.AtEnd(); }) {}
 
-void CopyRun::Begin(std::int32_t& copies_left) {
+void CopyRun::Begin(std::int32_t& copies_left, int copies_printed) {
   const int open_error = file_.Open(spool_name_);
   if (open_error == 0)
     reader_.Prime();
   if (open_error != 0 || file_.FetchError() != 0)
     Unopenable();
   ReadHeader(copies_left);
+  // A count of 0 or below prints this one copy.
+  printer_.BeginCopy(copies_printed + 1,
+                     copies_printed + static_cast<int>(std::max<std::int32_t>(copies_left, 1)));
   renderer_.BeginCopyDocument();
 }
 

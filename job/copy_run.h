@@ -34,9 +34,10 @@ class CopyRun {
   CopyRun& operator=(const CopyRun&) = delete;
 
   // Opens the file, reads its header, the count of a ".ti" line going into `copies_left`
-  // while that is 0, and begins the copy's document. Stops the job (FatalStop) when the file
-  // cannot be opened or read.
-  void Begin(std::int32_t& copies_left);
+  // while that is 0, tells the printer which copy of the job's begins (Printer::BeginCopy:
+  // the one after the `copies_printed` before it, of those and the copies left) and begins
+  // the copy's document. Stops the job (FatalStop) when the file cannot be opened or read.
+  void Begin(std::int32_t& copies_left, int copies_printed = 0);
   // Opens the file again and reads it up to `place`, where an earlier reading of it stood,
   // for PrintLines to go on from; the line state and the print state are the caller's to set
   // as they were there. Stops the job when the file cannot be opened or read up to there.

@@ -18,6 +18,7 @@ void PrintJob::RunPrintJob() {
   SelectPrinter();
   do {
     PrintCopy();
+    ++copies_printed_;
     printer_->EndCopy();
     // A negative count ends the copies like 0 does, without running past the 32-bit range.
     job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
@@ -96,7 +97,7 @@ void PrintJob::SelectPrinter() {
 void PrintJob::PrintCopy() {
   CopyRun copy(job_.JobSettings, job_.SpoolFileName, spool_file_, job_.Line, job_.Render,
                *printer_);
-  copy.Begin(job_.CopiesLeft);
+  copy.Begin(job_.CopiesLeft, copies_printed_);
   copy.PrintLines();
   copy.End();
 }

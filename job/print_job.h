@@ -88,6 +88,7 @@ class PrintJob {
   JobState job_;
   spool::SpoolFile spool_file_;
   std::unique_ptr<platform::Printer> printer_;
+  int copies_printed_ = 0;  // the copies of the job printed so far
   bool printer_job_ended_ = false;
 };
 

@@ -161,6 +161,12 @@ class Printer {
   virtual std::int32_t PageHeight() const = 0;
   virtual Canvas& GetCanvas() = 0;
 
+  // A copy of the report begins: the `number`-th (from 1) of the job's `copies`; its
+  // documents follow. A printer whose destination names documents names them after it.
+  virtual void BeginCopy(int number, int copies) {
+    static_cast<void>(number);
+    static_cast<void>(copies);
+  }
   // The documents ended since the previous EndCopy (or since the job began) are one copy of
   // the report. A printer that keeps a record of the job counts them; others have nothing to
   // do.

@@ -33,6 +33,7 @@ class AnnouncingPrinter final : public platform::Printer {
   }
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return printer_->GetCanvas(); }
+  void BeginCopy(int number, int copies) override { printer_->BeginCopy(number, copies); }
   void EndCopy() override;
   // The printer's job is ended, then its outcome told where it is news.
   void EndJob() override;

@@ -36,6 +36,11 @@ void CopyingPrinter::AbandonDoc() {
     copy_->AbandonDoc();
 }
 
+void CopyingPrinter::BeginCopy(int number, int copies) {
+  copy_->BeginCopy(number, copies);
+  printer_->BeginCopy(number, copies);
+}
+
 void CopyingPrinter::EndCopy() {
   copy_->EndCopy();
   printer_->EndCopy();

@@ -30,6 +30,7 @@ class CopyingPrinter final : public platform::Printer {
   void SetOrientation(platform::Orientation orientation) override;
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
+  void BeginCopy(int number, int copies) override;
   void EndCopy() override;
   // The printer's job first, and the copy's once the printer has delivered it.
   void EndJob() override;

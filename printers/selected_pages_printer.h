@@ -48,6 +48,7 @@ class SelectedPagesPrinter final : public platform::Printer {
   void SetOrientation(platform::Orientation orientation) override;
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
+  void BeginCopy(int number, int copies) override { printer_->BeginCopy(number, copies); }
   void EndCopy() override { printer_->EndCopy(); }
   void EndJob() override { printer_->EndJob(); }
   platform::JobOutcome Outcome() const override { return printer_->Outcome(); }

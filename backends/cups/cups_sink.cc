@@ -16,9 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The documents of a job have no names of their own.
-constexpr char kDocumentName[] = "";
-
 // How long EndJob watches a closed job. A queue whose device fails aborts, holds or stops
 // the job within milliseconds of its backend's failure, and a local queue completes a job in
 // about as long; a job that a network printer is still printing after this time is taken as
@@ -174,7 +171,12 @@ CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, O
     : queue_(std::move(queue)),
       media_(std::move(media)),
       job_name_(std::move(job_name)),
+      document_name_(job_name_),
       options_(std::move(options)) {}
+
+void CupsSink::BeginCopy(int number, int copies) {
+  document_name_ = job_name_ + " (" + std::to_string(number) + "/" + std::to_string(copies) + ")";
+}
 
 CupsSink::~CupsSink() {
   AbortDocument();
@@ -210,7 +212,7 @@ void CupsSink::BeginDocument() {
   }
   const CupsExchange exchange(session_->http.get());
   // Which document is the last one is known only after it: the job is closed by EndJob.
-  if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, kDocumentName,
+  if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, document_name_.c_str(),
                              CUPS_FORMAT_PDF, /*last_document=*/0) != HTTP_STATUS_CONTINUE) {
     Fail(LastCupsFailure(queue_,
                          "the document was refused: ", platform::PrinterFault::kDocumentRefused));

@@ -14,7 +14,7 @@ class CupsSink final : public platform::DocumentSink {
  public:
   using Options = std::vector<std::pair<std::string, std::string>>;
 
-  // The job goes to `queue`, named `job_name` (its documents have no names of their own),
+  // The job goes to `queue`, named `job_name` (and so its documents, with their copies),
   // asking for the paper `media` (a PWG media name; empty leaves the queue's default) and
   // with the options `options` (name and value, as lp's -o takes them). Nothing is sent
   // before the first document.
@@ -35,6 +35,8 @@ class CupsSink final : public platform::DocumentSink {
   void BeginDocument() override;
   // Streams the bytes to the document. Throws PrinterError when the connection fails.
   void Write(const unsigned char* data, std::size_t size) override;
+  // The documents that follow are named after the job and the copy: "UCTY (2/3)".
+  void BeginCopy(int number, int copies) override;
   // Completes the document's submission. Throws PrinterError when the queue refuses it.
   void EndDocument() override;
   // Cancels the job, so that none of its documents prints; the sink takes no more.
@@ -75,6 +77,7 @@ class CupsSink final : public platform::DocumentSink {
   std::string queue_;
   std::string media_;
   std::string job_name_;
+  std::string document_name_;  // of the documents of the copy; the job's without copies
   Options options_;
   std::unique_ptr<Session> session_;
   int job_id_ = 0;          // the job being sent; 0 before the first document and at its end

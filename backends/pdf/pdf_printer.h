@@ -43,6 +43,7 @@ class PdfPrinter final : public common::SheetPrinter {
   void AbandonDoc() override;
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
+  void BeginCopy(int number, int copies) override { sink_->BeginCopy(number, copies); }
   void EndCopy() override { sink_->EndCopy(); }
   void EndJob() override { sink_->EndJob(); }
   platform::JobOutcome Outcome() const override { return sink_->Outcome(); }

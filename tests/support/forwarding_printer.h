@@ -18,6 +18,7 @@ class ForwardingPrinter : public platform::Printer {
   void BeginDoc() override { printer_->BeginDoc(); }
   void EndDoc() override { printer_->EndDoc(); }
   void AbandonDoc() override { printer_->AbandonDoc(); }
+  void BeginCopy(int number, int copies) override { printer_->BeginCopy(number, copies); }
   void NewPage() override { printer_->NewPage(); }
   bool Printing() const override { return printer_->Printing(); }
   void SetOrientation(platform::Orientation orientation) override {

@@ -238,7 +238,9 @@ void PrivateCupsd::WriteConfiguration() const {
                     {"Browsing", "Off"},
                     {"WebInterface", "No"},
                     // Completed jobs stay known, so that their outcome can be asked for.
-                    {"PreserveJobHistory", "Yes"}}) +
+                    {"PreserveJobHistory", "Yes"},
+                    // Each job's record is written within a second (JobRecord).
+                    {"DirtyCleanInterval", "1"}}) +
             // Local clients only, and no limits: every operation without authentication.
             "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n  Allow 127.0.0.1\n</Location>\n"
             "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n");
@@ -305,6 +307,17 @@ std::vector<CapturedJob> PrivateCupsd::Jobs() const {
   std::sort(jobs.begin(), jobs.end(),
             [](const CapturedJob& a, const CapturedJob& b) { return a.id < b.id; });
   return jobs;
+}
+
+std::string PrivateCupsd::JobRecord(int id, std::string_view awaited) const {
+  char name[16];
+  std::snprintf(name, sizeof name, "c%05d", id);
+  const std::string path = dir_ + "spool/" + name;
+  // The server writes the record a second after the job's last change.
+  std::string record;
+  for (int i = 0; i < 60 && (record = Read(path)).find(awaited) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return record;
 }
 
 std::string PrivateCupsd::PageLog() const {

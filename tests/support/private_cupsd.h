@@ -24,6 +24,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lentar::testing {
@@ -61,6 +62,9 @@ class PrivateCupsd {
   std::string capture_directory() const { return dir_ + "out"; }
   // The jobs that cap, slowq, a4q and ltq received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
+  // The server's record of the job `id` (its control file, of IPP attributes), which holds
+  // the names of its documents; waits up to three seconds for it to hold `awaited`.
+  std::string JobRecord(int id, std::string_view awaited) const;
   // The server's page log: a line per printed page of the PostScript queues, with the job's
   // media and sides.
   std::string PageLog() const;

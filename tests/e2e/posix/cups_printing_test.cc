@@ -48,6 +48,13 @@ std::string CLibraryFile() {
   return map->l_name;
 }
 
+// Waits up to ten seconds for cap (and slowq) to have printed `count` jobs.
+std::vector<CapturedJob> PrintedJobs(const PrivateCupsd& cupsd, std::size_t count) {
+  for (int i = 0; i < 200 && cupsd.Jobs().size() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return cupsd.Jobs();
+}
+
 class CupsPrintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -231,6 +238,19 @@ TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
                                           " HOME=" + ShellQuoted(Home()) + " lpq -P cap");
   EXPECT_NE(queue.find(" Faktura-17 "), std::string::npos) << queue;
   EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
+}
+
+// Each document of the one job is named after the report and its copy, as the server keeps
+// it in the job's record.
+TEST_F(CupsPrintingTest, EachDocumentIsNamedAfterTheReportAndItsCopy) {
+  sandbox.WriteFile("UCTY.spl", ".ti 3\r\nÚčty\r\n");
+  const AgentResult result =
+      sandbox.Run({"$", sandbox.PathOf("UCTY.spl")}, Environment("cups:cap"));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  ASSERT_EQ(PrintedJobs(cupsd, 1).size(), 1u);
+  const std::string record = cupsd.JobRecord(cupsd.Jobs()[0].id, "UCTY (3/3)");
+  for (const char* name : {"UCTY (1/3)", "UCTY (2/3)", "UCTY (3/3)"})
+    EXPECT_NE(record.find(name), std::string::npos) << name;
 }
 
 // The configuration's archive keeps a copy of every report the queue printed or holds in a
@@ -592,13 +612,6 @@ TEST_F(CupsPrintingTest, AReportForAStoppedQueueWaitsInItAndPrintsOnceTheQueueIs
 
 namespace lentar::testing {
 namespace {
-
-// Waits up to ten seconds for cap (and slowq) to have printed `count` jobs.
-std::vector<CapturedJob> PrintedJobs(const PrivateCupsd& cupsd, std::size_t count) {
-  for (int i = 0; i < 200 && cupsd.Jobs().size() < count; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return cupsd.Jobs();
-}
 
 // A print server restarted while the job is watched takes the job up again and prints it:
 // the job is never a failure then. It ends as printed once the server tells it so, or, where
