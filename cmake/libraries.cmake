@@ -25,8 +25,9 @@ lentar_library(libdeflate SYSTEMS posix PKG libdeflate HEADERS "^libdeflate\\.h$
 # Debian's libcups2-dev has no pkg-config file; CMake's own module finds it. The agent opens
 # libcups itself when it first talks to a print server.
 lentar_library(cups SYSTEMS posix FIND Cups LOADED HEADERS "^cups/")
-lentar_library(gtk SYSTEMS posix PKG gtk+-3.0 gtk+-unix-print-3.0
-  HEADERS "^(gtk/|gdk/|glib|gio/|gobject/|atk/|pango)")
+# Xlib, beneath GTK's X11 back end, for the end of the display's connection.
+lentar_library(gtk SYSTEMS posix PKG gtk+-3.0 gtk+-unix-print-3.0 x11
+  HEADERS "^(gtk/|gdk/|glib|gio/|gobject/|atk/|pango|X11/)")
 # SHA-256, of the archive's journal and files. The agent opens libnettle itself when a job
 # first writes into an archive: linked in, it costs every job about 0.1 ms of start-up (3 % of
 # a one-page PDF job), also the jobs without an archive.

@@ -1,12 +1,17 @@
 #include "backends/gtk/gtk_display.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <string>
 
 #include "backends/gtk/x_display_probe.h"
+#include "system/console_charset.h"
 
 namespace lentar::backends::gtk {
 namespace {
@@ -14,6 +19,19 @@ namespace {
 // Long enough for a display across a slow network; a display that has not answered by then
 // is taken as none, and the message goes to standard error.
 constexpr std::chrono::seconds kDisplayBound{3};
+
+// The X server went away under a window (it was stopped, the session ended): Xlib ends the
+// process once this returns, and GTK's own handler would end it without a word. A window is
+// only open while the job has not printed (the dialog, the preview) or has failed (a box), so
+// its spool file stays, which the user is told.
+int OnDisplayLost(Display* display) {
+  const std::string line = system::InConsoleCharset(
+      std::string("lentar: Chyba: Spojení s obrazovkou ") + DisplayString(display) +
+      " se přerušilo. Sestava se nevytiskla, soubor k tisku zůstává.\n");
+  const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  static_cast<void>(written);
+  ::_exit(1);
+}
 
 }  // namespace
 
@@ -42,7 +60,11 @@ bool GtkDisplayAvailable() {
     // The job's signals are not held back here: GTK's start can wait on a display for long,
     // and what it starts (an accessibility bus) would inherit them held back. One that a
     // thread of GTK's takes is handled on the agent's main thread all the same.
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE)
+      return false;
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+      XSetIOErrorHandler(OnDisplayLost);
+    return true;
   }();
   return available;
 }
