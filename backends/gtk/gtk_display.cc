@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "backends/gtk/x_display_probe.h"
 #include "system/console_charset.h"
@@ -31,6 +32,39 @@ int OnDisplayLost(Display* display) {
   const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
   static_cast<void>(written);
   ::_exit(1);
+}
+
+// GLib's own writer gives its messages the character set of the process's locale, which the
+// agent keeps at C (ASCII), and so shows every Czech letter as '?'. This one writes them as
+// the agent writes its own messages, and drops what GLib's would drop (debug messages not
+// asked for by G_MESSAGES_DEBUG).
+GLogWriterOutput WriteInConsoleCharset(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                       gpointer) {
+  const char* domain = nullptr;
+  const char* message = "";
+  for (gsize i = 0; i < count; ++i) {
+    const std::string_view key = fields[i].key;
+    if (key == "GLIB_DOMAIN" && fields[i].length < 0)
+      domain = static_cast<const char*>(fields[i].value);
+    else if (key == "MESSAGE" && fields[i].length < 0)
+      message = static_cast<const char*>(fields[i].value);
+  }
+  if (g_log_writer_default_would_drop(level, domain))
+    return G_LOG_WRITER_HANDLED;
+  const bool serious = (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+  const char* level_name = (level & G_LOG_LEVEL_ERROR)      ? "ERROR"
+                           : (level & G_LOG_LEVEL_CRITICAL) ? "CRITICAL"
+                           : (level & G_LOG_LEVEL_WARNING)  ? "WARNING"
+                           : (level & G_LOG_LEVEL_MESSAGE)  ? "Message"
+                           : (level & G_LOG_LEVEL_INFO)     ? "INFO"
+                                                            : "DEBUG";
+  std::string line = serious ? "(lentar:" + std::to_string(::getpid()) + "): " : "";
+  line += std::string(domain != nullptr ? domain : "") + (domain != nullptr ? "-" : "") +
+          level_name + (serious ? " **: " : ": ") + message + "\n";
+  const std::string text = system::InConsoleCharset(line);
+  const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+  static_cast<void>(written);
+  return G_LOG_WRITER_HANDLED;
 }
 
 }  // namespace
@@ -57,6 +91,7 @@ bool GtkDisplayAvailable() {
     gtk_disable_setlocale();
     std::setlocale(LC_MESSAGES, "");
     g_set_prgname("lentar");
+    g_log_set_writer_func(WriteInConsoleCharset, nullptr, nullptr);
     // The job's signals are not held back here: GTK's start can wait on a display for long,
     // and what it starts (an accessibility bus) would inherit them held back. One that a
     // thread of GTK's takes is handled on the agent's main thread all the same.

@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 namespace lentar::system {
@@ -45,6 +46,9 @@ std::string InConsoleCharset(std::string_view text) {
   static const ConsoleConversion console;
   if (console.conversion == ConsoleConversion::kNone || text.empty())
     return std::string(text);
+  // One conversion, which keeps its state, for every thread that writes (GLib's warnings).
+  static std::mutex converting;
+  const std::lock_guard lock(converting);
   const locale_t previous = ::uselocale(console.locale);
   ::iconv(console.conversion, nullptr, nullptr, nullptr, nullptr);
   std::string converted;
