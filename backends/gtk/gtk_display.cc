@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,6 +68,18 @@ GLogWriterOutput WriteInConsoleCharset(GLogLevelFlags level, const GLogField* fi
   return G_LOG_WRITER_HANDLED;
 }
 
+// Whether the desktop gives the job a session bus: by its address, or by the user's bus in
+// the runtime directory, which GLib takes without one.
+bool SessionBusGiven() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0')
+    return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  return runtime != nullptr && *runtime != '\0' &&
+         ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+}
+
 }  // namespace
 
 std::optional<GdkRectangle> WorkArea(GdkDisplay* display) {
@@ -91,6 +104,13 @@ bool GtkDisplayAvailable() {
     gtk_disable_setlocale();
     std::setlocale(LC_MESSAGES, "");
     g_set_prgname("lentar");
+    // Without a session bus GLib would start one for the job (dbus-launch), and GTK's
+    // accessibility an accessibility bus on it, both outliving the job: one more pair for
+    // every job on such a desktop. The job starts neither: it has no session bus then.
+    if (!SessionBusGiven()) {
+      g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+      g_setenv("NO_AT_BRIDGE", "1", TRUE);
+    }
     g_log_set_writer_func(WriteInConsoleCharset, nullptr, nullptr);
     // The job's signals are not held back here: GTK's start can wait on a display for long,
     // and what it starts (an accessibility bus) would inherit them held back. One that a
