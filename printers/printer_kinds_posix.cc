@@ -62,7 +62,7 @@ std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                     Archived(request, "cups:" + destination.queue,
                              std::make_unique<backends::cups::CupsSink>(
                                  destination.queue, destination.media, report,
-                                 JobOptions(request, destination)))),
+                                 JobOptions(request, destination), request.spool_path))),
       request.settings, report);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/cups/cups_connection.h"
+#include "backends/cups/handed_job.h"
 #include "platform/printer.h"
 #include "system/posix/termination_handler.h"
 
@@ -167,12 +168,14 @@ struct CupsSink::SignalsWaiting {
   system::TerminationDeferred deferred;
 };
 
-CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options)
+CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options,
+                   std::string spool_path)
     : queue_(std::move(queue)),
       media_(std::move(media)),
       job_name_(std::move(job_name)),
       document_name_(job_name_),
-      options_(std::move(options)) {}
+      options_(std::move(options)),
+      spool_path_(std::move(spool_path)) {}
 
 void CupsSink::BeginCopy(int number, int copies) {
   document_name_ = job_name_ + " (" + std::to_string(number) + "/" + std::to_string(copies) + ")";
@@ -180,6 +183,31 @@ void CupsSink::BeginCopy(int number, int copies) {
 
 CupsSink::~CupsSink() {
   AbortDocument();
+  // A job not confirmed may still print: the next job of the report takes it up.
+  if (!spool_path_.empty() && outcome_.state != platform::JobOutcome::State::kNotConfirmed)
+    ForgetHandedJob(spool_path_);
+}
+
+bool CupsSink::TakeUpHandedJob() {
+  const std::optional<HandedJob> handed = ReadHandedJob(spool_path_);
+  if (!handed)
+    return false;
+  // A record of another queue, or of a report written into the file since, is let go.
+  if (handed->queue != queue_ || handed->spool != SpoolIdentity(spool_path_))
+    return false;
+  const std::optional<JobStatus> status = QueryJob(session_->http.get(), handed->job_id);
+  if (!status)
+    return false;
+  // The killed job was still sending its documents: what CUPS has of them is not printed.
+  if (status->Has("job-incoming")) {
+    Cancel(handed->job_id);
+    return false;
+  }
+  if (status->state == IPP_JSTATE_CANCELED || status->state == IPP_JSTATE_ABORTED)
+    return false;
+  job_id_ = handed->job_id;
+  taken_up_ = true;
+  return true;
 }
 
 void CupsSink::BeginDocument() {
@@ -191,6 +219,11 @@ void CupsSink::BeginDocument() {
     if (!deferred_)
       deferred_ = std::make_unique<SignalsWaiting>();
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    if (!spool_path_.empty() && TakeUpHandedJob()) {
+      outcome_.queue = queue_;
+      outcome_.job_id = job_id_;
+      return;
+    }
     cups_option_t* options = nullptr;
     int option_count = 0;
     for (const auto& [name, value] : options_)
@@ -209,7 +242,12 @@ void CupsSink::BeginDocument() {
     }
     outcome_.queue = queue_;
     outcome_.job_id = job_id_;
+    if (!spool_path_.empty())
+      RecordHandedJob(spool_path_, queue_, job_id_);
   }
+  // The job taken up has its documents.
+  if (taken_up_)
+    return;
   const CupsExchange exchange(session_->http.get());
   // Which document is the last one is known only after it: the job is closed by EndJob.
   if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, document_name_.c_str(),
@@ -221,6 +259,8 @@ void CupsSink::BeginDocument() {
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
   StopIfTerminated();
+  if (taken_up_)
+    return;
   const CupsExchange exchange(session_->http.get(), CupsExchange::Kind::kDocumentWrite);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
@@ -231,6 +271,8 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 
 void CupsSink::EndDocument() {
   StopIfTerminated();
+  if (taken_up_)
+    return;
   const CupsExchange exchange(session_->http.get());
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK) {
     Fail(LastCupsFailure(queue_,
@@ -244,7 +286,8 @@ void CupsSink::EndJob() {
   if (job_id_ == 0)
     return;
   StopIfTerminated();
-  CloseJob();
+  if (!taken_up_)
+    CloseJob();
   WaitForOutcome();
   // The job is the queue's now, also one that waits in it: only WithdrawJob cancels it.
   job_id_ = 0;

@@ -18,7 +18,15 @@ class CupsSink final : public platform::DocumentSink {
   // asking for the paper `media` (a PWG media name; empty leaves the queue's default) and
   // with the options `options` (name and value, as lp's -o takes them). Nothing is sent
   // before the first document.
-  CupsSink(std::string queue, std::string media, std::string job_name, Options options = {});
+  //
+  // With `spool_path`, the spool file whose report the job prints, the job is recorded beside
+  // it (handed_job.h) from its creation until its end, but for a job not confirmed, whose
+  // record stays. A sink that finds the record of an earlier job of the same report, which a
+  // killed job left, takes that job up: when CUPS still has it queued, printing or printed,
+  // the documents are not sent again and EndJob watches that job; one that the killed job
+  // had not sent whole is cancelled, and the report sent anew.
+  CupsSink(std::string queue, std::string media, std::string job_name, Options options = {},
+           std::string spool_path = "");
   ~CupsSink() override;
   CupsSink(const CupsSink&) = delete;
   CupsSink& operator=(const CupsSink&) = delete;
@@ -71,6 +79,9 @@ class CupsSink final : public platform::DocumentSink {
   bool StopIfTerminated();
   // Connects anew to the server, which dropped the connection; false when it cannot.
   bool Reconnect() noexcept;
+  // Takes up the job of the record beside the spool file, where it is one of this report
+  // that CUPS has whole; true when it does. Cancels one that CUPS has only part of.
+  bool TakeUpHandedJob();
   // Cancels the job `job_id` over a connection of its own.
   void Cancel(int job_id) noexcept;
 
@@ -79,6 +90,8 @@ class CupsSink final : public platform::DocumentSink {
   std::string job_name_;
   std::string document_name_;  // of the documents of the copy; the job's without copies
   Options options_;
+  std::string spool_path_;
+  bool taken_up_ = false;  // the job is a killed job's, whose documents CUPS has
   std::unique_ptr<Session> session_;
   int job_id_ = 0;          // the job being sent; 0 before the first document and at its end
   bool cancelled_ = false;  // the job was cancelled

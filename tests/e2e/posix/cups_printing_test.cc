@@ -661,3 +661,30 @@ TEST_F(CupsPrintingTest, ATerminationSignalDuringTheWatchCancelsTheJobAndKeepsTh
 
 }  // namespace
 }  // namespace lentar::testing
+
+namespace lentar::testing {
+namespace {
+
+// SIGKILL, which no code of the job sees, while the job is watched: the next job of the same
+// report takes the CUPS job up instead of printing the report again, watches it to its end
+// and erases the spool file; the report prints once.
+TEST_F(CupsPrintingTest, AfterAJobKilledDuringTheWatchTheNextTakesItsCupsJobUp) {
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent killed = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+  EXPECT_EQ(killed.Wait().exit_code, 128 + SIGKILL);
+  ASSERT_TRUE(sandbox.Exists("job.spl"));
+  const AgentResult next = sandbox.Run({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_FALSE(sandbox.Exists("job.spl"));
+  // Had the report been sent again, slowq would print its second job three seconds after.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
+  EXPECT_FALSE(sandbox.Exists(".job.spl.lentar-cups"));
+}
+
+}  // namespace
+}  // namespace lentar::testing
