@@ -68,11 +68,16 @@ constexpr std::array kKeys{
                    "report sent to a printer too)"},
 };
 
-// What is wrong with `value` for `key`; empty when nothing is.
-std::string Fault(std::string_view key, std::string_view value) {
+// What is wrong with `value` for `key` on `system` (null for every key); empty when nothing
+// is.
+std::string Fault(std::string_view key, std::string_view value, const SystemKeys* system) {
   if (std::none_of(kKeys.begin(), kKeys.end(),
                    [key](const KeyDescription& known) { return known.key == key; }))
     return "unknown key " + Quoted(key);
+  if (system != nullptr &&
+      std::find(system->keys.begin(), system->keys.end(), key) == system->keys.end()) {
+    return "the key " + Quoted(key) + " does not apply on " + std::string(system->system);
+  }
   if (value.empty())
     return "no value for " + Quoted(key);
   if (key == kPaper && !paper::SizeOfPaper(value))
@@ -119,8 +124,10 @@ std::span<const KeyDescription> Keys() {
   return kKeys;
 }
 
-Configuration Configuration::Read(platform::FileIo& io, const std::vector<std::string>& paths) {
+Configuration Configuration::Read(platform::FileIo& io, const std::vector<std::string>& paths,
+                                  const SystemKeys* system) {
   Configuration configuration;
+  configuration.system_ = system;
   for (const std::string& path : paths)
     configuration.ReadFile(io, path, nullptr);
   return configuration;
@@ -205,7 +212,7 @@ std::string Configuration::ReadLine(std::string_view line, const std::string& or
     throw ConfigurationError(origin + ": not \"key = value\": " + Quoted(line));
   const std::string_view key = Trimmed(line.substr(0, equals));
   const std::string_view value = Trimmed(line.substr(equals + 1));
-  if (const std::string fault = Fault(key, value); !fault.empty())
+  if (const std::string fault = Fault(key, value, system_); !fault.empty())
     throw ConfigurationError(origin + ": " + fault);
   settings_.insert_or_assign(std::string(key), Setting{std::string(value), origin});
   return std::string(key);

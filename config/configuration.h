@@ -44,6 +44,13 @@ struct KeyDescription {
 // Every key, in the order a person reads them.
 std::span<const KeyDescription> Keys();
 
+// The keys that mean something on a system, which is named in the fault of any other:
+// "C:\ProgramData\lentar\lentar.conf:2: the key \"archive\" does not apply on Windows".
+struct SystemKeys {
+  std::string_view system;
+  std::span<const std::string_view> keys;
+};
+
 // A file that cannot be read, or a line of it that is not understood. The message names the
 // file and the line: "/etc/lentar/lentar.conf:3: unknown key \"papr\"".
 class ConfigurationError : public std::runtime_error {
@@ -78,9 +85,10 @@ class Configuration {
  public:
   // Reads the files at `paths` in their order, a later file's values replacing those of an
   // earlier one; a file that does not exist gives nothing. Throws ConfigurationError for a
-  // file that cannot be read, a line that is not "key = value", an unknown key or a value
-  // the key does not take.
-  static Configuration Read(platform::FileIo& io, const std::vector<std::string>& paths);
+  // file that cannot be read, a line that is not "key = value", an unknown key, a key not of
+  // `system` (where given: every key applies otherwise) or a value the key does not take.
+  static Configuration Read(platform::FileIo& io, const std::vector<std::string>& paths,
+                            const SystemKeys* system = nullptr);
 
   // What Check found: the files read, those that are not there, and every fault, each
   // naming its file and line as ConfigurationError's message does.
@@ -105,6 +113,7 @@ class Configuration {
   std::string ReadLine(std::string_view line, const std::string& origin);
 
   std::map<std::string, Setting, std::less<>> settings_;
+  const SystemKeys* system_ = nullptr;
 };
 
 }  // namespace lentar::config

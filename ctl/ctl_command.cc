@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "ctl/archive_commands.h"
+#include "ctl/archive_front.h"
 #include "ctl/check_command.h"
-#include "ctl/reprint_command.h"
 #include "ctl/test_page.h"
 #include "ctl/usage_error.h"
 

@@ -25,17 +25,17 @@ CopyRun::CopyRun(const settings::JobSettings& settings, const std::string& spool
       reader_(file, line, [this] { Unreadable(); }),
       renderer_(settings, render, printer, [this] { return file_.AtEnd(); }) {}
 
-void CopyRun::Begin(std::int32_t& copies_left, int copies_printed) {
+std::int32_t CopyRun::Begin(const std::function<void(std::int32_t)>& before_document) {
   const int open_error = file_.Open(spool_name_);
   if (open_error == 0)
     reader_.Prime();
   if (open_error != 0 || file_.FetchError() != 0)
     Unopenable();
-  ReadHeader(copies_left);
-  // A count of 0 or below prints this one copy.
-  printer_.BeginCopy(copies_printed + 1,
-                     copies_printed + static_cast<int>(std::max<std::int32_t>(copies_left, 1)));
+  const std::int32_t copies = ReadHeader();
+  if (before_document)
+    before_document(copies);
   renderer_.BeginCopyDocument();
+  return copies;
 }
 
 void CopyRun::Resume(const Place& place) {
@@ -70,9 +70,10 @@ void CopyRun::End() {
     FatalError("Nemohu zavřít soubor " + spool_name_);
 }
 
-void CopyRun::ReadHeader(std::int32_t& copies_left) {
+std::int32_t CopyRun::ReadHeader() {
+  std::int32_t copies = 0;
   ReadHeaderLines(reader_, line_, [&](const spool::ShortString& header) {
-    TakeCopies(header, copies_left);
+    TakeCopies(header, copies);
     if (const auto offset = HeaderValue(header, ".po"))
       render_.PrintState.PageOffset = *offset;
   });
@@ -83,6 +84,7 @@ void CopyRun::ReadHeader(std::int32_t& copies_left) {
     printer_.SetOrientation(platform::Orientation::kLandscape);
     reader_.ReadSpoolLine();
   }
+  return copies;
 }
 
 void CopyRun::ApplyPageBreakRule() {

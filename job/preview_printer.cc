@@ -11,16 +11,16 @@ PreviewPrinter::PreviewPrinter(platform::PrinterSheet sheet, std::function<void(
     : sheet_(std::move(sheet)), page_begins_(std::move(page_begins)) {}
 
 void PreviewPrinter::LayOut(platform::Canvas& canvas, std::vector<platform::PreviewPage>& pages) {
-  canvas_ = &canvas;
+  ForwardTo(canvas);
   pages_ = &pages;
   drawn_ = 0;
   state_ = State{};
-  state_.orientation = sheet_.orientation;
+  state_.document.SetOrientation(sheet_.orientation);
   Replay();
 }
 
 void PreviewPrinter::Draw(platform::Canvas& canvas, int ordinal, const State& state) {
-  canvas_ = &canvas;
+  ForwardTo(canvas);
   pages_ = nullptr;
   drawn_ = ordinal;
   state_ = state;
@@ -30,30 +30,28 @@ void PreviewPrinter::Draw(platform::Canvas& canvas, int ordinal, const State& st
 void PreviewPrinter::Replay() {
   const CanvasChoices& choices = state_.canvas;
   if (choices.has_point_font)
-    canvas_->SetPointFont(choices.point_face, choices.points);
+    ForwardingCanvas::SetPointFont(choices.point_face, choices.points);
   if (choices.current == CanvasChoices::Font::kMade)
-    canvas_->SetFont(choices.font);
+    ForwardingCanvas::SetFont(choices.font);
   else if (choices.current == CanvasChoices::Font::kNone)
-    canvas_->ReleaseFont();
+    ForwardingCanvas::ReleaseFont();
   const platform::CanvasState& pen = choices.pen_and_brush;
-  canvas_->SetPenColour(pen.pen_colour);
-  canvas_->SetPenWidth(pen.pen_width);
-  canvas_->SetBrushColour(pen.brush_colour);
-  canvas_->SetBrushStyle(pen.brush_style);
-  canvas_->MoveTo(pen.x, pen.y);
+  ForwardingCanvas::SetPenColour(pen.pen_colour);
+  ForwardingCanvas::SetPenWidth(pen.pen_width);
+  ForwardingCanvas::SetBrushColour(pen.brush_colour);
+  ForwardingCanvas::SetBrushStyle(pen.brush_style);
+  ForwardingCanvas::MoveTo(pen.x, pen.y);
 }
 
 void PreviewPrinter::BeginDoc() {
-  if (state_.printing)
-    throw platform::PrinterError("a document is being printed already");
-  state_.printing = true;
+  state_.document.Begin();
   ++state_.documents;
   state_.page_in_document = 0;
   BeginPage();
 }
 
 void PreviewPrinter::NewPage() {
-  RequirePrinting();
+  state_.document.RequirePrinting();
   BeginPage();
 }
 
@@ -63,7 +61,7 @@ void PreviewPrinter::BeginPage() {
   ++state_.pages;
   ++state_.page_in_document;
   if (pages_ != nullptr) {
-    pages_->push_back({.orientation = state_.orientation,
+    pages_->push_back({.orientation = state_.document.orientation(),
                        .document = state_.documents,
                        .number = state_.page_in_document,
                        .ordinal = state_.pages,
@@ -72,30 +70,21 @@ void PreviewPrinter::BeginPage() {
 }
 
 void PreviewPrinter::EndDoc() {
-  RequirePrinting();
-  state_.printing = false;
+  state_.document.End();
 }
 
 void PreviewPrinter::SetOrientation(platform::Orientation orientation) {
-  if (state_.printing)
-    throw platform::PrinterError("the orientation cannot change while a document is printed");
-  state_.orientation = orientation;
+  state_.document.SetOrientation(orientation);
 }
 
 std::int32_t PreviewPrinter::PageHeight() const {
-  return state_.orientation == platform::Orientation::kPortrait ? sheet_.printable_height
-                                                                : sheet_.printable_width;
-}
-
-void PreviewPrinter::RequirePrinting() const {
-  if (!state_.printing)
-    throw platform::PrinterError("no document is being printed");
+  return !state_.document.landscape() ? sheet_.printable_height : sheet_.printable_width;
 }
 
 void PreviewPrinter::Reach(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
   if (pages_ == nullptr || pages_->empty())
     return;
-  const bool portrait = state_.orientation == platform::Orientation::kPortrait;
+  const bool portrait = !state_.document.landscape();
   const std::int64_t width = portrait ? sheet_.printable_width : sheet_.printable_height;
   const std::int64_t height = portrait ? sheet_.printable_height : sheet_.printable_width;
   platform::Overflow& overflow = pages_->back().overflow;
@@ -111,22 +100,22 @@ void PreviewPrinter::SetPointFont(std::string_view face, int points) {
   choices.point_face = face;
   choices.points = points;
   choices.current = CanvasChoices::Font::kPoints;
-  canvas_->SetPointFont(face, points);
+  ForwardingCanvas::SetPointFont(face, points);
 }
 
 void PreviewPrinter::SetFont(const platform::LogFont& font) {
   state_.canvas.font = font;
   state_.canvas.current = CanvasChoices::Font::kMade;
-  canvas_->SetFont(font);
+  ForwardingCanvas::SetFont(font);
 }
 
 void PreviewPrinter::ReleaseFont() {
   state_.canvas.current = CanvasChoices::Font::kNone;
-  canvas_->ReleaseFont();
+  ForwardingCanvas::ReleaseFont();
 }
 
 void PreviewPrinter::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
-  RequirePrinting();
+  state_.document.RequirePrinting();
   if (pages_ != nullptr) {
     // The character's cell: its advance, and the height of the font, whose em is the line.
     const char character = static_cast<char>(code);
@@ -138,52 +127,52 @@ void PreviewPrinter::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) 
     Reach(x, y, std::int64_t{x} + TextWidth(std::string_view(&character, 1)), y + height);
   }
   if (Drawing())
-    canvas_->TextOut(x, y, code);
+    ForwardingCanvas::TextOut(x, y, code);
 }
 
 void PreviewPrinter::MoveTo(std::int32_t x, std::int32_t y) {
   state_.canvas.pen_and_brush.x = x;
   state_.canvas.pen_and_brush.y = y;
-  canvas_->MoveTo(x, y);
+  ForwardingCanvas::MoveTo(x, y);
 }
 
 void PreviewPrinter::LineTo(std::int32_t x, std::int32_t y) {
-  RequirePrinting();
+  state_.document.RequirePrinting();
   Reach(state_.canvas.pen_and_brush.x, state_.canvas.pen_and_brush.y, x, y);
   state_.canvas.pen_and_brush.x = x;
   state_.canvas.pen_and_brush.y = y;
   // The canvas's position follows the lines that are not drawn.
   if (Drawing())
-    canvas_->LineTo(x, y);
+    ForwardingCanvas::LineTo(x, y);
   else
-    canvas_->MoveTo(x, y);
+    ForwardingCanvas::MoveTo(x, y);
 }
 
 void PreviewPrinter::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  RequirePrinting();
+  state_.document.RequirePrinting();
   Reach(x1, y1, x2, y2);
   if (Drawing())
-    canvas_->Rectangle(x1, y1, x2, y2);
+    ForwardingCanvas::Rectangle(x1, y1, x2, y2);
 }
 
 void PreviewPrinter::SetPenColour(platform::Colour colour) {
   state_.canvas.pen_and_brush.pen_colour = colour;
-  canvas_->SetPenColour(colour);
+  ForwardingCanvas::SetPenColour(colour);
 }
 
 void PreviewPrinter::SetPenWidth(std::int32_t width) {
   state_.canvas.pen_and_brush.pen_width = width;
-  canvas_->SetPenWidth(width);
+  ForwardingCanvas::SetPenWidth(width);
 }
 
 void PreviewPrinter::SetBrushColour(platform::Colour colour) {
   state_.canvas.pen_and_brush.brush_colour = colour;
-  canvas_->SetBrushColour(colour);
+  ForwardingCanvas::SetBrushColour(colour);
 }
 
 void PreviewPrinter::SetBrushStyle(platform::BrushStyle style) {
   state_.canvas.pen_and_brush.brush_style = style;
-  canvas_->SetBrushStyle(style);
+  ForwardingCanvas::SetBrushStyle(style);
 }
 
 }  // namespace lentar::job

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/document_state.h"
+#include "platform/forwarding_canvas.h"
 #include "platform/printer.h"
 #include "platform/report_preview.h"
 
 namespace lentar::job {
 
-class PreviewPrinter final : public platform::Printer, private platform::Canvas {
+class PreviewPrinter final : public platform::Printer, private platform::ForwardingCanvas {
  public:
   // What the canvas was given last, which a canvas keeps from call to call.
   struct CanvasChoices {
@@ -30,8 +32,7 @@ class PreviewPrinter final : public platform::Printer, private platform::Canvas 
 
   // The printer's state between two of its calls: what the preview goes on from.
   struct State {
-    bool printing = false;
-    platform::Orientation orientation = platform::Orientation::kPortrait;
+    platform::DocumentState document;
     int pages = 0;      // begun since the copy began
     int documents = 0;  // begun since the copy began
     int page_in_document = 0;
@@ -57,7 +58,7 @@ class PreviewPrinter final : public platform::Printer, private platform::Canvas 
   void BeginDoc() override;
   void EndDoc() override;
   void NewPage() override;
-  bool Printing() const override { return state_.printing; }
+  bool Printing() const override { return state_.document.printing(); }
   void SetOrientation(platform::Orientation orientation) override;
   std::int32_t PageHeight() const override;
   platform::Canvas& GetCanvas() override { return *this; }
@@ -66,8 +67,6 @@ class PreviewPrinter final : public platform::Printer, private platform::Canvas 
   void SetPointFont(std::string_view face, int points) override;
   void SetFont(const platform::LogFont& font) override;
   void ReleaseFont() override;
-  int FontPixelsPerInch() const override { return canvas_->FontPixelsPerInch(); }
-  int TextWidth(std::string_view text) const override { return canvas_->TextWidth(text); }
   void TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) override;
   void MoveTo(std::int32_t x, std::int32_t y) override;
   void LineTo(std::int32_t x, std::int32_t y) override;
@@ -78,8 +77,6 @@ class PreviewPrinter final : public platform::Printer, private platform::Canvas 
   void SetBrushStyle(platform::BrushStyle style) override;
 
   void BeginPage();
-  // Throws PrinterError unless a document is open, as every printer does.
-  void RequirePrinting() const;
   // Whether the page being printed is the one drawn.
   bool Drawing() const { return state_.pages == drawn_; }
   // Notes what of the box from (x1, y1) to (x2, y2) lies outside the printable area.
@@ -89,7 +86,6 @@ class PreviewPrinter final : public platform::Printer, private platform::Canvas 
 
   platform::PrinterSheet sheet_;
   std::function<void()> page_begins_;
-  platform::Canvas* canvas_ = nullptr;
   std::vector<platform::PreviewPage>* pages_ = nullptr;  // while laying out
   int drawn_ = 0;                                        // the page drawn; 0 for none
   State state_;

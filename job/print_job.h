@@ -79,6 +79,7 @@ class PrintJob {
  private:
   void LoadSettings();
   void SelectPrinter();
+  // Prints a copy; the first decides the job's copies from its header (JobCopies).
   void PrintCopy();
   // Tells the printer that its job has ended, after the last copy or a stop.
   void EndPrinterJob();
@@ -88,6 +89,9 @@ class PrintJob {
   JobState job_;
   spool::SpoolFile spool_file_;
   std::unique_ptr<platform::Printer> printer_;
+  // The count of copies confirmed in the printer dialog; none where it was not run or asks
+  // for none.
+  std::optional<std::int32_t> dialog_copies_;
   int copies_printed_ = 0;  // the copies of the job printed so far
   bool printer_job_ended_ = false;
 };

@@ -32,13 +32,13 @@ struct JobOutcome {
   // The print queue that took the job, once the job was made in it; empty for a printer of
   // no queue.
   std::string queue;
-  // The queue's number of the job; 0 for none (no job was made, or the destination is no
-  // print queue).
+  // The destination's id of the job; 0 for none (no job was made, or the destination
+  // keeps no jobs).
   int job_id = 0;
-  // What the print server said of the job when the watch of it ended: its state and, in
+  // What the destination said of the job when the watch of it ended: its state and, in
   // brackets, its message or reasons ("completed", "processing (Printing page 1)"); empty
   // for none.
-  std::string server_state;
+  std::string job_state;
   // Why the queue is stopped: its state message and the keywords of its state reasons
   // (media-empty, paused...), for a job waiting in a stopped queue.
   std::string queue_message;

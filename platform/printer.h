@@ -16,17 +16,18 @@ namespace lentar::platform {
 // What happened, for the failures that a clerk can be told of in their own words, and what
 // the subject of the failure is (PrinterFailure::subject).
 enum class PrinterFault {
-  kUnexplained,      // none of the kinds below: the reason says what happened
-  kUnknownQueue,     // the print queue does not exist; subject: the queue
-  kNoServer,         // no print server can be reached; subject: the server
-  kSilentServer,     // the print server takes the connection and does not answer; the server
-  kNoCupsLibrary,    // the CUPS library cannot be loaded or used
-  kNoDefaultQueue,   // the print server names no default queue
-  kNotAccepting,     // the queue does not accept jobs; subject: the queue
-  kJobRefused,       // the queue refused the job for another reason; subject: the queue
-  kDocumentRefused,  // the queue refused a document of the job; subject: the queue
-  kJobFailed,        // the queue aborted, cancelled or held the job; subject: the queue
-  kArchive,          // the archive cannot take the copy; subject: the archive's directory
+  kUnexplained,           // none of the kinds below: the reason says what happened
+  kUnknownQueue,          // the print queue does not exist; subject: the queue
+  kNoServer,              // no print server can be reached; subject: the server
+  kSilentServer,          // the print server takes the connection and does not answer; the server
+  kNoPrintSystemLibrary,  // the print system's library cannot be loaded or used; subject: the
+                          // print system
+  kNoDefaultQueue,        // the print server names no default queue
+  kNotAccepting,          // the queue does not accept jobs; subject: the queue
+  kJobRefused,            // the queue refused the job for another reason; subject: the queue
+  kDocumentRefused,       // the queue refused a document of the job; subject: the queue
+  kJobFailed,             // the queue aborted, cancelled or held the job; subject: the queue
+  kArchive,               // the archive cannot take the copy; subject: the archive's directory
 };
 
 // A failure of a printer as its message explains it: the kind, its subject, and the

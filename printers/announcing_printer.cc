@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "backends/console/console_text.h"
-#include "backends/console/standard_error.h"
 #include "messages/notices.h"
+#include "platform/console_text.h"
+#include "system/standard_error.h"
 
 namespace lentar::printers {
 
 AnnouncingPrinter::AnnouncingPrinter(std::unique_ptr<platform::Printer> printer,
                                      const PrinterSettings& settings, std::string report,
                                      std::optional<platform::PrinterFailure> no_printer)
-    : printer_(std::move(printer)),
+    : ForwardingPrinter(std::move(printer)),
       catalogue_(*settings.catalogue),
       announce_(settings.announce),
       every_job_(settings.configuration.Find(config::kNotify).value_or(config::Setting{}).value ==
@@ -20,27 +20,27 @@ AnnouncingPrinter::AnnouncingPrinter(std::unique_ptr<platform::Printer> printer,
       no_printer_(std::move(no_printer)) {}
 
 void AnnouncingPrinter::BeginDoc() {
-  printer_->BeginDoc();
+  ForwardingPrinter::BeginDoc();
   copy_begun_ = true;
   if (copies_ == 0)
     ++pages_;
 }
 
 void AnnouncingPrinter::NewPage() {
-  printer_->NewPage();
+  ForwardingPrinter::NewPage();
   if (copies_ == 0)
     ++pages_;
 }
 
 void AnnouncingPrinter::EndCopy() {
-  printer_->EndCopy();
+  ForwardingPrinter::EndCopy();
   ++copies_;
   copy_begun_ = false;
 }
 
 void AnnouncingPrinter::EndJob() {
-  printer_->EndJob();
-  const platform::JobOutcome outcome = printer_->Outcome();
+  ForwardingPrinter::EndJob();
+  const platform::JobOutcome outcome = Outcome();
   std::optional<messages::Notice> notice;
   if (no_printer_ && !outcome.files.empty()) {
     notice = messages::FallbackNotice(*no_printer_, outcome.files, catalogue_);
@@ -56,7 +56,7 @@ void AnnouncingPrinter::EndJob() {
   if (notice) {
     // The line holds the report's name, the files' names and what the queue says, which may
     // hold control characters: it is shown as every message on the console.
-    backends::console::WriteToStandardError(backends::console::ConsoleLine(notice->line));
+    system::WriteToStandardError(platform::ConsoleLine(notice->line));
     if (announce_)
       announce_(notice->summary, notice->body);
   }

@@ -2,11 +2,11 @@
 // notification.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/forwarding_printer.h"
 #include "platform/printer.h"
 #include "printers/printer_settings.h"
 
@@ -18,29 +18,18 @@ namespace lentar::printers {
 // report left waiting in a stopped queue, and why the queue is stopped; with notify = all
 // in the configuration, also every report sent to a queue, with its pages and copies. A job
 // whose end is an error tells nothing: the error is reported.
-class AnnouncingPrinter final : public platform::Printer {
+class AnnouncingPrinter final : public platform::ForwardingPrinter {
  public:
   AnnouncingPrinter(std::unique_ptr<platform::Printer> printer, const PrinterSettings& settings,
                     std::string report, std::optional<platform::PrinterFailure> no_printer = {});
 
   void BeginDoc() override;
-  void EndDoc() override { printer_->EndDoc(); }
-  void AbandonDoc() override { printer_->AbandonDoc(); }
   void NewPage() override;
-  bool Printing() const override { return printer_->Printing(); }
-  void SetOrientation(platform::Orientation orientation) override {
-    printer_->SetOrientation(orientation);
-  }
-  std::int32_t PageHeight() const override { return printer_->PageHeight(); }
-  platform::Canvas& GetCanvas() override { return printer_->GetCanvas(); }
-  void BeginCopy(int number, int copies) override { printer_->BeginCopy(number, copies); }
   void EndCopy() override;
   // The printer's job is ended, then its outcome told where it is news.
   void EndJob() override;
-  platform::JobOutcome Outcome() const override { return printer_->Outcome(); }
 
  private:
-  std::unique_ptr<platform::Printer> printer_;
   const platform::Catalogue& catalogue_;
   Announce announce_;
   bool every_job_;  // notify = all

@@ -13,4 +13,7 @@ namespace lentar::printers {
 // before it: the machine's, then the user's.
 std::vector<std::string> ConfigurationFiles(const EnvironmentLookup& lookup);
 
+// The keys that apply on the system; null where every key does.
+const config::SystemKeys* ConfigurationKeys();
+
 }  // namespace lentar::printers

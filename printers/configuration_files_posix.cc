@@ -24,4 +24,8 @@ std::vector<std::string> ConfigurationFiles(const EnvironmentLookup& lookup) {
   return files;
 }
 
+const config::SystemKeys* ConfigurationKeys() {
+  return nullptr;
+}
+
 }  // namespace lentar::printers

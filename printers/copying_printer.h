@@ -2,11 +2,11 @@
 // that keeps a copy of it (a PDF in the archive) for printers whose output is not a PDF.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
+#include "platform/forwarding_canvas.h"
+#include "platform/forwarding_printer.h"
 #include "platform/printer.h"
-#include "printers/forwarding_canvas.h"
 
 namespace lentar::printers {
 
@@ -17,7 +17,7 @@ namespace lentar::printers {
 // either is a PrinterError that stops the job; a copy still open when the printer is
 // destroyed, that of a document the printer failed on, is abandoned and not kept. A
 // document that the job ends after a failure of the copy is ended on the printer only.
-class CopyingPrinter final : public platform::Printer {
+class CopyingPrinter final : public platform::ForwardingPrinter {
  public:
   CopyingPrinter(std::unique_ptr<platform::Printer> printer,
                  std::unique_ptr<platform::Printer> copy);
@@ -26,20 +26,16 @@ class CopyingPrinter final : public platform::Printer {
   void EndDoc() override;
   void AbandonDoc() override;
   void NewPage() override;
-  bool Printing() const override { return printer_->Printing(); }
   void SetOrientation(platform::Orientation orientation) override;
-  std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
   void BeginCopy(int number, int copies) override;
   void EndCopy() override;
   // The printer's job first, and the copy's once the printer has delivered it.
   void EndJob() override;
-  platform::JobOutcome Outcome() const override { return printer_->Outcome(); }
 
  private:
-  std::unique_ptr<platform::Printer> printer_;
   std::unique_ptr<platform::Printer> copy_;
-  ForwardingCanvas canvas_;
+  platform::ForwardingCanvas canvas_;
 };
 
 }  // namespace lentar::printers

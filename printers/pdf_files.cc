@@ -7,16 +7,9 @@
 #include <filesystem>
 
 #include "printers/printer_kinds.h"
+#include "printers/report_name.h"
 
 namespace lentar::printers {
-
-std::string ReportName(const std::string& spool_path) {
-  std::string name = spool_path.substr(spool_path.find_last_of('/') + 1);
-  const auto dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0)
-    name.resize(dot);
-  return name.empty() ? "document" : name;
-}
 
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;

@@ -11,9 +11,6 @@ namespace lentar::printers {
 // The kind of the printers that write PDF files into a directory, "pdf:DIR".
 inline constexpr std::string_view kPdfKind = "pdf";
 
-// The spool file's name without its directory and extension: the name of what is printed.
-std::string ReportName(const std::string& spool_path);
-
 // `path` from the root, as a record names it: a directory named in the environment may be
 // relative, to the working directory.
 std::string AbsolutePath(const std::string& path);

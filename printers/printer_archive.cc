@@ -2,22 +2,23 @@
 
 #include <ctime>
 
-#include "printers/archived_sink.h"
+#include "archive/archived_sink.h"
 #include "printers/copying_printer.h"
 #include "printers/pdf_files.h"
+#include "printers/report_name.h"
 
 namespace lentar::printers {
 namespace {
 
 // The archived sink of `destination` for the request's job, in `archive`.
-std::unique_ptr<ArchivedSink> ArchiveOf(const PrinterRequest& request,
-                                        const config::Setting& archive,
-                                        const std::string& destination,
-                                        std::unique_ptr<platform::DocumentSink> sink) {
-  return std::make_unique<ArchivedSink>(
+std::unique_ptr<archive::ArchivedSink> ArchiveOf(const PrinterRequest& request,
+                                                 const config::Setting& archive,
+                                                 const std::string& destination,
+                                                 std::unique_ptr<platform::DocumentSink> sink) {
+  return std::make_unique<archive::ArchivedSink>(
       std::move(sink), request.settings.PathOf(archive),
-      ArchivedJob{ReportName(request.spool_path), AbsolutePath(request.spool_path), destination,
-                  std::time(nullptr)});
+      archive::ArchivedJob{ReportName(request.spool_path), AbsolutePath(request.spool_path),
+                           destination, std::time(nullptr)});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "printers/printer_kinds.h"
 #include "printers/printer_options.h"
 #include "printers/printer_sheet.h"
+#include "printers/report_name.h"
 #include "printers/selected_pages_printer.h"
 
 namespace lentar::printers {
@@ -29,6 +30,11 @@ std::string FontCachePath(const EnvironmentLookup& lookup) {
     return *home + "/.cache/lentar/fonts";
   return "";
 }
+
+// The PDF printer leaves out the pages that were not chosen; a CUPS queue selects them
+// itself, from the job's options.
+constexpr ChosenPages kPdfPages = ChosenPages::kLeftOut;
+constexpr ChosenPages kCupsPages = ChosenPages::kByDestination;
 
 // The PDF printer of the agent's own, writing into `sink`.
 std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
@@ -58,11 +64,13 @@ std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
   const std::string report = ReportName(request.spool_path);
   return std::make_unique<AnnouncingPrinter>(
-      OwnPdfPrinter(request, destination.setup,
-                    Archived(request, "cups:" + destination.queue,
-                             std::make_unique<backends::cups::CupsSink>(
-                                 destination.queue, destination.media, report,
-                                 JobOptions(request, destination), request.spool_path))),
+      WithPagesOfKind(kCupsPages, request,
+                      OwnPdfPrinter(request, destination.setup,
+                                    Archived(request, "cups:" + destination.queue,
+                                             std::make_unique<backends::cups::CupsSink>(
+                                                 destination.queue, destination.media, report,
+                                                 JobOptions(request, destination),
+                                                 request.spool_path)))),
       request.settings, report);
 }
 
@@ -94,8 +102,8 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(
   } else {
     sink = std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
   }
-  auto printer = WithChosenPages(
-      request.chosen,
+  auto printer = WithPagesOfKind(
+      kPdfPages, request,
       OwnPdfPrinter(request, PdfSetup(request),
                     Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in),
                              std::move(sink))));
@@ -107,8 +115,7 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(
 
 platform::PrinterSheet PdfFilesSheet(const PrinterRequest& request, const std::string& directory) {
   const std::string file = ChosenFile(request);
-  return SheetOf(request, PdfSetup(request), file.empty() ? directory : file,
-                 ChosenPages::kPrinted);
+  return SheetOf(request, PdfSetup(request), file.empty() ? directory : file);
 }
 
 std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
@@ -121,7 +128,7 @@ platform::PrinterSheet CupsSheet(const std::string& queue, const PrinterRequest&
   return SheetOf(
       request,
       backends::cups::FindCupsDestination(queue, request.chosen ? request.chosen->paper : "").setup,
-      queue, ChosenPages::kPrinted);
+      queue);
 }
 
 std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
@@ -144,7 +151,7 @@ std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
 }
 
 platform::PrinterSheet PngSheet(const std::string& directory, const PrinterRequest& request) {
-  return SheetOf(request, PngSetup(request), directory, ChosenPages::kIgnored);
+  return SheetOf(request, PngSetup(request), directory);
 }
 
 // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
@@ -156,14 +163,14 @@ std::unique_ptr<platform::Printer> MakeCairoPdfPrinter(const std::string& direct
 }
 
 platform::PrinterSheet CairoPdfSheet(const std::string& directory, const PrinterRequest& request) {
-  return SheetOf(request, PdfSetup(request), directory, ChosenPages::kIgnored);
+  return SheetOf(request, PdfSetup(request), directory);
 }
 
 constexpr std::array kKinds{
     kTraceKind,
-    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter, PdfSheet},
+    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter, PdfSheet, kPdfPages},
     PrinterKind{"png", PrinterKind::Target::kPath, MakePngPrinter, PngSheet},
-    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter, CupsSheet},
+    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter, CupsSheet, kCupsPages},
     PrinterKind{"cairo-pdf", PrinterKind::Target::kPath, MakeCairoPdfPrinter, CairoPdfSheet},
 };
 
@@ -185,8 +192,10 @@ std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& requ
 platform::PrinterSheet DefaultPrinterSheet(const PrinterRequest& request) {
   platform::PrinterFailure no_cups;
   if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
-    return SheetOf(request, destination->setup, destination->queue, ChosenPages::kPrinted);
-  return PdfFilesSheet(request, DefaultPdfDirectory(request.settings));
+    return WithPagesOfKind(kCupsPages, request,
+                           SheetOf(request, destination->setup, destination->queue));
+  return WithPagesOfKind(kPdfPages, request,
+                         PdfFilesSheet(request, DefaultPdfDirectory(request.settings)));
 }
 
 }  // namespace lentar::printers

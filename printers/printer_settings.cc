@@ -27,7 +27,8 @@ std::string PrinterSettings::PathOf(const config::Setting& setting) const {
 }
 
 PrinterSettings LoadPrinterSettings(const EnvironmentLookup& lookup) {
-  return {lookup, config::Configuration::Read(system::SystemFileIo(), ConfigurationFiles(lookup))};
+  return {lookup, config::Configuration::Read(system::SystemFileIo(), ConfigurationFiles(lookup),
+                                              ConfigurationKeys())};
 }
 
 const PrinterSettings& JobPrinterSettings::Get() {

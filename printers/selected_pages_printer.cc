@@ -62,9 +62,9 @@ std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelect
 
 SelectedPagesPrinter::SelectedPagesPrinter(std::unique_ptr<platform::Printer> printer,
                                            PageRanges pages)
-    : printer_(std::move(printer)),
+    : ForwardingPrinter(std::move(printer)),
       pages_(std::move(pages)),
-      canvas_(*this, printer_->GetCanvas()) {}
+      canvas_(*this, ForwardingPrinter::GetCanvas()) {}
 
 void SelectedPagesPrinter::BeginDoc() {
   document_.Begin([this] {
@@ -84,19 +84,19 @@ void SelectedPagesPrinter::EndDoc() {
   document_.End();
   shown_ = false;
   if (begun_)
-    printer_->EndDoc();
+    printer().EndDoc();
 }
 
 void SelectedPagesPrinter::AbandonDoc() {
   document_.Abandon();
   shown_ = false;
-  if (begun_ && printer_->Printing())
-    printer_->AbandonDoc();
+  if (begun_ && printer().Printing())
+    printer().AbandonDoc();
 }
 
 void SelectedPagesPrinter::SetOrientation(platform::Orientation orientation) {
   document_.SetOrientation(orientation);
-  printer_->SetOrientation(orientation);
+  printer().SetOrientation(orientation);
 }
 
 void SelectedPagesPrinter::EnterPage() {
@@ -107,9 +107,9 @@ void SelectedPagesPrinter::EnterPage() {
     return;
   try {
     if (begun_)
-      printer_->NewPage();
+      printer().NewPage();
     else
-      printer_->BeginDoc();
+      printer().BeginDoc();
     begun_ = true;
   } catch (const platform::PrinterError&) {
     document_.Abandon();

@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "backends/common/document_state.h"
+#include "platform/document_state.h"
+#include "platform/forwarding_canvas.h"
+#include "platform/forwarding_printer.h"
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
-#include "printers/forwarding_canvas.h"
 
 namespace lentar::printers {
 
@@ -36,7 +37,7 @@ std::unique_ptr<platform::Printer> WithChosenPages(const platform::PrinterSelect
 // Forwards everything to `printer` but the drawing on the pages outside `pages`: the
 // printer's documents hold only the chosen pages, and a document without any of them is not
 // begun. The canvas's font, pen, brush and position follow every page, shown or not.
-class SelectedPagesPrinter final : public platform::Printer {
+class SelectedPagesPrinter final : public platform::ForwardingPrinter {
  public:
   SelectedPagesPrinter(std::unique_ptr<platform::Printer> printer, PageRanges pages);
 
@@ -46,16 +47,11 @@ class SelectedPagesPrinter final : public platform::Printer {
   void NewPage() override;
   bool Printing() const override { return document_.printing(); }
   void SetOrientation(platform::Orientation orientation) override;
-  std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   platform::Canvas& GetCanvas() override { return canvas_; }
-  void BeginCopy(int number, int copies) override { printer_->BeginCopy(number, copies); }
-  void EndCopy() override { printer_->EndCopy(); }
-  void EndJob() override { printer_->EndJob(); }
-  platform::JobOutcome Outcome() const override { return printer_->Outcome(); }
 
  private:
   // The printer's canvas, drawn on only on a page that is shown.
-  class Canvas final : public ForwardingCanvas {
+  class Canvas final : public platform::ForwardingCanvas {
    public:
     Canvas(const SelectedPagesPrinter& owner, platform::Canvas& canvas)
         : ForwardingCanvas(canvas), owner_(owner) {}
@@ -76,10 +72,9 @@ class SelectedPagesPrinter final : public platform::Printer {
   // the printer no document is open.
   void EnterPage();
 
-  std::unique_ptr<platform::Printer> printer_;
   PageRanges pages_;
   Canvas canvas_;
-  backends::common::DocumentState document_;
+  platform::DocumentState document_;
   int page_ = 0;        // of the current document, from 1
   bool shown_ = false;  // the current page is printed
   bool begun_ = false;  // the printer's document of the current one is begun

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "backends/common/blank_cells.h"
-#include "backends/common/document_state.h"
 #include "backends/common/hatch_tile.h"
+#include "platform/document_state.h"
 
 namespace lentar::backends::cairo {
 namespace {
@@ -49,7 +49,7 @@ void CairoCanvas::DiscardPage() {
 }
 
 void CairoCanvas::RequirePage() const {
-  common::RequirePrinting(cr_ != nullptr);
+  platform::RequirePrinting(cr_ != nullptr);
 }
 
 void CairoCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "backends/common/document_state.h"
 #include "backends/common/paper_layout.h"
+#include "platform/document_state.h"
 #include "platform/page_setup.h"
 #include "platform/printer.h"
 
@@ -23,13 +23,13 @@ class SheetPrinter : public platform::Printer {
 
  protected:
   const platform::PageSetup& setup() const { return setup_; }
-  DocumentState& document() { return document_; }
+  platform::DocumentState& document() { return document_; }
   // The sheet of the current orientation.
   PaperLayout Paper() const { return LayOutPaper(setup_, document_.orientation()); }
 
  private:
   platform::PageSetup setup_;
-  DocumentState document_;
+  platform::DocumentState document_;
 };
 
 }  // namespace lentar::backends::common

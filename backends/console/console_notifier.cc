@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "backends/console/console_text.h"
-#include "backends/console/standard_error.h"
+#include "platform/console_text.h"
+#include "system/standard_error.h"
 
 namespace lentar::backends::console {
 
 void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  WriteToStandardError(ConsoleText(caption) + ": " + ConsoleText(text) + "\n");
+  system::WriteToStandardError(platform::ConsoleText(caption) + ": " + platform::ConsoleText(text) +
+                               "\n");
 }
 
 void ConsoleNotifier::ShowError(std::string_view caption, std::string_view explanation,
@@ -17,8 +18,9 @@ void ConsoleNotifier::ShowError(std::string_view caption, std::string_view expla
     ShowMessage(caption, reason);
     return;
   }
-  WriteToStandardError(ConsoleText(caption) + ": " + ConsoleText(explanation) + "\n\n" +
-                       ConsoleText(reason) + "\n");
+  system::WriteToStandardError(platform::ConsoleText(caption) + ": " +
+                               platform::ConsoleText(explanation) + "\n\n" +
+                               platform::ConsoleText(reason) + "\n");
 }
 
 }  // namespace lentar::backends::console

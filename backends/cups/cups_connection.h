@@ -60,7 +60,7 @@ class CupsExchange {
 // in `why`: a server that cannot be reached (PrinterFault::kNoServer) or does not answer
 // (kSilentServer), the server its subject, and its reason "the print server at HOST:PORT
 // does not answer" or what kept the connection from being made; or a library that cannot
-// be used (kNoCupsLibrary).
+// be used (kNoPrintSystemLibrary).
 CupsConnection ConnectToCups(platform::PrinterFailure& why);
 // The same for printing to `destination`: throws PrinterError naming it when none answers.
 CupsConnection ConnectToCupsFor(std::string_view destination);

@@ -1,7 +1,6 @@
 #include "backends/cups/cups_library.h"
 
 #include "platform/printer.h"
-#include "system/loadable_module.h"
 
 namespace lentar::backends::cups {
 namespace {
@@ -9,51 +8,31 @@ namespace {
 // The library by the major version of its interface, as the system's loader would find it.
 constexpr char kLibraryName[] = "libcups.so.2";
 
-struct Loaded {
-  CupsFunctions functions;
-  std::string why;  // empty when every function was found
-};
-
-// Runs once (Library keeps what it finds); the library stays loaded after `library` goes.
-Loaded Load() {
-  Loaded loaded;
-  system::LoadableModule library({kLibraryName});
-  if (!library.Load()) {
-    loaded.why = "the CUPS library cannot be loaded: " + library.failure();
-    return loaded;
-  }
-#define LENTAR_CUPS_RESOLVE(name)                                     \
-  loaded.functions.name = library.Function<decltype(&::name)>(#name); \
-  if (loaded.functions.name == nullptr) {                             \
-    loaded.why = std::string(kLibraryName) + " lacks " #name;         \
-    return loaded;                                                    \
-  }
-  LENTAR_CUPS_FUNCTIONS(LENTAR_CUPS_RESOLVE)
-#undef LENTAR_CUPS_RESOLVE
-  return loaded;
-}
-
-const Loaded& Library() {
-  static const Loaded loaded = Load();
-  return loaded;
+// Why libcups cannot be used; empty when it can.
+const std::string& Failure() {
+  static const std::string why = [] {
+    const auto& library = system::LoadLibraryFunctions<CupsFunctions>(kLibraryName);
+    if (library.failure.empty() || library.opened)
+      return library.failure;
+    return "the CUPS library cannot be loaded: " + library.failure;
+  }();
+  return why;
 }
 
 }  // namespace
 
 const CupsFunctions* LoadCups(std::string& why) {
-  const Loaded& loaded = Library();
-  if (!loaded.why.empty()) {
-    why = loaded.why;
+  if (!Failure().empty()) {
+    why = Failure();
     return nullptr;
   }
-  return &loaded.functions;
+  return &system::LoadLibraryFunctions<CupsFunctions>(kLibraryName).functions;
 }
 
 const CupsFunctions& Cups() {
-  const Loaded& loaded = Library();
-  if (!loaded.why.empty())
-    throw platform::PrinterError(loaded.why);
-  return loaded.functions;
+  if (!Failure().empty())
+    throw platform::PrinterError(Failure());
+  return system::LoadLibraryFunctions<CupsFunctions>(kLibraryName).functions;
 }
 
 }  // namespace lentar::backends::cups

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "system/library_functions.h"
+
 namespace lentar::backends::cups {
 
 // Every function of libcups the agent calls.
@@ -57,9 +59,8 @@ namespace lentar::backends::cups {
 
 // The functions, with the types their declarations give them.
 struct CupsFunctions {
-#define LENTAR_CUPS_POINTER(name) decltype(&::name) name = nullptr;
-  LENTAR_CUPS_FUNCTIONS(LENTAR_CUPS_POINTER)
-#undef LENTAR_CUPS_POINTER
+  LENTAR_CUPS_FUNCTIONS(LENTAR_FUNCTION_POINTER)
+  void Resolve(system::FunctionResolver& resolve) { LENTAR_CUPS_FUNCTIONS(LENTAR_RESOLVE_FUNCTION) }
 };
 
 // libcups, loaded on the first call and kept until the process ends. Null when it cannot be

@@ -151,7 +151,7 @@ bool WaitsInStoppedQueue(http_t* http, const std::string& queue_name, const JobS
     return false;
   outcome.state = platform::JobOutcome::State::kWaitingInStoppedQueue;
   if (queue) {
-    outcome.server_state += ", the queue stopped" + queue->Detail();
+    outcome.job_state += ", the queue stopped" + queue->Detail();
     outcome.queue_message = queue->message;
     outcome.queue_reasons = queue->reasons;
   }
@@ -344,8 +344,8 @@ void CupsSink::WaitForOutcome() {
         unanswered = now;
       if (now - *unanswered >= kServerReturnWait || now - start >= kDeviceWait) {
         outcome_.state = platform::JobOutcome::State::kNotConfirmed;
-        outcome_.server_state +=
-            (outcome_.server_state.empty() ? "" : ", then ") + ("no answer (" + silence + ")");
+        outcome_.job_state +=
+            (outcome_.job_state.empty() ? "" : ", then ") + ("no answer (" + silence + ")");
         return;
       }
       std::this_thread::sleep_for(kLongestPause);
@@ -354,7 +354,7 @@ void CupsSink::WaitForOutcome() {
       continue;
     }
     unanswered.reset();
-    outcome_.server_state = status->Text();
+    outcome_.job_state = status->Text();
     if (WaitsInStoppedQueue(session_->http.get(), queue_, *status, outcome_))
       return;
     switch (status->state) {
@@ -416,7 +416,7 @@ bool CupsSink::StopIfTerminated() {
     while (session_ && std::chrono::steady_clock::now() - start < kCancelWait) {
       const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id);
       if (status && status->state == IPP_JSTATE_COMPLETED) {
-        outcome_.server_state = status->Text();
+        outcome_.job_state = status->Text();
         job_id_ = 0;
         cancelled_ = false;
         return true;

@@ -8,7 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
-#include "backends/pdf/loaded_library.h"
+#include "system/library_functions.h"
 
 namespace lentar::backends::pdf {
 
@@ -26,6 +26,9 @@ namespace lentar::backends::pdf {
 
 struct FreetypeFunctions {
   LENTAR_FREETYPE_FUNCTIONS(LENTAR_FUNCTION_POINTER)
+  void Resolve(system::FunctionResolver& resolve) {
+    LENTAR_FREETYPE_FUNCTIONS(LENTAR_RESOLVE_FUNCTION)
+  }
 };
 
 // libfreetype, loaded on the first call; null when it cannot be loaded or lacks a function,

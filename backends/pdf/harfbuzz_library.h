@@ -5,7 +5,7 @@
 #include <hb-subset.h>
 #include <hb.h>
 
-#include "backends/pdf/loaded_library.h"
+#include "system/library_functions.h"
 
 namespace lentar::backends::pdf {
 
@@ -30,6 +30,9 @@ namespace lentar::backends::pdf {
 
 struct HarfbuzzFunctions {
   LENTAR_HARFBUZZ_FUNCTIONS(LENTAR_FUNCTION_POINTER)
+  void Resolve(system::FunctionResolver& resolve) {
+    LENTAR_HARFBUZZ_FUNCTIONS(LENTAR_RESOLVE_FUNCTION)
+  }
 };
 
 // libharfbuzz-subset (and libharfbuzz with it), loaded on the first call; null when it

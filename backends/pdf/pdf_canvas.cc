@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "backends/common/document_state.h"
 #include "backends/common/hatch_tile.h"
 #include "backends/pdf/pdf_number.h"
+#include "platform/document_state.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -75,7 +75,7 @@ void PdfCanvas::Abandon() {
 }
 
 void PdfCanvas::RequirePage() const {
-  common::RequirePrinting(page_);
+  platform::RequirePrinting(page_);
 }
 
 void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {

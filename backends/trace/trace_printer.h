@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backends/common/canvas_state.h"
-#include "backends/common/document_state.h"
+#include "platform/document_state.h"
 #include "platform/printer.h"
 
 namespace lentar::backends::trace {
@@ -60,7 +60,7 @@ class TracePrinter final : public platform::Printer, private common::StatefulCan
   bool owns_out_ = false;
   std::string path_;
   std::string line_;
-  common::DocumentState document_;
+  platform::DocumentState document_;
   FontState font_state_ = FontState::kNone;
   platform::LogFont font_;
   int measuring_points_ = 12;

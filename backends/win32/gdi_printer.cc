@@ -13,11 +13,12 @@
 #include <utility>
 
 #include "backends/common/canvas_state.h"
-#include "backends/common/document_state.h"
 #include "backends/common/page_shapes.h"
 #include "backends/win32/face_choice.h"
 #include "backends/win32/gdi_hatch.h"
 #include "backends/win32/gdi_page_text.h"
+#include "backends/win32/gdi_spooler.h"
+#include "platform/document_state.h"
 #include "system/win32/text_win32.h"
 #include "system/win32/wine_win32.h"
 
@@ -57,6 +58,34 @@ std::vector<std::uint8_t> DefaultDeviceMode(std::wstring& name) {
     throw Failure("cannot read the settings of the printer", name);
   }
   return mode;
+}
+
+// The papers that have a number of their own in a device mode, by their sizes.
+struct NumberedPaper {
+  short number;
+  GdiPaper size;
+};
+constexpr NumberedPaper kNumberedPapers[] = {
+    {DMPAPER_A4, {2100, 2970}}, {DMPAPER_LETTER, {2159, 2794}}, {DMPAPER_LEGAL, {2159, 3556}},
+    {DMPAPER_A3, {2970, 4200}}, {DMPAPER_A5, {1480, 2100}},     {DMPAPER_EXECUTIVE, {1842, 2667}},
+};
+
+// Sets `mode` on `paper`: by its number where it has one (within a millimetre), else by its
+// size.
+void SetPaper(DEVMODEW& mode, const GdiPaper& paper) {
+  for (const NumberedPaper& known : kNumberedPapers) {
+    if (std::abs(known.size.width - paper.width) <= 10 &&
+        std::abs(known.size.height - paper.height) <= 10) {
+      mode.dmFields =
+          (mode.dmFields | DM_PAPERSIZE) & ~static_cast<DWORD>(DM_PAPERWIDTH | DM_PAPERLENGTH);
+      mode.dmPaperSize = known.number;
+      return;
+    }
+  }
+  mode.dmFields |= DM_PAPERSIZE | DM_PAPERWIDTH | DM_PAPERLENGTH;
+  mode.dmPaperSize = DMPAPER_USER;
+  mode.dmPaperWidth = static_cast<short>(paper.width);
+  mode.dmPaperLength = static_cast<short>(paper.height);
 }
 
 // The character of code page 1250 whose code is `code`.
@@ -115,9 +144,11 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   // since the driver's work grows with the calls that draw more than with what they draw,
   // the text of one font on one line is one call, and the lines and hatches of a page are
   // gathered and drawn at its end, the pieces of a rule joined.
-  GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode, bool draw_for_wine)
+  GdiPrinter(std::wstring name, std::vector<std::uint8_t> device_mode, std::wstring document_name,
+             bool draw_for_wine)
       : name_(std::move(name)),
         device_mode_(std::move(device_mode)),
+        document_name_(std::move(document_name)),
         draw_for_wine_(draw_for_wine) {
     font_ = CanvasObject::Stock(DEVICE_DEFAULT_FONT);
     pen_ = MakePen();
@@ -140,9 +171,11 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
     state_.Begin([this] {
       DOCINFOW document{};
       document.cbSize = sizeof document;
-      document.lpszDocName = L"";
-      if (::StartDocW(Context(), &document) <= 0)
+      document.lpszDocName = document_name_.c_str();
+      const int job_id = ::StartDocW(Context(), &document);
+      if (job_id <= 0)
         throw Failure("cannot start a print document on", name_);
+      job_ids_.push_back(job_id);
     });
     StartPage();
   }
@@ -181,6 +214,15 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   std::int32_t PageHeight() const override { return ::GetDeviceCaps(Context(), VERTRES); }
 
   platform::Canvas& GetCanvas() override { return *this; }
+
+  // Every document is a job of the spooler's: they are followed until they are printed.
+  void EndJob() override {
+    outcome_.queue = system::WideToUtf8(name_);
+    GdiSpooler spooler(name_);
+    outcome_ = common::FollowSpooledJobs(spooler, outcome_.queue, job_ids_);
+  }
+
+  platform::JobOutcome Outcome() const override { return outcome_; }
 
  private:
   void SetPointFont(std::string_view face, int points) override {
@@ -378,7 +420,10 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
 
   std::wstring name_;
   std::vector<std::uint8_t> device_mode_;  // a DEVMODEW with the driver's private part
+  std::wstring document_name_;
   bool draw_for_wine_;
+  std::vector<int> job_ids_;  // of the documents begun, in their order
+  platform::JobOutcome outcome_;
   // How much the current font is stretched horizontally, 1 but for a font of a given width
   // when drawing for Wine, whose text is then drawn at the page's end.
   double text_stretch_ = 1;
@@ -391,7 +436,7 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   mutable bool hatch_patterns_ = false;
   FaceChoice faces_;
   mutable HDC context_ = nullptr;
-  common::DocumentState state_;
+  platform::DocumentState state_;
   CanvasObject font_;
   CanvasObject pen_;
   CanvasObject brush_;
@@ -410,11 +455,17 @@ std::wstring DefaultPrinterName() {
 }
 
 std::unique_ptr<platform::Printer> MakeGdiPrinter(const std::string& name,
-                                                  std::vector<std::uint8_t> device_mode) {
+                                                  std::vector<std::uint8_t> device_mode,
+                                                  const std::string& document_name,
+                                                  std::optional<GdiPaper> paper) {
   std::wstring wide_name = name.empty() ? DefaultPrinterName() : system::Utf8ToWide(name);
-  if (device_mode.size() < sizeof(DEVMODEW))
+  if (device_mode.size() < sizeof(DEVMODEW)) {
     device_mode = DefaultDeviceMode(wide_name);
+    if (paper)
+      SetPaper(*reinterpret_cast<DEVMODEW*>(device_mode.data()), *paper);
+  }
   return std::make_unique<GdiPrinter>(std::move(wide_name), std::move(device_mode),
+                                      system::Utf8ToWide(document_name),
                                       system::RunningUnderWine());
 }
 

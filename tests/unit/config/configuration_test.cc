@@ -97,6 +97,40 @@ TEST(Configuration, AFaultNamesTheFileAndTheLine) {
   }
 }
 
+// Where the system gives its keys, any other key, however well written, is a fault that
+// names the key and the system; an unknown key stays unknown.
+TEST(Configuration, AKeyThatDoesNotApplyOnTheSystemIsAFaultNamingIt) {
+  constexpr std::string_view kWindowsKeys[] = {kPrinter, kPaper, kNotify};
+  const SystemKeys windows{"Windows", kWindowsKeys};
+  struct Case {
+    const char* text;
+    const char* message;  // null for none
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFprinter = gdi:kancelar\r\npaper = a5\r\nnotify = all\r\n", nullptr},
+      {"archive = /srv/archiv\n",
+       "/etc/lentar/lentar.conf:1: the key \"archive\" does not apply on Windows"},
+      {"printer = gdi:x\npreview = always\n",
+       "/etc/lentar/lentar.conf:2: the key \"preview\" does not apply on Windows"},
+      {"pdf-directory = PDF\n",
+       "/etc/lentar/lentar.conf:1: the key \"pdf-directory\" does not apply on Windows"},
+      {"papr = a4\n", "/etc/lentar/lentar.conf:1: unknown key \"papr\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MemoryFileIo io;
+    io.files[kMachine] = c.text;
+    try {
+      const Configuration read = Configuration::Read(io, {kMachine}, &windows);
+      EXPECT_EQ(c.message, nullptr) << "no error";
+      EXPECT_EQ(ValueOf(read, kPrinter), "gdi:kancelar @/etc/lentar/lentar.conf:1");
+    } catch (const ConfigurationError& error) {
+      ASSERT_NE(c.message, nullptr) << error.what();
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
 // A check goes on past every fault, and keeps the values of the lines without one.
 TEST(Configuration, ACheckFindsEveryFaultOfEveryFile) {
   MemoryFileIo io;

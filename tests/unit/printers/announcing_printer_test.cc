@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/forwarding_printer.h"
+#include "platform/forwarding_printer.h"
 #include "tests/support/memory_file_io.h"
 #include "tests/support/trace_capture.h"
 
@@ -17,7 +17,7 @@ namespace lentar::printers {
 namespace {
 
 // A trace printer whose job ends with `outcome`, or with an error when there is none.
-class EndingPrinter final : public testing::ForwardingPrinter {
+class EndingPrinter final : public platform::ForwardingPrinter {
  public:
   EndingPrinter(std::unique_ptr<platform::Printer> printer,
                 std::optional<platform::JobOutcome> outcome)

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "tests/support/forwarding_printer.h"
+#include "platform/forwarding_printer.h"
 #include "tests/support/trace_capture.h"
 
 namespace lentar {
@@ -14,7 +14,7 @@ namespace {
 
 // A printer that refuses to end its documents, as one does that writes its last page then
 // and cannot.
-class RefusingPrinter final : public testing::ForwardingPrinter {
+class RefusingPrinter final : public platform::ForwardingPrinter {
  public:
   using ForwardingPrinter::ForwardingPrinter;
   void EndDoc() override { throw platform::PrinterError("the last page cannot be written"); }

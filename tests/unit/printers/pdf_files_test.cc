@@ -11,22 +11,6 @@
 namespace lentar {
 namespace {
 
-TEST(ReportName, IsTheSpoolFilesNameWithoutItsDirectoryAndExtension) {
-  struct Case {
-    const char* spool_path;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"/var/spool/výkaz.spl", "výkaz"}, {"TISK.SPL", "TISK"},
-      {"/a.b/c.d.spl", "c.d"},           {"/x/.profile", ".profile"},
-      {"/x/noextension", "noextension"}, {"/x/", "document"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.spool_path);
-    EXPECT_EQ(printers::ReportName(c.spool_path), c.name);
-  }
-}
-
 // The file is named after the report in the directory that the PDF files of the job would go
 // into: that of the pdf:DIR printer named (the configuration's from its home, the
 // environment's from the working directory), else the configuration's pdf-directory, else

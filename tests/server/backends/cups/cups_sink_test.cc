@@ -120,7 +120,7 @@ TEST_F(CupsSinkTest, AJobTheDeviceFailsIsAnErrorAndIsCancelled) {
     const platform::JobOutcome outcome = sink.Outcome();
     EXPECT_EQ(outcome.queue, c.queue);
     EXPECT_GT(outcome.job_id, 0);
-    EXPECT_NE(outcome.server_state.find(c.state), std::string::npos) << outcome.server_state;
+    EXPECT_NE(outcome.job_state.find(c.state), std::string::npos) << outcome.job_state;
     EXPECT_EQ(ActiveJobs(cupsd, c.queue), "");
   }
 }
@@ -160,8 +160,8 @@ TEST_F(CupsSinkTest, AJobInAStoppedQueueWaitsThereUntilTheQueueIsStarted) {
       EXPECT_GT(outcome.job_id, 0);
       EXPECT_EQ(outcome.queue_message, c.message);
       EXPECT_EQ(outcome.queue_reasons, std::vector<std::string>{c.reason});
-      EXPECT_NE(outcome.server_state.find(", the queue stopped"), std::string::npos)
-          << outcome.server_state;
+      EXPECT_NE(outcome.job_state.find(", the queue stopped"), std::string::npos)
+          << outcome.job_state;
       ids.push_back(outcome.job_id);
     }
     // The jobs wait, none cancelled by the sink that sent it.

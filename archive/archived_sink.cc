@@ -1,0 +1,255 @@
+#include "archive/archived_sink.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "archive/archive_error.h"
+#include "archive/archive_names.h"
+#include "archive/job_origin.h"
+#include "backends/files/file_sink.h"
+#include "platform/printer.h"
+
+namespace lentar::archive {
+namespace {
+
+constexpr char kArchiveFailure[] = "cannot keep the copy in the archive: ";
+// Far more jobs of one name than one second can print.
+constexpr int kMaxJobsOfAStem = 10000;
+
+// Makes the directory `path` unless it is there.
+void MakeDirectory(const std::string& path, const std::string& named_as) {
+  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    throw archive::ArchiveError("cannot write a document into " + named_as + ": " +
+                                std::strerror(errno));
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+struct ArchivedSink::Files {
+  Files(const std::string& directory, const std::string& report) : sink(directory, report) {}
+  backends::files::FileSink sink;
+};
+
+ArchivedSink::ArchivedSink(std::unique_ptr<platform::DocumentSink> destination, std::string archive,
+                           ArchivedJob job)
+    : destination_(std::move(destination)), archive_(std::move(archive)), job_(std::move(job)) {}
+
+ArchivedSink::~ArchivedSink() {
+  AbortDocument();
+}
+
+template <typename Step>
+void ArchivedSink::InArchive(Step step) {
+  try {
+    step();
+  } catch (const std::runtime_error& error) {
+    const platform::PrinterFailure failure = ArchiveFailure(error);
+    if (!failure_)
+      failure_ = failure;
+    throw platform::PrinterError(failure);
+  }
+}
+
+template <typename Step>
+void ArchivedSink::AtDestination(Step step) {
+  if (!destination_)
+    return;
+  try {
+    step();
+  } catch (const platform::PrinterError& error) {
+    if (!failure_)
+      failure_ = error.failure();
+    throw;
+  }
+}
+
+void ArchivedSink::Prepare() {
+  if (files_)
+    return;
+  const std::string month = archive::MonthDirectory(job_.time);
+  const std::string year = month.substr(0, month.find('/'));
+  // The archive itself must be there: a shared directory that is not mounted is no place
+  // for a record.
+  MakeDirectory(archive_ + "/" + year, archive_);
+  MakeDirectory(archive_ + "/" + month, archive_);
+  month_ = month;
+  journal_ = std::make_unique<archive::JournalWriter>(archive_);
+  files_ = std::make_unique<Files>(archive_ + "/" + month, job_.report);
+}
+
+void ArchivedSink::BeginDocument() {
+  begun_ = true;
+  archiving_ = copies_ == 0;
+  if (archiving_) {
+    InArchive([this] {
+      Prepare();
+      files_->sink.BeginDocument();
+      hash_ = std::make_unique<archive::Sha256>();
+    });
+  }
+  open_ = true;
+  AtDestination([this] { destination_->BeginDocument(); });
+}
+
+void ArchivedSink::Write(const unsigned char* data, std::size_t size) {
+  if (archiving_) {
+    InArchive([&] {
+      files_->sink.Write(data, size);
+      hash_->Update(data, size);
+    });
+  }
+  AtDestination([&] { destination_->Write(data, size); });
+}
+
+void ArchivedSink::EndPage() {
+  if (archiving_)
+    ++pages_;
+  if (destination_)
+    destination_->EndPage();
+}
+
+void ArchivedSink::EndDocument() {
+  if (archiving_) {
+    InArchive([this] {
+      files_->sink.KeepDocument();
+      hashes_.push_back(hash_->HexDigest());
+    });
+  }
+  AtDestination([this] { destination_->EndDocument(); });
+  open_ = false;
+  delivered_since_copy_ = true;
+}
+
+void ArchivedSink::AbortDocument() noexcept {
+  if (!open_)
+    return;
+  open_ = false;
+  if (archiving_)
+    files_->sink.AbortDocument();
+  if (destination_)
+    destination_->AbortDocument();
+  if (!failure_)
+    failure_ = platform::PrinterFailure{platform::PrinterFault::kUnexplained, "",
+                                        "a document of the job was not completed"};
+}
+
+void ArchivedSink::EndCopy() {
+  ++copies_;
+  delivered_since_copy_ = false;
+  if (destination_) {
+    if (copies_ == 1)
+      output_ = destination_->Outcome().files;
+    destination_->EndCopy();
+  }
+}
+
+platform::JobOutcome ArchivedSink::Outcome() const {
+  return destination_ ? destination_->Outcome() : platform::JobOutcome();
+}
+
+platform::PrinterFailure ArchivedSink::ArchiveFailure(const std::runtime_error& error) const {
+  return {platform::PrinterFault::kArchive, archive_, kArchiveFailure + std::string(error.what())};
+}
+
+archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) const {
+  archive::JournalEntry entry;
+  entry.time = archive::JournalTime(job_.time);
+  entry.user = archive::UserName();
+  entry.workstation = archive::WorkstationName();
+  entry.report = job_.report;
+  entry.spool = job_.spool_path;
+  entry.destination = job_.destination;
+  entry.output = copies_ > 0 ? output_ : outcome.files;
+  entry.pages = pages_;
+  entry.documents = static_cast<int>(hashes_.size());
+  // A copy stopped part of the way delivered what it had printed.
+  entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
+  entry.cups_job = outcome.job_id;
+  entry.cups_state = outcome.job_state;
+  entry.outcome = outcome.state;
+  return entry;
+}
+
+void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
+  const std::string stem = archive::JobStem(job_.time, job_.report);
+  const std::string directory = archive_ + "/" + month_;
+  for (int job = 1; job <= kMaxJobsOfAStem; ++job) {
+    // Every job names its files under the journal's lock, so that the names that none of
+    // its files has are free for all of them.
+    bool taken = false;
+    for (std::size_t document = 1; document <= hashes_.size() && !taken; ++document) {
+      taken =
+          Exists(directory + "/" + archive::ArchiveFileName(stem, job, static_cast<int>(document)));
+    }
+    if (taken)
+      continue;
+    for (std::size_t document = 1; document <= hashes_.size(); ++document) {
+      const std::string name = archive::ArchiveFileName(stem, job, static_cast<int>(document));
+      if (const int error = files_->sink.NameKept(document - 1, directory + "/" + name);
+          error != 0) {
+        for (const archive::ArchivedFile& named : entry.files)
+          std::remove((archive_ + "/" + named.path).c_str());
+        entry.files.clear();
+        throw archive::ArchiveError("cannot name the copy " + directory + "/" + name + ": " +
+                                    std::strerror(error));
+      }
+      entry.files.push_back({month_ + "/" + name, hashes_[document - 1]});
+    }
+    return;
+  }
+  throw archive::ArchiveError("no free name for the copy in " + directory + " after " + stem);
+}
+
+void ArchivedSink::EndJob() {
+  archiving_ = false;
+  if (!begun_) {
+    if (destination_)
+      destination_->EndJob();
+    return;
+  }
+  // A document still open (a printer of its own failed on it) was not delivered.
+  AbortDocument();
+  if (destination_) {
+    try {
+      destination_->EndJob();
+    } catch (const platform::PrinterError& error) {
+      if (!failure_)
+        failure_ = error.failure();
+    }
+  }
+  archive::JournalEntry entry = Entry(Outcome());
+  if (failure_) {
+    if (files_)
+      files_->sink.DiscardKept();
+    entry.outcome = platform::JobOutcome::State::kFailed;
+    // The journal is the administrator's record: it keeps the technical reason.
+    entry.message = failure_->reason;
+    // The job's own failure is what is reported, also where its line cannot be written.
+    try {
+      if (journal_)
+        journal_->Append(entry, [](archive::JournalEntry&) {});
+    } catch (const std::runtime_error&) {
+    }
+    throw platform::PrinterError(*failure_);
+  }
+  try {
+    journal_->Append(entry, [this](archive::JournalEntry& line) { NameFiles(line); });
+  } catch (const std::runtime_error& error) {
+    files_->sink.DiscardKept();
+    if (destination_)
+      destination_->WithdrawJob();
+    throw platform::PrinterError(ArchiveFailure(error));
+  }
+}
+
+}  // namespace lentar::archive

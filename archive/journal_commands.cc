@@ -1,0 +1,135 @@
+#include "archive/journal_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <limits>
+#include <ostream>
+
+#include "archive/journal_verification.h"
+
+namespace lentar::archive {
+namespace {
+
+// The number of `digits` digits at `at` in `text`; nullopt for anything else.
+std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t digits) {
+  if (text.size() < at + digits)
+    return std::nullopt;
+  int value = 0;
+  const char* begin = text.data() + at;
+  const auto [end, error] = std::from_chars(begin, begin + digits, value);
+  if (error != std::errc() || end != begin + digits)
+    return std::nullopt;
+  return value;
+}
+
+// The moment the journal's time "YYYY-MM-DDTHH:MM:SS+HH:MM" stands for; nullopt for a text
+// of another form.
+std::optional<std::time_t> MomentOf(std::string_view time) {
+  const auto year = Digits(time, 0, 4);
+  const auto month = Digits(time, 5, 2);
+  const auto day = Digits(time, 8, 2);
+  const auto hour = Digits(time, 11, 2);
+  const auto minute = Digits(time, 14, 2);
+  const auto second = Digits(time, 17, 2);
+  const auto offset_hours = Digits(time, 20, 2);
+  const auto offset_minutes = Digits(time, 23, 2);
+  if (time.size() != 25 || !year || !month || !day || !hour || !minute || !second ||
+      !offset_hours || !offset_minutes || (time[19] != '+' && time[19] != '-')) {
+    return std::nullopt;
+  }
+  std::tm utc{};
+  utc.tm_year = *year - 1900;
+  utc.tm_mon = *month - 1;
+  utc.tm_mday = *day;
+  utc.tm_hour = *hour;
+  utc.tm_min = *minute;
+  utc.tm_sec = *second;
+  const long offset = (*offset_hours * 60L + *offset_minutes) * 60L;
+  return ::timegm(&utc) - (time[19] == '+' ? offset : -offset);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string Counted(int count, const char* one, const char* more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+}  // namespace
+
+std::optional<std::time_t> LocalDayStart(const std::string& date) {
+  const auto year = Digits(date, 0, 4);
+  const auto month = Digits(date, 5, 2);
+  const auto day = Digits(date, 8, 2);
+  if (date.size() != 10 || !year || !month || !day || date[4] != '-' || date[7] != '-' ||
+      *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+    return std::nullopt;
+  }
+  std::tm local{};
+  local.tm_year = *year - 1900;
+  local.tm_mon = *month - 1;
+  local.tm_mday = *day;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+void ListJournal(std::ostream& out, const std::string& directory,
+                 const std::optional<std::time_t>& since, const std::optional<std::string>& name) {
+  // The beginning of the day `since`, or of the earliest time.
+  const std::time_t from = since.value_or(std::numeric_limits<std::time_t>::min());
+  const auto entries = archive::ReadEntries(directory);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    if (!entries[i]) {
+      if (!since && !name)
+        out << number << "\t(not a line of the journal)\n";
+      continue;
+    }
+    const archive::JournalEntry& entry = *entries[i];
+    if (name && !SameIgnoringCase(entry.report, *name))
+      continue;
+    const auto moment = MomentOf(entry.time);
+    if (since && (!moment || *moment < from))
+      continue;
+    std::string time = entry.time.substr(0, 19);
+    if (time.size() > 10)
+      time[10] = ' ';
+    std::string destination = entry.destination;
+    if (entry.cups_job != 0)
+      destination += " (CUPS job " + std::to_string(entry.cups_job) + ")";
+    std::string outcome(archive::OutcomeName(entry.outcome));
+    if (entry.reprint_of != 0)
+      outcome += ", again from line " + std::to_string(entry.reprint_of);
+    if (!entry.message.empty())
+      outcome += ": " + entry.message;
+    out << number << "\t" << time << "\t" << entry.user << "@" << entry.workstation << "\t"
+        << entry.report << "\t" << destination << "\t" << Counted(entry.pages, "page", "pages")
+        << ", " << Counted(entry.documents, "document", "documents") << ", "
+        << Counted(entry.copies, "copy", "copies") << "\t" << outcome << "\t"
+        << (entry.files.empty() ? "" : entry.files.front().path) << "\n";
+  }
+}
+
+bool ReportVerification(std::ostream& out, const std::string& directory) {
+  const archive::Verification verification = archive::VerifyArchive(directory);
+  for (const std::string& problem : verification.problems)
+    out << problem << "\n";
+  for (const std::string& note : verification.notes)
+    out << "note: " << note << "\n";
+  const std::string counted = Counted(verification.lines, "line", "lines") + " and " +
+                              Counted(verification.files, "file", "files");
+  if (!verification.problems.empty()) {
+    out << directory << ": "
+        << Counted(static_cast<int>(verification.problems.size()), "fault", "faults")
+        << " in the journal's " << counted << "\n";
+    return false;
+  }
+  out << directory << ": the journal's " << counted << " are as they were written\n";
+  return true;
+}
+
+}  // namespace lentar::archive

@@ -1,0 +1,26 @@
+// lentarctl archive list and archive verify: the archive's journal listed and checked, as
+// text for the administrator.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace lentar::archive {
+
+// The beginning of the local day `date`, YYYY-MM-DD; nullopt for another text.
+std::optional<std::time_t> LocalDayStart(const std::string& date);
+
+// Lists the journal's lines of the archive at `directory` on `out`, one a line: the line's
+// number (the ENTRY of reprint), when, who and where, the report, the destination and the
+// CUPS job, the pages, documents and copies, the outcome and the first archived file; only
+// those from `since` on and of the report `name` (in any case) when they are given.
+void ListJournal(std::ostream& out, const std::string& directory,
+                 const std::optional<std::time_t>& since, const std::optional<std::string>& name);
+
+// Checks the chain of the journal and every file of the archive at `directory`, and names on
+// `out` what is missing, changed or inserted: false when anything is.
+bool ReportVerification(std::ostream& out, const std::string& directory);
+
+}  // namespace lentar::archive

@@ -1,0 +1,64 @@
+#include "ctl/archive_front.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "archive/journal_commands.h"
+#include "archive/reprint.h"
+#include "ctl/usage_error.h"
+#include "printers/document_destination.h"
+
+namespace lentar::ctl {
+namespace {
+
+std::size_t LineNumber(const std::string& text) {
+  std::size_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number == 0)
+    throw UsageError("not a line of the journal (a number from 1): " + text);
+  return number;
+}
+
+}  // namespace
+
+std::string ArchiveDirectory(const printers::PrinterSettings& settings) {
+  const auto archive = settings.configuration.Find(config::kArchive);
+  if (!archive)
+    throw std::runtime_error("the configuration names no archive (archive = DIRECTORY)");
+  return settings.PathOf(*archive);
+}
+
+int ListArchive(const CtlEnvironment& environment, const std::optional<std::string>& since,
+                const std::optional<std::string>& name) {
+  std::optional<std::time_t> from;
+  if (since) {
+    from = archive::LocalDayStart(*since);
+    if (!from)
+      throw UsageError("not a date (YYYY-MM-DD): " + *since);
+  }
+  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+  archive::ListJournal(environment.out, directory, from, name);
+  return kDone;
+}
+
+int VerifyArchive(const CtlEnvironment& environment) {
+  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+  return archive::ReportVerification(environment.out, directory) ? kDone : kFailed;
+}
+
+int Reprint(const CtlEnvironment& environment, const std::string& entry,
+            const std::optional<std::string>& printer) {
+  const std::size_t number = LineNumber(entry);
+  const printers::PrinterSettings settings = printers::LoadPrinterSettings(environment.lookup);
+  const auto make_destination = [&](const archive::JournalEntry& original) {
+    printers::DocumentDestination destination = printers::PdfDestination(
+        settings, config::Setting{printer.value_or(original.destination), ""}, original.report);
+    return archive::ReprintDestination{destination.name, std::move(destination.sink)};
+  };
+  return archive::Reprint(environment.out, environment.err, ArchiveDirectory(settings), number,
+                          make_destination)
+             ? kDone
+             : kFailed;
+}
+
+}  // namespace lentar::ctl

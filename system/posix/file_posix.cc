@@ -1,0 +1,266 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "system/file.h"
+
+namespace lentar::system {
+namespace {
+
+// The directory handle of the calls that take a name relative to one, for a path.
+constexpr int kWorkingDirectory = AT_FDCWD;
+// How often a lock that another holds is asked for again, while waiting for it.
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+int Descriptor(const File& file) {
+  return static_cast<int>(file.native());
+}
+
+// 0, or errno when `result` tells a failure.
+int ErrorOf(int result) {
+  return result == 0 ? 0 : errno;
+}
+
+FileFacts FactsOf(const struct stat& status) {
+  FileFacts facts;
+  facts.kind = S_ISREG(status.st_mode)   ? FileKind::kRegular
+               : S_ISDIR(status.st_mode) ? FileKind::kDirectory
+                                         : FileKind::kOther;
+  facts.own = status.st_uid == ::geteuid();
+  facts.identity = {static_cast<std::uint64_t>(status.st_dev),
+                    static_cast<std::uint64_t>(status.st_ino)};
+  facts.size = static_cast<std::uint64_t>(status.st_size);
+  facts.modified_seconds = status.st_mtim.tv_sec;
+  facts.modified_nanoseconds = status.st_mtim.tv_nsec;
+  return facts;
+}
+
+int FactsAt(int directory, const std::string& name, Links links, FileFacts& facts) {
+  struct stat status {};
+  if (::fstatat(directory, name.c_str(), &status,
+                links == Links::kRefuse ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+    return errno;
+  facts = FactsOf(status);
+  return 0;
+}
+
+// Opens `name` (relative to `directory`) with `flags`, again when a signal interrupts.
+int OpenAt(int directory, const std::string& name, int flags, File& file) {
+  int opened;
+  do {
+    opened = ::openat(directory, name.c_str(), flags | O_CLOEXEC, 0600);
+  } while (opened < 0 && errno == EINTR);
+  if (opened < 0)
+    return errno;
+  file = File(opened);
+  return 0;
+}
+
+// The regular file `name` for reading: opened without waiting, so that a FIFO cannot block
+// it, and refused before it is read when it is something else.
+int OpenRegularAt(int directory, const std::string& name, Links links, File& file) {
+  File opened;
+  const int error =
+      OpenAt(directory, name,
+             O_RDONLY | O_NONBLOCK | O_NOCTTY | (links == Links::kRefuse ? O_NOFOLLOW : 0), opened);
+  if (error != 0)
+    return error;
+  FileFacts facts;
+  if (const int status = opened.Facts(facts); status != 0)
+    return status;
+  if (facts.kind != FileKind::kRegular)
+    return facts.kind == FileKind::kDirectory ? EISDIR : EINVAL;
+  const int fd = Descriptor(opened);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file = std::move(opened);
+  return 0;
+}
+
+int OpenDirectoryAt(int directory, const std::string& name, Links links, File& file) {
+  return OpenAt(directory, name,
+                O_RDONLY | O_DIRECTORY | (links == Links::kRefuse ? O_NOFOLLOW : 0), file);
+}
+
+int CreateExclusiveAt(int directory, const std::string& name, File& file) {
+  return OpenAt(directory, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, file);
+}
+
+}  // namespace
+
+int File::Read(char* buffer, std::size_t size, std::size_t& count) {
+  ssize_t got;
+  do {
+    got = ::read(Descriptor(*this), buffer, size);
+  } while (got < 0 && errno == EINTR);
+  count = got < 0 ? 0 : static_cast<std::size_t>(got);
+  return got < 0 ? errno : 0;
+}
+
+int File::ReadAt(std::uint64_t offset, char* buffer, std::size_t size, std::size_t& count) {
+  ssize_t got;
+  do {
+    got = ::pread(Descriptor(*this), buffer, size, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  count = got < 0 ? 0 : static_cast<std::size_t>(got);
+  return got < 0 ? errno : 0;
+}
+
+int File::Write(std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t put = ::write(Descriptor(*this), data.data(), data.size());
+    if (put < 0 && errno == EINTR)
+      continue;
+    if (put < 0)
+      return errno;
+    if (put == 0)
+      return EIO;
+    data.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return 0;
+}
+
+int File::Facts(FileFacts& facts) const {
+  struct stat status {};
+  if (::fstat(Descriptor(*this), &status) != 0)
+    return errno;
+  facts = FactsOf(status);
+  return 0;
+}
+
+int File::Sync() {
+  return ErrorOf(::fsync(Descriptor(*this)));
+}
+
+int File::Truncate(std::uint64_t size) {
+  return ErrorOf(::ftruncate(Descriptor(*this), static_cast<off_t>(size)));
+}
+
+int File::Close() {
+  if (native_ == kNone)
+    return 0;
+  return ErrorOf(::close(static_cast<int>(Release())));
+}
+
+int OpenForReading(const std::string& path, Links links, File& file) {
+  return OpenRegularAt(kWorkingDirectory, path, links, file);
+}
+
+int CreateExclusive(const std::string& path, File& file) {
+  return CreateExclusiveAt(kWorkingDirectory, path, file);
+}
+
+int Rename(const std::string& from, const std::string& to) {
+  return ErrorOf(::rename(from.c_str(), to.c_str()));
+}
+
+int MakeDirectory(const std::string& path) {
+  return ErrorOf(::mkdir(path.c_str(), 0700));
+}
+
+int PathFacts(const std::string& path, Links links, FileFacts& facts) {
+  return FactsAt(kWorkingDirectory, path, links, facts);
+}
+
+int Directory::Open(const std::string& path, Links links, Directory& directory) {
+  return OpenDirectoryAt(kWorkingDirectory, path, links, directory.file_);
+}
+
+int Directory::OpenDirectory(const std::string& name, Directory& directory) const {
+  return OpenDirectoryAt(Descriptor(file_), name, Links::kRefuse, directory.file_);
+}
+
+int Directory::MakeDirectory(const std::string& name) const {
+  return ErrorOf(::mkdirat(Descriptor(file_), name.c_str(), 0700));
+}
+
+int Directory::OpenForReading(const std::string& name, File& file) const {
+  return OpenRegularAt(Descriptor(file_), name, Links::kRefuse, file);
+}
+
+int Directory::CreateExclusive(const std::string& name, File& file) const {
+  return CreateExclusiveAt(Descriptor(file_), name, file);
+}
+
+int Directory::Rename(const std::string& from, const std::string& to) const {
+  const int directory = Descriptor(file_);
+  return ErrorOf(::renameat(directory, from.c_str(), directory, to.c_str()));
+}
+
+int Directory::Remove(const std::string& name) const {
+  return ErrorOf(::unlinkat(Descriptor(file_), name.c_str(), 0));
+}
+
+int Directory::Touch(const std::string& name) const {
+  return ErrorOf(::utimensat(Descriptor(file_), name.c_str(), nullptr, AT_SYMLINK_NOFOLLOW));
+}
+
+int Directory::Facts(const std::string& name, FileFacts& facts) const {
+  return FactsAt(Descriptor(file_), name, Links::kRefuse, facts);
+}
+
+int Directory::List(std::vector<std::string>& names) const {
+  // The listing reads a descriptor of its own, which closedir closes.
+  File listed;
+  if (const int error = OpenAt(Descriptor(file_), ".", O_RDONLY | O_DIRECTORY, listed); error != 0)
+    return error;
+  DIR* listing = ::fdopendir(Descriptor(listed));
+  if (listing == nullptr)
+    return errno;
+  listed.Release();
+  names.clear();
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..")
+      names.emplace_back(name);
+  }
+  const int error = errno;
+  ::closedir(listing);
+  return error;
+}
+
+FileLock::FileLock(const File& file, LockMode mode, std::chrono::milliseconds wait) : file_(file) {
+  const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while ((error_ = ErrorOf(::flock(Descriptor(file), operation))) == EINTR ||
+         (error_ == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline)) {
+    if (error_ == EWOULDBLOCK)
+      std::this_thread::sleep_for(kLockRetry);
+  }
+}
+
+FileLock::~FileLock() {
+  if (error_ == 0)
+    ::flock(Descriptor(file_), LOCK_UN);
+}
+
+int MappedFile::Map(const File& file, MappedFile& mapped) {
+  FileFacts facts;
+  if (const int error = file.Facts(facts); error != 0)
+    return error;
+  if (facts.size == 0)
+    return EINVAL;
+  const auto size = static_cast<std::size_t>(facts.size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, Descriptor(file), 0);
+  if (data == MAP_FAILED)
+    return errno;
+  mapped = MappedFile();
+  mapped.data_ = static_cast<const char*>(data);
+  mapped.size_ = size;
+  return 0;
+}
+
+void MappedFile::Unmap() {
+  if (data_ != nullptr)
+    ::munmap(const_cast<char*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+}  // namespace lentar::system
