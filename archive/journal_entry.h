@@ -45,7 +45,8 @@ struct JournalEntry {
   std::string previous;             // the SHA-256 of the line before, or kNoPreviousLine
 };
 
-// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
+// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed",
+// "not confirmed".
 std::string_view OutcomeName(platform::JobOutcome::State outcome);
 
 // `entry` as a line of the journal, without its line end. A text that is not UTF-8 (a path
