@@ -175,10 +175,7 @@ void PrivateCupsd::Launch() {
 void PrivateCupsd::Restart() {
   if (pid_ <= 0)
     return;
-  ::kill(pid_, SIGTERM);
-  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  pid_ = -1;
+  End(SIGTERM);
   Launch();
 }
 
@@ -325,9 +322,13 @@ std::string PrivateCupsd::PageLog() const {
 }
 
 void PrivateCupsd::Stop() {
+  End(SIGKILL);
+}
+
+void PrivateCupsd::End(int signal) {
   if (pid_ <= 0)
     return;
-  ::kill(pid_, SIGKILL);
+  ::kill(pid_, signal);
   while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;

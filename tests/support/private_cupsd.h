@@ -81,6 +81,8 @@ class PrivateCupsd {
  private:
   void WriteConfiguration() const;
   void Launch();
+  // Ends the server by `signal` and waits for its end.
+  void End(int signal);
   void WaitUntilAnswering();
 
   std::string dir_;  // with a trailing slash
