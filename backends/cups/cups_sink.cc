@@ -165,7 +165,7 @@ struct CupsSink::Session {
 };
 
 struct CupsSink::SignalsWaiting {
-  system::TerminationDeferred deferred;
+  system::TerminationNoted deferred;
 };
 
 CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options,

@@ -36,7 +36,7 @@ class CupsSink final : public platform::DocumentSink {
   // queue refuses the job or the document, or the job was cancelled.
   //
   // From the job's creation on, a termination signal (SIGTERM, SIGINT, SIGHUP) no longer
-  // ends the process at once: it is noted (system::TerminationDeferred), and the sink cancels
+  // ends the process at once: it is noted (system::TerminationNoted), and the sink cancels
   // the job at its next step and then lets the signal end the process, the spool file never
   // erased; a job found printed by then is let be, its end recorded by the job, and the
   // signal ends the process once the sink goes.

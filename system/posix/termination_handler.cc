@@ -81,12 +81,12 @@ int PendingTermination() {
   return pending.load();
 }
 
-TerminationDeferred::TerminationDeferred() {
+TerminationNoted::TerminationNoted() {
   InstallTerminationHandler();
   ++deferrals;
 }
 
-TerminationDeferred::~TerminationDeferred() {
+TerminationNoted::~TerminationNoted() {
   const TerminationSignalsHeld held;
   if (--deferrals == 0) {
     if (const int signal_number = pending.load())

@@ -3,7 +3,7 @@
 // without a handler. While a job hands a report to a print server, the signal is only noted:
 // the job learns of it (PendingTermination), brings the hand-off to a consistent end
 // (cancelled, or printed and recorded) and the process ends by the signal once that end is
-// reached (when the last TerminationDeferred goes).
+// reached (when the last TerminationNoted goes).
 #pragma once
 
 namespace lentar::system {
@@ -24,12 +24,12 @@ int PendingTermination();
 // While one lives, a termination signal is noted instead of ending the process; when the
 // last one goes, a signal noted meanwhile ends the process (after the cleanups). Created and
 // dropped on the job's thread.
-class TerminationDeferred {
+class TerminationNoted {
  public:
-  TerminationDeferred();
-  ~TerminationDeferred();
-  TerminationDeferred(const TerminationDeferred&) = delete;
-  TerminationDeferred& operator=(const TerminationDeferred&) = delete;
+  TerminationNoted();
+  ~TerminationNoted();
+  TerminationNoted(const TerminationNoted&) = delete;
+  TerminationNoted& operator=(const TerminationNoted&) = delete;
 };
 
 }  // namespace lentar::system
