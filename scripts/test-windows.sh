@@ -133,10 +133,22 @@ expect_orientation() {
   grep -aq "^%%Orientation: $2" "${jobs[$1]:-}" || fail "document $1 is not $2"
 }
 
+# expect_titles NAME: every job printed is named NAME in the queue.
+expect_titles() {
+  local job title
+  for job in "${jobs[@]}"; do
+    title=$(cat "${job%.out}.title" 2>/dev/null) || true
+    [ "$title" = "$1" ] || fail "${job##*/} is named \"$title\", expected \"$1\""
+  done
+}
+
+# Each copy is a document of the spooler's, which Wine hands to CUPS under its name: the
+# report's, as the native agent's CUPS job is named.
 check="copies on the default printer, with accented letters, frames and a form feed"
 run $'.ti2\r\nPříliš žluťoučký kůň úpěl\r\n┌──┐ ░▒▓█\r\n\fDruhá strana\r\n'
 expect_printed
 expect_jobs 2
+expect_titles job
 for job in 0 1; do
   expect_pages $job 2
   expect_page $job 1 "Příliš žluťoučký kůň úpěl"
@@ -289,6 +301,54 @@ check="no printer at all, on a Czech desktop"
 run $'text\r\n' CUPS_SERVER="$work/nowhere.sock" "${czech[@]}"
 expect_application_error $'Žádná tiskárna není nastavena jako výchozí.\n\nthere is no default printer'
 
+# The configuration files where a Windows office keeps them: the machine's in
+# %ProgramData%, the user's in %APPDATA%, UTF-8 with or without a byte order mark.
+machine_conf="$WINEPREFIX/drive_c/ProgramData/lentar/lentar.conf"
+user_conf=$(wine cmd /c echo '%APPDATA%' </dev/null 2>/dev/null | tr -d '\r')
+user_conf="$(winepath -u "$user_conf" 2>/dev/null)/lentar/lentar.conf"
+mkdir -p "$(dirname "$machine_conf")" "$(dirname "$user_conf")"
+
+# completed_on QUEUE: how many jobs QUEUE has completed.
+completed_on() {
+  lpstat -W completed -o "$1" 2>/dev/null | wc -l
+}
+
+check="the printer of the machine's configuration file"
+printf '\xEF\xBB\xBF# the office\r\nprinter = gdi:a4q\r\n' >"$machine_conf"
+before=$(completed_on a4q)
+run $'Do kanceláře\r\n'
+expect_printed
+expect_jobs 1
+expect_page 0 1 "Do kanceláře"
+[ "$(completed_on a4q)" -eq $((before + 1)) ] || fail "the job did not go to a4q"
+
+check="the paper of the user's configuration file, over the machine's"
+printf 'paper = letter\n' >"$user_conf"
+run $'Na dopis\r\n'
+expect_printed
+expect_jobs 1
+grep -aq '^%%BeginFeature: \*PageSize Letter' "${jobs[0]:-}" || fail "not on Letter paper"
+rm "$user_conf"
+
+# The archive, the PDF files and the preview are not lentar.exe's: a key for them is a
+# mistake, which the generic report names with its file and line.
+check="a key that does not apply on Windows"
+printf 'printer = gdi:a4q\r\narchive = /srv/archiv\r\n' >"$machine_conf"
+run $'text\r\n'
+expect_application_error 'C:\ProgramData\lentar\lentar.conf:2: the key "archive" does not apply on Windows'
+expect_jobs 0
+
+# With notify = all the report sent is told, on standard error as in the notification area,
+# without waiting for anyone.
+check="notify = all tells every report sent"
+printf 'notify = all\r\n' >"$machine_conf"
+run $'.ti 2\r\nOznámení\r\n'
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ "$message" = "lentar: The report job was sent to the printer cap: 1 page, 2 copies" ] ||
+  fail "message: $message"
+expect_jobs 2
+rm "$machine_conf"
+
 echo "The faces where the system has Courier New, and where it has none of its metrics"
 # The user who has set Wine to take Liberation Mono for Courier New gets the same page.
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ \
@@ -357,7 +417,7 @@ wineserver -k
 export WINEPREFIX=$main_prefix
 unset FONTCONFIG_FILE
 
-echo "The printer setup dialog and the message box on a virtual display"
+echo "The Print dialog and the message boxes on a virtual display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do
@@ -385,39 +445,79 @@ answer() {
     DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null && break
     sleep 0.1
   done
-  # The dialog fills in a printer's details a moment after a change: keys wait for it.
-  DISPLAY=$display xdotool key --delay 200 "${@:2}" || fail "cannot type into \"$1\""
+  # The dialog fills in a printer's details a moment after a change: keys wait for it. A
+  # word click:X,Y clicks at that place of the window instead (Wine's Print dialog takes
+  # its page numbers only in fields clicked into).
+  local word
+  for word in "${@:2}"; do
+    case "$word" in
+    click:*)
+      # shellcheck disable=SC2046 # the two coordinates
+      DISPLAY=$display xdotool mousemove --window "$window" $(tr , ' ' <<<"${word#click:}") \
+        click 1 || fail "cannot click into \"$1\""
+      sleep 0.3
+      ;;
+    *) DISPLAY=$display xdotool key --delay 200 "$word" || fail "cannot type into \"$1\"" ;;
+    esac
+  done
 }
 
-# run_with_dialog SPOOL_TEXT KEYS [KEYS]: like run, with settings that ask for the printer;
-# the printer setup dialog is answered with the first KEYS, a message box that follows with
-# the second.
+# run_with_dialog SPOOL_TEXT TITLE KEYS [TITLE KEYS]...: like run, with settings that ask for
+# the printer; the windows of these titles are answered in their order with their KEYS: the
+# Print dialog first.
 run_with_dialog() {
   ask_printer=1 prepare "$1"
+  shift
   DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>"$work/err" &
   local pid=$!
-  # shellcheck disable=SC2086 # one word per key
-  answer "^Print Setup$" $2
-  # shellcheck disable=SC2086
-  [ $# -lt 3 ] || answer "^Lentar04$" $3
+  while [ $# -ge 2 ]; do
+    # shellcheck disable=SC2086 # one word per key
+    answer "$1" $2
+    shift 2
+  done
   status=0
   wait $pid || status=$?
   message=$(cat "$work/err")
   collect
 }
 
-# Legal paper (the first size with an L), then Landscape (two fields on), then OK.
-check="the printer, paper and orientation chosen in the printer setup dialog"
-run_with_dialog $'Vybraná tiskárna\r\n' "alt+z l Tab Tab Down Return"
+# The dialog opens with the copies of the report's header, and Return prints them.
+check="the header's copies printed from the Print dialog"
+run_with_dialog $'.ti 3\r\nTři kopie\r\n' "^Print$" Return
+expect_printed
+expect_jobs 3
+expect_titles job
+expect_page 2 1 "Tři kopie"
+
+# The copies chosen go over the header's, and the pages chosen are all that prints of each.
+check="the copies and the pages chosen in the Print dialog"
+# Pages, the first page's field (2 for 1), the last page's (3 for 9999), the number of
+# copies' (2 for 3), Print.
+run_with_dialog $'.ti 3\r\nPrvní\r\n\fDruhá\r\n\fTřetí\r\n' "^Print$" \
+  "alt+g click:129,192 End BackSpace 2 Tab 3 click:372,164 End BackSpace 2 Return"
+expect_printed
+expect_jobs 2
+for job in 0 1; do
+  expect_pages $job 2
+  expect_page $job 1 "Druhá"
+  expect_page $job 2 "Třetí"
+done
+
+# The printer's properties: Letter paper (the first size with an L), Landscape, OK; then
+# Print.
+check="the printer, paper and orientation chosen in the Print dialog's properties"
+run_with_dialog $'Vybraná tiskárna\r\n' "^Print$" alt+p "^Options$" "alt+z l alt+l Return" \
+  "^Print$" Return
 expect_printed
 expect_jobs 1
 expect_page 0 1 "Vybraná tiskárna"
 expect_orientation 0 Landscape
-grep -aq '^%%BeginFeature: \*PageSize Legal' "${jobs[0]:-}" || fail "not on Legal paper"
+grep -aq '^%%BeginFeature: \*PageSize Letter' "${jobs[0]:-}" || fail "not on Letter paper"
 
 # The box is the system's: nothing goes to standard error.
-check="cancelling the printer setup dialog shows a box captioned Lentar04"
-run_with_dialog $'text\r\n' Escape Return
+check="cancelling the Print dialog shows a box captioned Lentar04"
+check="cancelling the Print dialog shows a box captioned Lentar04"
+run_with_dialog $'text\r\n' "^Print$" Escape "^Lentar04$" Return
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ -z "$message" ] || fail "message on standard error: $message"
 [ -e "$work/job/job.spl" ] || fail "spool file erased"
@@ -448,6 +548,21 @@ width=$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null
   sed -n 's/^WIDTH=//p') || true
 [ "${width:-0}" -ge $((6 * ${#long_name})) ] || fail "the box is ${width:-no} pixels wide"
 answer "^$long_name\$" Return
+wait $box || fail "exit code $?"
+
+# The box of a short text leaves a window manager's title bar room for its caption: three
+# buttons of 32 pixels, and the caption in a type of up to 9 pixels a letter.
+check="the box of a short text leaves room for its caption"
+ask_printer=1 prepare $'text\r\n'
+DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>&1 &
+box=$!
+answer "^Print$" Escape
+window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Lentar04\$" |
+  head -1) || true
+width=$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null |
+  sed -n 's/^WIDTH=//p') || true
+[ "${width:-0}" -ge $((3 * 32 + 9 * 8)) ] || fail "the box is ${width:-no} pixels wide"
+answer "^Lentar04$" Return
 wait $box || fail "exit code $?"
 
 if [ "$failures" -gt 0 ]; then
