@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/native_handoff_win32.h"
 #include "app/program_entry.h"
 #include "backends/console/console_notifier.h"
 #include "backends/win32/message_box_notifier.h"
@@ -44,6 +45,10 @@ int wmain(int argc, wchar_t** argv) {
     command_line.push_back(system::WideToUtf8(argv[i]));
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
+  // Under Wine, the desktop's native agent prints the job where it is installed.
+  if (const auto code =
+          app::HandOffToNativeAgent(command_line, system::EnvironmentVariable, notifier))
+    return *code;
   printers::JobPrinterSettings settings(system::EnvironmentVariable);
   // The news of a job's end is a notice in the notification area too.
   backends::win32::TrayNotices notices;

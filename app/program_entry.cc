@@ -15,14 +15,16 @@ std::string ExecutableOf(const std::vector<std::string>& command_line) {
 
 int RunProgram(const std::vector<std::string>& command_line, printers::JobPrinterSettings& settings,
                platform::Notifier& notifier, const platform::Catalogue& catalogue,
-               job::PrinterDialogFactory make_printer_dialog, printers::Announce announce) {
+               job::PrinterDialogFactory make_printer_dialog, printers::Announce announce,
+               const std::string& settings_directory) {
   const std::string executable = ExecutableOf(command_line);
 
   job::JobEnvironment environment{
       .arguments = command_line.empty()
                        ? std::vector<std::string>()
                        : std::vector<std::string>(command_line.begin() + 1, command_line.end()),
-      .settings_directory = system::DirectoryOf(executable),
+      .settings_directory =
+          settings_directory.empty() ? system::DirectoryOf(executable) : settings_directory,
       .io = system::SystemFileIo(),
       .make_printer_dialog = std::move(make_printer_dialog),
       .make_printer =

@@ -20,10 +20,12 @@ std::string ExecutableOf(const std::vector<std::string>& command_line);
 
 // `command_line` is the program's name followed by its arguments; `settings` are the job's
 // printer settings; `catalogue` has the agent's texts in the user's language; `announce` tells
-// the user at a desktop of a job's end that is news (PrinterSettings). Returns the
-// process's exit code.
+// the user at a desktop of a job's end that is news (PrinterSettings); the settings file is
+// the one in `settings_directory` (with its trailing separator), else the one beside the
+// executable. Returns the process's exit code.
 int RunProgram(const std::vector<std::string>& command_line, printers::JobPrinterSettings& settings,
                platform::Notifier& notifier, const platform::Catalogue& catalogue,
-               job::PrinterDialogFactory make_printer_dialog, printers::Announce announce = {});
+               job::PrinterDialogFactory make_printer_dialog, printers::Announce announce = {},
+               const std::string& settings_directory = {});
 
 }  // namespace lentar::app

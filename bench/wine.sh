@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Prints the generated report (bench/make_report.py) with lentar.exe under Wine through GDI
 # on a raw queue of the tests' private CUPS scheduler, in a Wine prefix as a user's is once
-# made, and with the native agent on the same queue; reports the wall time of each run (the
-# best of BENCH_WINE_RUNS, default 3), the time a page adds beyond the first, and the bytes
-# of PostScript a page that Wine's driver hands to CUPS.
+# made, with lentar.exe handing the job to the native agent (as where the lentar package is
+# installed), and with the native agent alone on the same queue; reports the wall time of
+# each run (the best of BENCH_WINE_RUNS, default 3), Wine's start included, the time a page
+# adds beyond the first through GDI, and the bytes of PostScript a page that Wine's driver
+# hands to CUPS.
 #
 #   bench/wine.sh [PAGES...]     (default: 1 100 1000)
 #
@@ -64,25 +66,28 @@ best() {
 
 mkdir "$work/job"
 cp "$exe" "$work/job/lentar.exe"
-echo "| pages | lentar.exe under Wine (s) | a page beyond the first run's (ms) | PostScript a page (KB) | native agent (s) |"
-echo "|---:|---:|---:|---:|---:|"
+echo "| pages | lentar.exe under Wine, GDI (s) | a page beyond the first run's (ms) | PostScript a page (KB) | lentar.exe handing off (s) | native agent (s) |"
+echo "|---:|---:|---:|---:|---:|---:|"
 first_pages=""
 for pages in "$@"; do
   python3 "$root/bench/make_report.py" "$pages" "$work/report.spl"
-  best "$work/report.spl" wine "$work/job/lentar.exe"
+  best "$work/report.spl" env LENTAR_NATIVE_AGENT= wine "$work/job/lentar.exe"
   wine_best=$best
   wine_bytes=$bytes
   if [ -z "$first_pages" ]; then
     first_pages=$pages
     first_us=$wine_best
   fi
+  best "$work/report.spl" env LENTAR_NATIVE_AGENT="$build/lentar" wine "$work/job/lentar.exe"
+  handoff_best=$best
   best "$work/report.spl" env LENTAR_PRINTER=cups:cap "$build/lentar"
   awk -v pages="$pages" -v us="$wine_best" -v first_pages="$first_pages" \
-    -v first_us="$first_us" -v bytes="$wine_bytes" -v native="$best" 'BEGIN {
+    -v first_us="$first_us" -v bytes="$wine_bytes" -v handoff="$handoff_best" \
+    -v native="$best" 'BEGIN {
       per_page = "–"
       if (pages > first_pages)
         per_page = sprintf("%.1f", (us - first_us) / 1000 / (pages - first_pages))
-      printf "| %d | %.2f | %s | %.0f | %.3f |\n", pages, us / 1e6, per_page,
-             bytes / pages / 1000, native / 1e6
+      printf "| %d | %.2f | %s | %.0f | %.3f | %.3f |\n", pages, us / 1e6, per_page,
+             bytes / pages / 1000, handoff / 1e6, native / 1e6
     }'
 done

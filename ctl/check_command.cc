@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/handoff_protocol.h"
 #include "archive/journal.h"
 #include "config/configuration.h"
 #include "printers/configuration_files.h"
@@ -57,6 +58,17 @@ std::string ArchiveFault(const printers::PrinterSettings& settings) {
   return "";
 }
 
+// Whether lentar.exe under Wine, run by this user, hands its jobs to this desktop's native
+// agent: where the agent it looks for is a program.
+std::string WineHandOff(const printers::EnvironmentLookup& lookup) {
+  const std::string agent = lookup(app::kNativeAgentVariable).value_or(app::kInstalledNativeAgent);
+  if (agent.empty())
+    return "prints every job itself (" + std::string(app::kNativeAgentVariable) + " is empty)";
+  if (::access(agent.c_str(), X_OK) == 0 && !fs::is_directory(agent))
+    return "hands its jobs to " + agent;
+  return "prints every job itself: " + agent + " is not installed";
+}
+
 }  // namespace
 
 int Check(const CtlEnvironment& environment) {
@@ -90,6 +102,7 @@ int Check(const CtlEnvironment& environment) {
       out << key.default_value << "\n      the default";
     out << "\n      " << key.meaning << "\n";
   }
+  out << "\nlentar.exe under Wine " << WineHandOff(environment.lookup) << ".\n";
   std::vector<std::string> faults = findings.faults;
   for (const std::string& fault : {PrinterFault(settings), ArchiveFault(settings)}) {
     if (!fault.empty())

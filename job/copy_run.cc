@@ -23,14 +23,15 @@ CopyRun::CopyRun(const settings::JobSettings& settings, const std::string& spool
       reader_(file, line, [this] { Unreadable(); }),
       renderer_(settings, render, printer, [this] { return file_.AtEnd(); }) {}
 
-void CopyRun::Begin(std::int32_t& copies_left) {
+std::int32_t CopyRun::Begin() {
   const int open_error = file_.Open(spool_name_);
   if (open_error == 0)
     reader_.Prime();
   if (open_error != 0 || file_.FetchError() != 0)
     Unopenable();
-  ReadHeader(copies_left);
+  const std::int32_t copies = ReadHeader();
   renderer_.BeginCopyDocument();
+  return copies;
 }
 
 void CopyRun::Resume(const Place& place) {
@@ -65,9 +66,10 @@ void CopyRun::End() {
     FatalError("Nemohu zavřít soubor " + spool_name_);
 }
 
-void CopyRun::ReadHeader(std::int32_t& copies_left) {
+std::int32_t CopyRun::ReadHeader() {
+  std::int32_t copies = 0;
   ReadHeaderLines(reader_, line_, [&](const spool::ShortString& header) {
-    TakeCopies(header, copies_left);
+    TakeCopies(header, copies);
     if (const auto offset = HeaderValue(header, ".po"))
       render_.PrintState.PageOffset = *offset;
   });
@@ -78,6 +80,7 @@ void CopyRun::ReadHeader(std::int32_t& copies_left) {
     printer_.SetOrientation(platform::Orientation::kLandscape);
     reader_.ReadSpoolLine();
   }
+  return copies;
 }
 
 void CopyRun::ApplyPageBreakRule() {

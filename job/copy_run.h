@@ -33,10 +33,11 @@ class CopyRun {
   CopyRun(const CopyRun&) = delete;
   CopyRun& operator=(const CopyRun&) = delete;
 
-  // Opens the file, reads its header, the count of a ".ti" line going into `copies_left`
-  // while that is 0, and begins the copy's document. Stops the job (FatalStop) when the file
-  // cannot be opened or read.
-  void Begin(std::int32_t& copies_left);
+  // Opens the file, reads its header and begins the copy's document; returns the count of
+  // copies that the header asks for (its first ".ti" other than 0; 0 for none), which
+  // JobCopies makes the job's copies of. Stops the job (FatalStop) when the file cannot be
+  // opened or read.
+  std::int32_t Begin();
   // Opens the file again and reads it up to `place`, where an earlier reading of it stood,
   // for PrintLines to go on from; the line state and the print state are the caller's to set
   // as they were there. Stops the job when the file cannot be opened or read up to there.
@@ -51,7 +52,8 @@ class CopyRun {
   void End();
 
  private:
-  void ReadHeader(std::int32_t& copies_left);
+  // Reads the header; returns its count of copies, as Begin does.
+  std::int32_t ReadHeader();
   void ApplyPageBreakRule();
   [[noreturn]] void Unopenable() const;
   [[noreturn]] void Unreadable() const;

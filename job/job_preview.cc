@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "job/copies.h"
+
 namespace lentar::job {
 namespace {
 
@@ -30,7 +32,7 @@ std::optional<platform::PreviewLayout> JobPreview::LayOut(const platform::Printe
   Guarded([&] {
     platform::PreviewLayout result;
     result.sheet = sheets_(chosen);
-    result.copies = chosen != nullptr && chosen->copies ? *chosen->copies : header_copies_;
+    result.copies = JobCopies(header_copies_, chosen != nullptr ? chosen->copies : std::nullopt);
     printer_ = std::make_unique<PreviewPrinter>(result.sheet, [this] {
       // The first page that begins during a line is found again from that line's start.
       if (!last_line_kept_)
@@ -82,8 +84,7 @@ void JobPreview::ReadCopy(const std::function<bool(CopyRun& copy)>& go_on,
     copy.Resume(*from);
   } else {
     // The copies are the job's to count.
-    std::int32_t copies = 0;
-    copy.Begin(copies);
+    copy.Begin();
   }
   copy.PrintLines([&] { return go_on(copy); });
   copy.End();

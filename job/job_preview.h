@@ -30,8 +30,9 @@ using PrinterSheetSource =
 
 class JobPreview final : public platform::ReportPreview {
  public:
-  // The report is `file`, bound to `spool_name`, printed with `settings`, `header_copies`
-  // times unless the dialog chose another count; `sheets` tells how each printer prints it.
+  // The report is `file`, bound to `spool_name`, printed with `settings`, as many times as
+  // JobCopies makes of `header_copies` (the header's count, 0 for none) and the dialog's
+  // count; `sheets` tells how each printer prints it.
   // The file is the one that the job prints: a file that replaces it or is cut short after the
   // preview has read it is what the job finds as it finds it between copies.
   JobPreview(const settings::JobSettings& settings, const std::string& spool_name,

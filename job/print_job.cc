@@ -1,7 +1,6 @@
 #include "job/print_job.h"
 
-#include <algorithm>
-
+#include "job/copies.h"
 #include "job/copy_run.h"
 #include "job/fatal.h"
 #include "job/job_preview.h"
@@ -17,11 +16,13 @@ void PrintJob::RunPrintJob() {
   LoadSettings();
   SelectPrinter();
   do {
-    PrintCopy();
+    const std::int32_t header_copies = PrintCopy();
+    // The copies are decided once, when the first copy has read its header (JobCopies makes
+    // one at least): the headers of the copies after it count for nothing.
+    if (job_.CopiesLeft == 0)
+      job_.CopiesLeft = JobCopies(header_copies, dialog_copies_);
     printer_->EndCopy();
-    // A negative count ends the copies like 0 does, without running past the 32-bit range.
-    job_.CopiesLeft = std::max(job_.CopiesLeft, 1) - 1;
-  } while (job_.CopiesLeft > 0);
+  } while (--job_.CopiesLeft > 0);
   EndPrinterJob();
   // Only the file that was printed is erased, and only as it was printed: a new report that
   // the host put under the same name in the meantime stays, and so does one it wrote into
@@ -56,7 +57,7 @@ void PrintJob::SelectPrinter() {
     // The dialog opens with the copies that the header asks for. A file that cannot be read
     // gives none, and is reported when the first copy reads it, as it would be without.
     const std::int32_t header_copies =
-        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(1);
+        ReadHeaderCopies(environment_.io, job_.SpoolFileName).value_or(0);
     // The preview reads the file that the job prints, and ends the job with the failure that
     // printing would meet, once the dialog or the preview has been left.
     std::optional<JobPreview> preview;
@@ -69,7 +70,8 @@ void PrintJob::SelectPrinter() {
     platform::PrinterDialog& dialog = job_.frmDialog->dlgPrinter();
     bool confirmed = true;
     if (ask) {
-      chosen = dialog.Execute(header_copies, {preview ? &*preview : nullptr, preview_always});
+      chosen =
+          dialog.Execute(JobCopies(header_copies), {preview ? &*preview : nullptr, preview_always});
       confirmed = chosen.has_value();
     } else if (preview) {
       confirmed = dialog.Preview(*preview);
@@ -81,20 +83,19 @@ void PrintJob::SelectPrinter() {
   }
   if (chosen) {
     job_.frmDialog.reset();
-    // The copies confirmed are printed in place of the header's: with the count set, the
-    // header's ".ti" lines are read without effect.
-    if (chosen->copies)
-      job_.CopiesLeft = *chosen->copies;
+    // The copies confirmed are printed in place of the header's.
+    dialog_copies_ = chosen->copies;
   }
   printer_ = environment_.make_printer(job_.SpoolFileName, chosen ? &*chosen : nullptr);
 }
 
-void PrintJob::PrintCopy() {
+std::int32_t PrintJob::PrintCopy() {
   CopyRun copy(job_.JobSettings, job_.SpoolFileName, spool_file_, job_.Line, job_.Render,
                *printer_);
-  copy.Begin(job_.CopiesLeft);
+  const std::int32_t header_copies = copy.Begin();
   copy.PrintLines();
   copy.End();
+  return header_copies;
 }
 
 void PrintJob::EndOpenDocument() {

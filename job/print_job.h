@@ -77,7 +77,8 @@ class PrintJob {
  private:
   void LoadSettings();
   void SelectPrinter();
-  void PrintCopy();
+  // Prints a copy; returns the count of copies that its header asks for (0 for none).
+  std::int32_t PrintCopy();
   // Tells the printer that its job has ended, after the last copy or a stop.
   void EndPrinterJob();
 
@@ -86,6 +87,9 @@ class PrintJob {
   JobState job_;
   spool::SpoolFile spool_file_;
   std::unique_ptr<platform::Printer> printer_;
+  // The count of copies confirmed in the printer dialog; none where it was not run or asks
+  // for none.
+  std::optional<std::int32_t> dialog_copies_;
   bool printer_job_ended_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "job/spool_header.h"
 
-#include <algorithm>
-
 #include "numbers/parse_integer.h"
 #include "spool/spool_file.h"
 
@@ -36,12 +34,12 @@ std::optional<std::int32_t> HeaderValue(const spool::ShortString& header, std::s
   return numbers::ParseInteger(Text(header, key.size()));
 }
 
-void TakeCopies(const spool::ShortString& header, std::int32_t& copies_left) {
-  // Only the first copy takes a copy count, and only until one other than 0 was given.
-  if (copies_left != 0)
+void TakeCopies(const spool::ShortString& header, std::int32_t& count) {
+  // Only until a count other than 0 was given.
+  if (count != 0)
     return;
   if (const auto copies = HeaderValue(header, ".ti"))
-    copies_left = *copies;
+    count = *copies;
 }
 
 std::optional<std::int32_t> ReadHeaderCopies(platform::FileIo& io, const std::string& path) {
@@ -62,7 +60,7 @@ std::optional<std::int32_t> ReadHeaderCopies(platform::FileIo& io, const std::st
   } catch (const spool::IoError&) {
     return std::nullopt;
   }
-  return std::max(copies, std::int32_t{1});
+  return copies;
 }
 
 }  // namespace lentar::job

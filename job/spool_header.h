@@ -23,13 +23,13 @@ void ReadHeaderLines(spool::LineReader& reader, const spool::LineState& line,
 // number that follows, converted leniently; nullopt for a line of another key.
 std::optional<std::int32_t> HeaderValue(const spool::ShortString& header, std::string_view key);
 
-// The copies that the header lines give: `copies_left` takes the value of a ".ti" line
-// while it is 0.
-void TakeCopies(const spool::ShortString& header, std::int32_t& copies_left);
+// The count of copies that the header lines ask for, one line after another: `count` takes
+// the value of a ".ti" line while it is 0.
+void TakeCopies(const spool::ShortString& header, std::int32_t& count);
 
-// The number of copies that the header of the file at `path` asks for (1 without a count
-// other than 0, and for a negative one), read without a word: nullopt when the file cannot
-// be opened or read.
+// The count of copies that the header of the file at `path` asks for (that of its first
+// ".ti" line other than 0; 0 for none), read without a word: nullopt when the file cannot be
+// opened or read. JobCopies makes the copies of it.
 std::optional<std::int32_t> ReadHeaderCopies(platform::FileIo& io, const std::string& path);
 
 }  // namespace lentar::job

@@ -29,7 +29,7 @@ std::optional<std::string> Template(platform::PrinterFault fault,
           "still does not answer, tell your administrator.");
     case PrinterFault::kNoPrintSystemLibrary:
       return catalogue.Translation(
-          "The printing system (CUPS) is not installed on this computer, or cannot be used. "
+          "The printing system ({subject}) is not installed on this computer, or cannot be used. "
           "Ask your administrator to install it.");
     case PrinterFault::kNoDefaultQueue:
       return catalogue.Translation("No printer is set as the default printer.");

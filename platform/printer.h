@@ -20,7 +20,8 @@ enum class PrinterFault {
   kUnknownQueue,          // the print queue does not exist; subject: the queue
   kNoServer,              // no print server can be reached; subject: the server
   kSilentServer,          // the print server takes the connection and does not answer; the server
-  kNoPrintSystemLibrary,  // the print system's library cannot be loaded or used
+  kNoPrintSystemLibrary,  // the print system's library cannot be loaded or used; subject: the
+                          // print system
   kNoDefaultQueue,        // the print server names no default queue
   kNotAccepting,          // the queue does not accept jobs; subject: the queue
   kJobRefused,            // the queue refused the job for another reason; subject: the queue

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "backends/console/console_text.h"
 #include "messages/notices.h"
+#include "platform/console_text.h"
 
 namespace lentar::printers {
 
@@ -54,7 +54,7 @@ void AnnouncingPrinter::EndJob() {
   if (notice) {
     // The line holds the report's name, the files' names and what the queue says, which may
     // hold control characters: it is shown as every message on the console.
-    const std::string line = backends::console::ConsoleLine(notice->line);
+    const std::string line = platform::ConsoleLine(notice->line);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     if (announce_)

@@ -2,7 +2,6 @@
 // notification.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>

@@ -2,7 +2,6 @@
 // that keeps a copy of it (a PDF in the archive) for printers whose output is not a PDF.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "platform/forwarding_canvas.h"

@@ -46,7 +46,7 @@ platform::PrinterSheet ChosenPrinterSheet(const PrinterSettings& settings,
   if (named->kind->sheet == nullptr)
     throw platform::PrinterError("the printer \"" + std::string(named->kind->name) +
                                  ":\" has no preview");
-  return named->kind->sheet(named->target, request);
+  return WithPagesOfKind(named->kind->pages, request, named->kind->sheet(named->target, request));
 }
 
 }  // namespace lentar::printers

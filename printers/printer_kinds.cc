@@ -3,6 +3,7 @@
 #include "backends/trace/trace_printer.h"
 #include "printers/printer_options.h"
 #include "printers/printer_sheet.h"
+#include "printers/selected_pages_printer.h"
 
 namespace lentar::printers {
 
@@ -19,10 +20,24 @@ platform::PrinterSheet TraceSheet(const std::string& target, const PrinterReques
   setup.width_points = device.width * 72.0 / device.dpi;
   setup.height_points = device.height * 72.0 / device.dpi;
   setup.left_points = setup.top_points = setup.right_points = setup.bottom_points = 0;
-  platform::PrinterSheet sheet = SheetOf(request, setup, target, ChosenPages::kIgnored);
+  platform::PrinterSheet sheet = SheetOf(request, setup, target);
   // The trace printer's page is whole pixels, which the points only come near.
   sheet.printable_width = device.width;
   sheet.printable_height = device.height;
+  return sheet;
+}
+
+std::unique_ptr<platform::Printer> WithPagesOfKind(ChosenPages pages, const PrinterRequest& request,
+                                                   std::unique_ptr<platform::Printer> printer) {
+  if (pages != ChosenPages::kLeftOut)
+    return printer;
+  return WithChosenPages(request.chosen, std::move(printer));
+}
+
+platform::PrinterSheet WithPagesOfKind(ChosenPages pages, const PrinterRequest& request,
+                                       platform::PrinterSheet sheet) {
+  if (pages != ChosenPages::kIgnored)
+    sheet.pages = ChosenPageRanges(request.chosen).value_or(PageRanges());
   return sheet;
 }
 

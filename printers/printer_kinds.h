@@ -21,6 +21,13 @@ struct PrinterRequest {
   const platform::PrinterSelection* chosen;  // null when no dialog was shown
 };
 
+// Whether the printers of a kind print only the pages chosen in the dialog, and how.
+enum class ChosenPages {
+  kIgnored,        // every page they are given
+  kLeftOut,        // only the chosen: the agent leaves the others out (SelectedPagesPrinter)
+  kByDestination,  // only the chosen: the destination selects them, from the job's options
+};
+
 struct PrinterKind {
   // What follows the kind's name and a colon.
   enum class Target {
@@ -41,7 +48,20 @@ struct PrinterKind {
   // The sheet that the printer `make` makes prints on, for the preview, or null for a kind
   // that has none. Throws platform::PrinterError as `make` does.
   SheetMaker sheet = nullptr;
+  // Whether its printers print only the chosen pages: `make` composes its printer with
+  // WithPagesOfKind of this, and the choice gives the sheet its pages by it.
+  ChosenPages pages = ChosenPages::kIgnored;
 };
+
+// `printer`, of a kind whose printers print the chosen pages as `pages` says, made for
+// `request`: wrapped to leave out the pages not chosen where the agent does, the others
+// untouched. Throws platform::PrinterError for chosen pages that are none.
+std::unique_ptr<platform::Printer> WithPagesOfKind(ChosenPages pages, const PrinterRequest& request,
+                                                   std::unique_ptr<platform::Printer> printer);
+// `sheet`, of a kind whose printers print the chosen pages as `pages` says, with the pages
+// that one copy prints. Throws platform::PrinterError for chosen pages that are none.
+platform::PrinterSheet WithPagesOfKind(ChosenPages pages, const PrinterRequest& request,
+                                       platform::PrinterSheet sheet);
 
 // The kinds of the system the agent is built for (printer_kinds_posix.cc,
 // printer_kinds_win32.cc).

@@ -31,6 +31,11 @@ std::string FontCachePath(const EnvironmentLookup& lookup) {
   return "";
 }
 
+// The PDF printer leaves out the pages that were not chosen; a CUPS queue selects them
+// itself, from the job's options.
+constexpr ChosenPages kPdfPages = ChosenPages::kLeftOut;
+constexpr ChosenPages kCupsPages = ChosenPages::kByDestination;
+
 // The PDF printer of the agent's own, writing into `sink`.
 std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
                                                  platform::PageSetup setup,
@@ -59,11 +64,12 @@ std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
   const std::string report = ReportName(request.spool_path);
   return std::make_unique<AnnouncingPrinter>(
-      OwnPdfPrinter(request, destination.setup,
-                    Archived(request, "cups:" + destination.queue,
-                             std::make_unique<backends::cups::CupsSink>(
-                                 destination.queue, destination.media, report,
-                                 JobOptions(request, destination)))),
+      WithPagesOfKind(kCupsPages, request,
+                      OwnPdfPrinter(request, destination.setup,
+                                    Archived(request, "cups:" + destination.queue,
+                                             std::make_unique<backends::cups::CupsSink>(
+                                                 destination.queue, destination.media, report,
+                                                 JobOptions(request, destination))))),
       request.settings, report);
 }
 
@@ -95,8 +101,8 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(
   } else {
     sink = std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
   }
-  auto printer = WithChosenPages(
-      request.chosen,
+  auto printer = WithPagesOfKind(
+      kPdfPages, request,
       OwnPdfPrinter(request, PdfSetup(request),
                     Archived(request, std::string(kPdfKind) + ":" + AbsolutePath(printed_in),
                              std::move(sink))));
@@ -108,8 +114,7 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(
 
 platform::PrinterSheet PdfFilesSheet(const PrinterRequest& request, const std::string& directory) {
   const std::string file = ChosenFile(request);
-  return SheetOf(request, PdfSetup(request), file.empty() ? directory : file,
-                 ChosenPages::kPrinted);
+  return SheetOf(request, PdfSetup(request), file.empty() ? directory : file);
 }
 
 std::unique_ptr<platform::Printer> MakeCupsPrinter(const std::string& queue,
@@ -122,7 +127,7 @@ platform::PrinterSheet CupsSheet(const std::string& queue, const PrinterRequest&
   return SheetOf(
       request,
       backends::cups::FindCupsDestination(queue, request.chosen ? request.chosen->paper : "").setup,
-      queue, ChosenPages::kPrinted);
+      queue);
 }
 
 std::unique_ptr<platform::Printer> MakePdfPrinter(const std::string& directory,
@@ -145,7 +150,7 @@ std::unique_ptr<platform::Printer> MakePngPrinter(const std::string& directory,
 }
 
 platform::PrinterSheet PngSheet(const std::string& directory, const PrinterRequest& request) {
-  return SheetOf(request, PngSetup(request), directory, ChosenPages::kIgnored);
+  return SheetOf(request, PngSetup(request), directory);
 }
 
 // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
@@ -157,14 +162,14 @@ std::unique_ptr<platform::Printer> MakeCairoPdfPrinter(const std::string& direct
 }
 
 platform::PrinterSheet CairoPdfSheet(const std::string& directory, const PrinterRequest& request) {
-  return SheetOf(request, PdfSetup(request), directory, ChosenPages::kIgnored);
+  return SheetOf(request, PdfSetup(request), directory);
 }
 
 constexpr std::array kKinds{
     kTraceKind,
-    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter, PdfSheet},
+    PrinterKind{kPdfKind, PrinterKind::Target::kPath, MakePdfPrinter, PdfSheet, kPdfPages},
     PrinterKind{"png", PrinterKind::Target::kPath, MakePngPrinter, PngSheet},
-    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter, CupsSheet},
+    PrinterKind{"cups", PrinterKind::Target::kQueue, MakeCupsPrinter, CupsSheet, kCupsPages},
     PrinterKind{"cairo-pdf", PrinterKind::Target::kPath, MakeCairoPdfPrinter, CairoPdfSheet},
 };
 
@@ -186,8 +191,10 @@ std::unique_ptr<platform::Printer> MakeDefaultPrinter(const PrinterRequest& requ
 platform::PrinterSheet DefaultPrinterSheet(const PrinterRequest& request) {
   platform::PrinterFailure no_cups;
   if (const auto destination = backends::cups::FindDefaultCupsDestination(no_cups))
-    return SheetOf(request, destination->setup, destination->queue, ChosenPages::kPrinted);
-  return PdfFilesSheet(request, DefaultPdfDirectory(request.settings));
+    return WithPagesOfKind(kCupsPages, request,
+                           SheetOf(request, destination->setup, destination->queue));
+  return WithPagesOfKind(kPdfPages, request,
+                         PdfFilesSheet(request, DefaultPdfDirectory(request.settings)));
 }
 
 }  // namespace lentar::printers

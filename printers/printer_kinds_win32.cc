@@ -9,7 +9,6 @@
 #include "printers/announcing_printer.h"
 #include "printers/printer_kinds.h"
 #include "printers/report_name.h"
-#include "printers/selected_pages_printer.h"
 
 namespace lentar::printers {
 namespace {
@@ -32,25 +31,29 @@ std::optional<backends::win32::GdiPaper> PaperOf(const PrinterRequest& request) 
   return backends::win32::GdiPaper{tenths(size->width_points), tenths(size->height_points)};
 }
 
+// The pages chosen in the dialog are the agent's to leave out, since the dialog leaves them
+// to the program.
+constexpr ChosenPages kGdiPages = ChosenPages::kLeftOut;
+
 // The printer `name`, the system's default printer when it is empty. Its documents are named
-// after the report; the pages chosen in the dialog are the agent's own choice, since the
-// dialog leaves them to the program; a report waiting in a stopped queue, and with
-// notify = all every report sent, is told.
+// after the report; a report waiting in a stopped queue, and with notify = all every report
+// sent, is told.
 std::unique_ptr<platform::Printer> MakeGdiPrinter(const std::string& name,
                                                   const PrinterRequest& request) {
   const std::string report = ReportName(request.spool_path);
   return std::make_unique<AnnouncingPrinter>(
-      WithChosenPages(request.chosen, backends::win32::MakeGdiPrinter(
-                                          name,
-                                          request.chosen != nullptr ? request.chosen->device_mode
-                                                                    : std::vector<std::uint8_t>(),
-                                          report, PaperOf(request))),
+      WithPagesOfKind(
+          kGdiPages, request,
+          backends::win32::MakeGdiPrinter(
+              name,
+              request.chosen != nullptr ? request.chosen->device_mode : std::vector<std::uint8_t>(),
+              report, PaperOf(request))),
       request.settings, report);
 }
 
 constexpr std::array kKinds{
     kTraceKind,
-    PrinterKind{"gdi", PrinterKind::Target::kOptionalName, MakeGdiPrinter},
+    PrinterKind{"gdi", PrinterKind::Target::kOptionalName, MakeGdiPrinter, nullptr, kGdiPages},
 };
 
 }  // namespace

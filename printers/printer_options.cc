@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "backends/trace/trace_printer.h"
 #include "paper/paper.h"
 
 namespace lentar::printers {

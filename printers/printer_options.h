@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "backends/trace/trace_printer.h"
 #include "platform/page_setup.h"
 #include "platform/printer_dialog.h"
 #include "printers/printer_settings.h"
+
+namespace lentar::backends::trace {
+struct TraceDevice;
+}  // namespace lentar::backends::trace
 
 namespace lentar::printers {
 

@@ -3,12 +3,11 @@
 #include <utility>
 
 #include "backends/common/paper_layout.h"
-#include "printers/selected_pages_printer.h"
 
 namespace lentar::printers {
 
 platform::PrinterSheet SheetOf(const PrinterRequest& request, const platform::PageSetup& setup,
-                               std::string destination, ChosenPages pages) {
+                               std::string destination) {
   platform::PrinterSheet sheet;
   sheet.setup = setup;
   const backends::common::PaperLayout portrait =
@@ -17,8 +16,6 @@ platform::PrinterSheet SheetOf(const PrinterRequest& request, const platform::Pa
   sheet.printable_height = backends::common::PointsToPixels(portrait.printable_height, setup.dpi);
   if (request.chosen != nullptr)
     sheet.orientation = request.chosen->orientation;
-  if (pages == ChosenPages::kPrinted)
-    sheet.pages = ChosenPageRanges(request.chosen).value_or(PageRanges());
   sheet.destination = std::move(destination);
   return sheet;
 }

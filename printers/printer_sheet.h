@@ -9,13 +9,10 @@
 
 namespace lentar::printers {
 
-// Whether a printer prints only the pages chosen in the dialog or every page it is given.
-enum class ChosenPages { kPrinted, kIgnored };
-
 // The sheet of a printer that lays out its pages on `setup` (the PDF, PNG and CUPS printers),
-// made for `request`, whose report goes to `destination`. Throws platform::PrinterError for
-// chosen pages that are none.
+// made for `request`, whose report goes to `destination`; every page printed, until
+// WithPagesOfKind gives it the pages of its kind.
 platform::PrinterSheet SheetOf(const PrinterRequest& request, const platform::PageSetup& setup,
-                               std::string destination, ChosenPages pages);
+                               std::string destination);
 
 }  // namespace lentar::printers

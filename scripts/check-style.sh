@@ -32,13 +32,14 @@ shellcheck "${scripts[@]}" || failed+=(shellcheck)
 if "$tidy"; then
   echo "clang-tidy"
   # Configured with the fuzz targets' compiler, not built: clang-tidy needs only the commands.
-  # The probes of the layers' include roots (tests/layers/compile/) are meant not to compile.
+  # The probes of the layers (tests/layers/compile/) are meant to be refused, and the checks of
+  # the layers' headers (BUILD/layer-rules/) are each header alone, which its includers check.
   build="$root/build-tidy"
   CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DLENTAR_SANITIZE=ON -DLENTAR_WERROR=ON >/dev/null
   log="$build/clang-tidy.log"
   status=0
-  run-clang-tidy-14 -p "$build" -j "$(nproc)" -quiet '^(?!.*/tests/layers/compile/)' 2>&1 |
+  run-clang-tidy-14 -p "$build" -j "$(nproc)" -quiet '^(?!.*/(tests/layers/compile|layer-rules)/)' 2>&1 |
     sed 's/\x1b\[[0-9;]*m//g' >"$log" || status=$?
   if [ "$status" -ne 0 ]; then
     # Each finding once (a header's are reported with every file that includes it); the

@@ -38,6 +38,9 @@ start_print_server
 export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 new_prefix
+# lentar.exe prints itself, as on a desktop without the lentar package, whatever this machine
+# has installed; its hand-off to the native agent has checks of its own, below.
+export LENTAR_NATIVE_AGENT=
 
 # The end-to-end tests of the test programs run against lentar.exe; those of the POSIX back
 # ends (lentar_e2e_posix_tests) do not apply to it.
@@ -348,6 +351,113 @@ run $'.ti 2\r\nOznámení\r\n'
   fail "message: $message"
 expect_jobs 2
 rm "$machine_conf"
+
+echo "Handing the job to the native agent under Wine"
+# The desktop's native agent is the test build, as LENTAR_NATIVE_AGENT names it instead of
+# the package's /usr/bin/lentar; the desktop's user configuration archives every job. The
+# host's directory is C:\vermio, where lentar.exe is unpacked beside the spool files.
+native_agent=(LENTAR_NATIVE_AGENT="$test_build/lentar" XDG_CONFIG_HOME="$work/config")
+mkdir -p "$work/config/lentar"
+printf 'archive = %s\n' "$work/archive" >"$work/config/lentar/lentar.conf"
+vermio="$WINEPREFIX/drive_c/vermio"
+
+# hand_off SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT as C:\vermio\UCTY.SPL with
+# lentar.exe in C:\vermio and the native agent installed; leaves the exit code in $status,
+# standard error in $message and the jobs in $jobs.
+hand_off() {
+  rm -rf "$vermio" "$work/archive" "${captured:?}"/*
+  mkdir -p "$vermio" "$work/archive"
+  cp "$windows_build/lentar.exe" "$vermio/"
+  [ -z "${settings_beside:-}" ] || printf '%s' "$settings_beside" >"$vermio/LENTAR98.INI"
+  printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$vermio/UCTY.SPL"
+  shift
+  status=0
+  message=$(env "${native_agent[@]}" "$@" wine "$vermio/lentar.exe" '$' 'C:\vermio\UCTY.SPL' \
+    2>&1 >/dev/null) || status=$?
+  collect
+}
+
+# expect_journal_lines N: the archive's journal has N lines.
+expect_journal_lines() {
+  local lines=0
+  [ ! -e "$work/archive/journal.jsonl" ] || lines=$(wc -l <"$work/archive/journal.jsonl")
+  [ "$lines" -eq "$1" ] || fail "the archive's journal has $lines lines, expected $1"
+}
+
+check="a report handed to the native agent: one CUPS job named after it, its copies as documents"
+hand_off $'.ti 2\r\nÚčty za leden\r\n'
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ -z "$message" ] || fail "message: $message"
+[ ! -e "$vermio/UCTY.SPL" ] || fail "spool file kept"
+expect_jobs 1
+title=""
+[ -z "${jobs[0]:-}" ] || title=$(cat "${jobs[0]%.out}.title" 2>/dev/null) || true
+[ "$title" = UCTY ] || fail "the CUPS job is named \"$title\""
+documents=$(grep -ao '%PDF-' "${jobs[0]:-/dev/null}" | wc -l) || true
+[ "$documents" -eq 2 ] || fail "the CUPS job has $documents documents, expected 2"
+expect_journal_lines 1
+
+# The native agent has no display here: its printer setup dialog counts as cancelled.
+check="the settings file beside lentar.exe, asking for the printer"
+settings_beside=97,0,0,0,1 hand_off $'text\r\n'
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ "$message" = "Lentar04: Tisk zrušen." ] || fail "message: $message"
+[ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+expect_jobs 0
+
+check="the default queue failing, on a Czech desktop"
+lpadmin -d failq
+hand_off $'text\r\n' "${czech[@]}"
+lpadmin -d cap
+[ "$status" -eq 1 ] || fail "exit code $status"
+case "$message" in
+*'Tiskárna „failq“ sestavu nevytiskla: úlohu kvůli chybě ukončila.'*) ;;
+*) fail "message: $message" ;;
+esac
+[ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+expect_journal_lines 1
+
+# The agent is killed while CUPS tries to reach the printer of connq (four seconds).
+check="a native agent killed during the job"
+cat >"$work/killed-agent" <<AGENT
+#!/bin/sh
+echo \$\$ >"$work/agent.pid"
+exec "$test_build/lentar" "\$@"
+AGENT
+chmod +x "$work/killed-agent"
+rm -f "$work/agent.pid"
+( for _ in $(seq 100); do
+    [ -s "$work/agent.pid" ] && break
+    sleep 0.05
+  done
+  sleep 1
+  kill -KILL "$(cat "$work/agent.pid")" ) &
+killer=$!
+hand_off $'text\r\n' LENTAR_NATIVE_AGENT="$work/killed-agent" LENTAR_PRINTER=gdi:connq
+wait "$killer" || fail "the agent was not there to be killed"
+[ "$status" -eq 1 ] || fail "exit code $status"
+case "$message" in
+"Application Error: the native agent $work/killed-agent ended without confirming the job's end"*) ;;
+*) fail "message: $message" ;;
+esac
+[ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+
+# Never worse than without it: where the native agent is not there, cannot be started or
+# ends before it takes the job, lentar.exe prints through GDI and says nothing of it.
+printf 'not a program\n' >"$work/not-a-program"
+printf '#!/bin/sh\nexit 3\n' >"$work/failing-agent"
+chmod +x "$work/failing-agent"
+for missing_agent in "$work/not-installed/lentar" "$work/not-a-program" "$work/failing-agent"; do
+  check="GDI where the native agent is $missing_agent"
+  hand_off $'.ti2\r\ntext\r\n' LENTAR_NATIVE_AGENT="$missing_agent"
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ -z "$message" ] || fail "message: $message"
+  [ ! -e "$vermio/UCTY.SPL" ] || fail "spool file kept"
+  # GDI's documents are PostScript, one CUPS job each.
+  expect_jobs 2
+  grep -aq '^%!PS' "${jobs[0]:-/dev/null}" || fail "not printed through GDI"
+  expect_journal_lines 0
+done
 
 echo "The faces where the system has Courier New, and where it has none of its metrics"
 # The user who has set Wine to take Liberation Mono for Courier New gets the same page.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "backends/console/console_text.h"
+#include "platform/console_text.h"
 
 namespace lentar::backends::console {
 
@@ -17,7 +17,7 @@ void Write(const std::string& lines) {
 }  // namespace
 
 void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  Write(ConsoleText(caption) + ": " + ConsoleText(text) + "\n");
+  Write(platform::ConsoleText(caption) + ": " + platform::ConsoleText(text) + "\n");
 }
 
 void ConsoleNotifier::ShowError(std::string_view caption, std::string_view explanation,
@@ -26,8 +26,8 @@ void ConsoleNotifier::ShowError(std::string_view caption, std::string_view expla
     ShowMessage(caption, reason);
     return;
   }
-  Write(ConsoleText(caption) + ": " + ConsoleText(explanation) + "\n\n" + ConsoleText(reason) +
-        "\n");
+  Write(platform::ConsoleText(caption) + ": " + platform::ConsoleText(explanation) + "\n\n" +
+        platform::ConsoleText(reason) + "\n");
 }
 
 }  // namespace lentar::backends::console

@@ -150,7 +150,7 @@ CupsConnection ConnectToCups(platform::PrinterFailure& why) {
   std::string library_failure;
   const CupsFunctions* cups = LoadCups(library_failure);
   if (cups == nullptr) {
-    why = {platform::PrinterFault::kNoPrintSystemLibrary, "", library_failure};
+    why = {platform::PrinterFault::kNoPrintSystemLibrary, "CUPS", library_failure};
     return nullptr;
   }
   const CupsTimeouts& timeouts = CupsTimeoutsInUse();

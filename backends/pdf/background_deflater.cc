@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "platform/printer.h"
-#include "system/posix/termination_signals.h"
+#include "system/helper_thread.h"
 
 namespace lentar::backends::pdf {
 
 BackgroundDeflater::BackgroundDeflater(int level, std::size_t threads, std::size_t batch,
-                                       Deflater& callers)
+                                       system::Deflater& callers)
     : level_(level),
       max_threads_(threads),
       batch_(std::max<std::size_t>(batch, 1)),
@@ -46,9 +46,7 @@ void BackgroundDeflater::Submit(std::string& data) {
 
 void BackgroundDeflater::StartThread() {
   try {
-    // The job's signals are handled on its own thread only.
-    const system::TerminationSignalsHeld held;
-    threads_.emplace_back([this] { Run(); });
+    threads_.push_back(system::StartHelperThread([this] { Run(); }));
   } catch (const std::system_error& error) {
     // The pieces stay queued: the caller compresses them when it takes them.
     throw platform::PrinterError(std::string("cannot start compressing the pages: ") +
@@ -135,7 +133,7 @@ void BackgroundDeflater::Run() {
   std::unique_lock lock(mutex_, std::defer_lock);
   bool holding = false;  // pieces of the queue
   try {
-    Deflater deflater(level_);
+    system::Deflater deflater(level_);
     lock.lock();
     std::vector<Piece*> mine;
     while (true) {

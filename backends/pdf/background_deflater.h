@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "backends/pdf/pdf_deflate.h"
+#include "system/deflater.h"
 
 namespace lentar::backends::pdf {
 
@@ -24,7 +24,7 @@ namespace lentar::backends::pdf {
 // than a batch starts no thread.
 class BackgroundDeflater {
  public:
-  BackgroundDeflater(int level, std::size_t threads, std::size_t batch, Deflater& callers);
+  BackgroundDeflater(int level, std::size_t threads, std::size_t batch, system::Deflater& callers);
   ~BackgroundDeflater();
   BackgroundDeflater(const BackgroundDeflater&) = delete;
   BackgroundDeflater& operator=(const BackgroundDeflater&) = delete;
@@ -63,8 +63,8 @@ class BackgroundDeflater {
   const int level_;
   const std::size_t max_threads_;
   const std::size_t batch_;
-  Deflater& callers_;       // for the pieces the caller compresses
-  std::string taken_data_;  // what Take returned last
+  system::Deflater& callers_;  // for the pieces the caller compresses
+  std::string taken_data_;     // what Take returned last
 
   std::mutex mutex_;
   std::condition_variable work_;     // for the threads: pieces to take, or the end

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "system/posix/unique_fd.h"
+#include "system/file.h"
 
 namespace lentar::backends::pdf {
 
@@ -37,15 +37,15 @@ class CacheDirectory {
   void Prune(std::string_view prefix, std::size_t keep);
 
  private:
-  // The directory's descriptor, opened on the first call; none where it is missing (and
-  // `make` is false, or it cannot be made) or is not the user's own.
-  int Directory(bool make);
+  // The directory, opened on the first call; null where it is missing (and `make` is false,
+  // or it cannot be made) or is not the user's own.
+  const system::Directory* Opened(bool make);
 
   std::string path_;
   bool opened_ = false;
   bool missing_ = false;  // nothing was at the path
   bool made_ = false;     // making it was tried
-  system::UniqueFd directory_;
+  system::Directory directory_;
 };
 
 // The directory that holds the file `path`; empty for a bare name.

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "system/file.h"
 
 namespace lentar::backends::pdf {
 
@@ -31,19 +34,15 @@ class FaceFile {
   // The regular file at `path`, opened without waiting (a FIFO is refused before anything
   // is read); nullopt when it is no regular file, is empty or cannot be mapped.
   static std::optional<FaceFile> Open(const std::string& path);
-  FaceFile(FaceFile&& other) noexcept;
-  FaceFile& operator=(FaceFile&&) = delete;
-  ~FaceFile();
 
-  std::string_view data() const { return {static_cast<const char*>(data_), size_}; }
+  std::string_view data() const { return mapped_.data(); }
   const FileStamp& stamp() const { return stamp_; }
 
  private:
-  FaceFile(void* data, std::size_t size, const FileStamp& stamp)
-      : data_(data), size_(size), stamp_(stamp) {}
+  FaceFile(system::MappedFile mapped, const FileStamp& stamp)
+      : mapped_(std::move(mapped)), stamp_(stamp) {}
 
-  void* data_;
-  std::size_t size_;
+  system::MappedFile mapped_;
   FileStamp stamp_;
 };
 

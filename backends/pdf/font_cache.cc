@@ -1,7 +1,5 @@
 #include "backends/pdf/font_cache.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <string_view>
 
 #include "backends/pdf/cache_lines.h"
+#include "backends/pdf/face_finder.h"
+#include "system/file.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -17,14 +17,10 @@ constexpr char kMagic[] = "lentar font cache 1";
 // A cache of a few faces is a few kilobytes: anything larger is no cache of ours.
 constexpr std::size_t kMaxSize = 1 << 20;
 
-// The variables by which fontconfig chooses its configuration files.
-constexpr const char* kVariables[] = {"FONTCONFIG_FILE",    "FONTCONFIG_PATH",
-                                      "FONTCONFIG_SYSROOT", "HOME",
-                                      "XDG_CONFIG_HOME",    "XDG_DATA_HOME"};
-
+// The values of the variables by which the font configuration is chosen.
 std::string EnvironmentLine() {
   std::string line = "env";
-  for (const char* name : kVariables) {
+  for (const char* name : FaceFinderVariables()) {
     const char* value = std::getenv(name);
     line += '\t';
     line += value != nullptr ? value : "-";
@@ -34,10 +30,10 @@ std::string EnvironmentLine() {
 
 // "SECONDS NANOSECONDS" of the path's modification time, "missing" when there is none.
 std::string TimeOf(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0)
+  system::FileFacts facts;
+  if (system::PathFacts(path, system::Links::kFollow, facts) != 0)
     return "missing";
-  return std::to_string(status.st_mtim.tv_sec) + " " + std::to_string(status.st_mtim.tv_nsec);
+  return std::to_string(facts.modified_seconds) + " " + std::to_string(facts.modified_nanoseconds);
 }
 
 // The tab-separated fields of `line`.

@@ -10,7 +10,7 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 
 }  // namespace
 
-PdfFile::PdfFile(platform::DocumentSink& sink, Deflater& deflater)
+PdfFile::PdfFile(platform::DocumentSink& sink, system::Deflater& deflater)
     : sink_(sink), deflater_(deflater) {
   // The second line's bytes above 127 tell tools that the file is binary.
   buffer_ += "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";

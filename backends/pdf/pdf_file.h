@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "backends/pdf/object_offsets.h"
-#include "backends/pdf/pdf_deflate.h"
 #include "backends/pdf/pdf_syntax.h"
 #include "platform/document_sink.h"
+#include "system/deflater.h"
 
 namespace lentar::backends::pdf {
 
@@ -19,7 +19,7 @@ namespace lentar::backends::pdf {
 class PdfFile {
  public:
   // Writes the header.
-  PdfFile(platform::DocumentSink& sink, Deflater& deflater);
+  PdfFile(platform::DocumentSink& sink, system::Deflater& deflater);
 
   // A number for an object that is written later.
   int Reserve();
@@ -51,7 +51,7 @@ class PdfFile {
   void Flush();
 
   platform::DocumentSink& sink_;
-  Deflater& deflater_;
+  system::Deflater& deflater_;
   std::string buffer_;
   std::uint64_t flushed_ = 0;  // bytes handed to the sink
   ObjectOffsets offsets_;

@@ -1,13 +1,14 @@
 #include "backends/pdf/pdf_printer.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 
 #include "backends/pdf/background_deflater.h"
 #include "backends/pdf/pdf_canvas.h"
-#include "backends/pdf/pdf_deflate.h"
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_page_tree.h"
 #include "backends/pdf/pdf_syntax.h"
+#include "system/deflater.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -24,18 +25,33 @@ constexpr std::size_t kMaxPagesWaiting = 4 * kPagesABatch;
 
 // "D:YYYYMMDDHHMMSSZ", the present time in UTC.
 std::string PdfDate() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
+  namespace chrono = std::chrono;
+  const auto now = chrono::floor<chrono::seconds>(chrono::system_clock::now());
+  const auto day = chrono::floor<chrono::days>(now);
+  const chrono::year_month_day date(day);
+  const chrono::hh_mm_ss time(now - day);
   char text[32];
-  std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &utc);
+  std::snprintf(text, sizeof text, "D:%04d%02u%02u%02d%02d%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
   return text;
 }
 
 }  // namespace
 
+struct PdfPrinter::Compression {
+  Compression()
+      : here(kCompressionLevel),
+        pages(kCompressionLevel, kCompressionThreads, kPagesABatch, here) {}
+
+  system::Deflater here;
+  BackgroundDeflater pages;
+};
+
 struct PdfPrinter::Document {
-  Document(platform::DocumentSink& sink, Deflater& deflater) : file(sink, deflater), tree(file) {}
+  Document(platform::DocumentSink& sink, system::Deflater& deflater)
+      : file(sink, deflater), tree(file) {}
 
   PdfFile file;
   PdfPageTree tree;
@@ -49,9 +65,7 @@ PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::Docu
       sink_(std::move(sink)),
       information_(std::move(information)),
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, font_cache_path, [this] { Abandon(); })),
-      deflater_(std::make_unique<Deflater>(kCompressionLevel)),
-      background_(std::make_unique<BackgroundDeflater>(kCompressionLevel, kCompressionThreads,
-                                                       kPagesABatch, *deflater_)) {}
+      compression_(std::make_unique<Compression>()) {}
 
 PdfPrinter::~PdfPrinter() {
   if (document_)
@@ -79,7 +93,7 @@ void PdfPrinter::BeginDoc() {
     sink_->BeginDocument();
   });
   Guarded([this] {
-    document_ = std::make_unique<Document>(*sink_, *deflater_);
+    document_ = std::make_unique<Document>(*sink_, compression_->here);
     const common::PaperLayout paper = Paper();
     // Printer pixels, y downwards from the printable area's top-left corner, to points
     // from the sheet's bottom-left corner.
@@ -103,21 +117,21 @@ void PdfPrinter::BeginDoc() {
 }
 
 void PdfPrinter::EndPage() {
-  background_->Submit(canvas_->EndPage());
+  compression_->pages.Submit(canvas_->EndPage());
   WritePages(false);
   sink_->EndPage();
 }
 
 void PdfPrinter::WritePages(bool all) {
   if (all)
-    background_->Flush();
-  while (background_->pending() > 0 &&
-         (all || background_->pending() > kMaxPagesWaiting || background_->Ready())) {
+    compression_->pages.Flush();
+  while (compression_->pages.pending() > 0 &&
+         (all || compression_->pages.pending() > kMaxPagesWaiting || compression_->pages.Ready())) {
     Document& d = *document_;
     // The page's objects are numbered as they are written, which keeps their offsets small
     // (ObjectOffsets).
     const int contents = d.file.Reserve();
-    d.file.WriteCompressedStream(contents, "", background_->Take());
+    d.file.WriteCompressedStream(contents, "", compression_->pages.Take());
     const int page = d.file.Reserve();
     const int parent = d.tree.AddPage(page);
     d.file.WriteObject(page, [&](PdfSyntax& value) {
@@ -164,7 +178,7 @@ void PdfPrinter::EndDoc() {
 
 void PdfPrinter::Abandon() noexcept {
   canvas_->Abandon();
-  background_->Clear();
+  compression_->pages.Clear();
   document_.reset();
   document().Abandon();
   sink_->AbortDocument();

@@ -11,8 +11,6 @@
 
 namespace lentar::backends::pdf {
 
-class BackgroundDeflater;
-class Deflater;
 class PdfCanvas;
 
 // What the document information of every PDF says.
@@ -46,6 +44,7 @@ class PdfPrinter final : public common::SheetPrinter {
   platform::JobOutcome Outcome() const override { return sink_->Outcome(); }
 
  private:
+  struct Compression;
   struct Document;
 
   // Hands the page's content to be compressed while the next pages are drawn, and writes
@@ -63,8 +62,7 @@ class PdfPrinter final : public common::SheetPrinter {
   PdfInformation information_;
   std::unique_ptr<PdfCanvas> canvas_;
   // Compress the documents' streams: the pages' on threads of their own, the others here.
-  std::unique_ptr<Deflater> deflater_;
-  std::unique_ptr<BackgroundDeflater> background_;
+  std::unique_ptr<Compression> compression_;
   std::unique_ptr<Document> document_;  // while printing
 };
 

@@ -1,7 +1,9 @@
-# Builds one probe of the include roots and checks how that ended:
+# Builds one probe of the product's layers (a source compiled as the console back end's) and
+# checks how that ended:
 #   cmake -DBUILD=<build dir> -DTARGET=<probe> -DEXPECT=<compiles|refuses> [-DMISSING=<header>]
 #         -P tests/layers/compile_probe.cmake
-# A refused probe must fail for the header named in MISSING, not for another reason.
+# A refused probe must be refused for opening the header named in MISSING, not for another
+# reason.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${TARGET}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -10,9 +12,9 @@ if(EXPECT STREQUAL "compiles" AND NOT result EQUAL 0)
 endif()
 if(EXPECT STREQUAL "refuses")
   if(result EQUAL 0)
-    message(FATAL_ERROR "${TARGET} compiled, but its include root should hide ${MISSING}")
+    message(FATAL_ERROR "${TARGET} compiled, but the console back end may not see ${MISSING}")
   endif()
-  if(NOT output MATCHES "${MISSING}: No such file or directory")
-    message(FATAL_ERROR "${TARGET} failed, but not for want of ${MISSING}:\n${output}")
+  if(NOT output MATCHES "opens ${MISSING} of the layer [a-z]+, which console does not use")
+    message(FATAL_ERROR "${TARGET} failed, but not for opening ${MISSING}:\n${output}")
   endif()
 endif()

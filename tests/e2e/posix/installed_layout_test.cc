@@ -52,6 +52,20 @@ TEST_F(InstalledLayout, ReadsTheSettingsBesideTheRealExecutableThroughALink) {
   EXPECT_FALSE(sandbox_.Exists("job.spl"));
 }
 
+// lentar.exe under Wine names its own directory for the job it hands over; the settings beside
+// the agent are not the job's then.
+TEST_F(InstalledLayout, ReadsTheSettingsOfTheDirectoryThatTheEnvironmentNames) {
+  sandbox_.WriteFile("etc/LENTAR98.INI", "97,0,1,0,0");
+  sandbox_.WriteFile("LENTAR98.INI", "150,3,0,1,0");
+  sandbox_.WriteFile("job.spl", "A\r\n");
+  EXPECT_EQ(RunFromPath("LENTAR_PRINTER=trace:- LENTAR_SETTINGS_DIRECTORY=" +
+                            ShellQuoted(sandbox_.PathOf("etc")),
+                        "'$' " + ShellQuoted(sandbox_.SpoolPath())),
+            "begin portrait 4961x7016 dpi=600\n"
+            "text 236 0 65 font=-100,-58,400,0,0\n"
+            "end\n");
+}
+
 // A display on which no X server listens.
 std::string SilentDisplay() {
   int number = 4000 + static_cast<int>(::getpid() % 1000);

@@ -93,8 +93,12 @@ TEST(PrinterDialogCopies, TheDialogOpensWithTheHeadersCountAndItsCountIsPrinted)
       {".ti 0\r\n.ti 4\r\n.ti 5\r\nA\r\n", 4, 4, 4},
       {".ti -3\r\nA\r\n", 1, 1, 1},
       {".ti 2\r\n", 2, 2, 2},  // a header without a body
-      // A dialog that does not ask for copies leaves the header's.
+      // A dialog that does not ask for copies, or gives 0, leaves the header's; a negative
+      // count prints one copy.
       {".ti 3\r\nA\r\n", 3, std::nullopt, 3},
+      {".ti 3\r\nA\r\n", 3, 0, 3},
+      {".ti 3\r\nA\r\n", 3, -2, 1},
+      {"A\r\n", 1, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.spool) + " confirmed as " +

@@ -30,7 +30,7 @@ TEST(FailureExplanation, ExplainsEveryFailureInCzechAndKeepsTheReason) {
       {PrinterFault::kSilentServer, "tisk.example:631",
        "Tiskový server tisk.example:631 neodpovídá. Zkuste tisk za chvíli znovu; pokud stále "
        "neodpovídá, obraťte se na správce."},
-      {PrinterFault::kNoPrintSystemLibrary, "",
+      {PrinterFault::kNoPrintSystemLibrary, "CUPS",
        "Tiskový systém CUPS není na tomto počítači nainstalován nebo jej nelze použít. Požádejte "
        "správce o jeho instalaci."},
       {PrinterFault::kNoDefaultQueue, "", "Žádná tiskárna není nastavena jako výchozí."},

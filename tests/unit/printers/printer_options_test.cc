@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "backends/trace/trace_printer.h"
+
 namespace lentar {
 namespace {
 

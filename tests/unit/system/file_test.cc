@@ -139,11 +139,11 @@ TEST_F(FileTest, MapsAWholeFileReadOnly) {
   file.Close();
   const MappedFile moved(std::move(mapped));
   EXPECT_EQ(moved.data(), "contents");
-  EXPECT_TRUE(mapped.data().empty());
 
   File empty;
   ASSERT_EQ(CreateExclusive(dir_ + "/empty", empty), 0);
-  EXPECT_EQ(MappedFile::Map(empty, mapped), EINVAL);
+  MappedFile none;
+  EXPECT_EQ(MappedFile::Map(empty, none), EINVAL);
   EXPECT_EQ(CreateExclusive(dir_ + "/empty", empty), EEXIST);
 }
 

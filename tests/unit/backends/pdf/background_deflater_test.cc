@@ -51,7 +51,7 @@ std::string PieceNumber(int n) {
 // the temporary files, runs on the thread that registers them; the caller's mask is kept.
 TEST(BackgroundDeflater, ItsThreadHoldsTheJobsSignalsBack) {
   const std::set<std::string> before = Threads();
-  backends::pdf::Deflater callers(1);
+  system::Deflater callers(1);
   backends::pdf::BackgroundDeflater deflater(1, 2, 2, callers);
   for (int n = 0; n < 8; ++n) {
     std::string data(1000, 'a');
@@ -89,7 +89,7 @@ TEST(BackgroundDeflater, GivesThePiecesBackInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.threads << " threads, batches of " << c.batch);
     const std::set<std::string> before = Threads();
-    backends::pdf::Deflater callers(6);
+    system::Deflater callers(6);
     backends::pdf::BackgroundDeflater deflater(6, c.threads, c.batch, callers);
     int next = 0;
     for (int n = 0; n < c.pieces; ++n) {
@@ -106,7 +106,7 @@ TEST(BackgroundDeflater, GivesThePiecesBackInTheirOrder) {
       EXPECT_EQ(Inflated(deflater.Take()), PieceNumber(next++));
     EXPECT_EQ(next, c.pieces);
   }
-  backends::pdf::Deflater callers(6);
+  system::Deflater callers(6);
   backends::pdf::BackgroundDeflater deflater(6, 2, 2, callers);
   for (int n = 0; n < 9; ++n) {
     std::string data = PieceNumber(n);

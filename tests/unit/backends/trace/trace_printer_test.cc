@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/document_checks.h"
 #include "tests/support/trace_capture.h"
 
 namespace lentar::platform {
@@ -92,42 +93,9 @@ TEST(TracePrinter, MeasuresAFixedPitchFont) {
 }
 
 TEST(TracePrinter, RefusesOperationsOutsideTheirState) {
-  struct Case {
-    const char* name;
-    std::function<void(Printer&, Canvas&)> operation;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"text", [](Printer&, Canvas& c) { c.TextOut(0, 0, 65); },
-       "Printer is not currently printing"},
-      {"a line", [](Printer&, Canvas& c) { c.LineTo(1, 1); }, "Printer is not currently printing"},
-      {"a rectangle", [](Printer&, Canvas& c) { c.Rectangle(0, 0, 1, 1); },
-       "Printer is not currently printing"},
-      {"a new page", [](Printer& p, Canvas&) { p.NewPage(); }, "Printer is not currently printing"},
-      {"the end of a document", [](Printer& p, Canvas&) { p.EndDoc(); },
-       "Printer is not currently printing"},
-      {"a second document",
-       [](Printer& p, Canvas&) {
-         p.BeginDoc();
-         p.BeginDoc();
-       },
-       "Printing in progress"},
-      {"turning the paper in a document",
-       [](Printer& p, Canvas&) {
-         p.BeginDoc();
-         p.SetOrientation(Orientation::kLandscape);
-       },
-       "Cannot change the orientation while printing"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const testing::DocumentCheck& check : testing::DocumentChecks()) {
     TraceCapture capture;
-    try {
-      c.operation(capture.printer(), capture.printer().GetCanvas());
-      ADD_FAILURE() << "no error";
-    } catch (const PrinterError& error) {
-      EXPECT_STREQ(error.what(), c.error);
-    }
+    testing::ExpectRefused(check, capture.printer());
   }
 }
 

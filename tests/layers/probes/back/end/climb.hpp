@@ -1,1 +1,0 @@
-#include "core/../back/ok/allowed.h"

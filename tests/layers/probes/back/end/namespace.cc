@@ -1,2 +1,0 @@
-namespace lentar::core {
-}  // namespace lentar::core

@@ -1,4 +1,0 @@
-#pragma once
-namespace lentar::core {
-int Answer();
-}  // namespace lentar::core

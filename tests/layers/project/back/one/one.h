@@ -1,0 +1,6 @@
+#pragma once
+#include "core/answer.h"
+
+namespace lentar::back::one {
+int One();
+}  // namespace lentar::back::one

@@ -1,0 +1,7 @@
+#include "core/answer.h"
+
+namespace lentar::core {
+int Answer() {
+  return 42;
+}
+}  // namespace lentar::core

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace lentar::core {
+int Answer();
+}  // namespace lentar::core

@@ -1,0 +1,1 @@
+#import "back/two/two.h"

@@ -1,0 +1,2 @@
+#define TWO_H "back/two/two.h"
+#include TWO_H

@@ -1,0 +1,5 @@
+#include "core/answer.h"
+
+namespace lentar::core {
+int Answer();
+}  // namespace lentar::core
