@@ -3,8 +3,8 @@
 # with bin/lentar and bin/lentarctl links to the executables; the settings file and the
 # configuration file, which an administrator edits, in the system's configuration directory
 # (/etc/lentar with the prefix /usr), with a link to the settings file beside the
-# executable, where the agent reads it; the manual pages; and the README and an example
-# configuration in the documentation's directory.
+# executable, where the agent reads it; the manual pages; and the README, the administrator's
+# guide and an example configuration in the documentation's directory.
 include(GNUInstallDirs)
 
 set(LENTAR_INSTALL_DIR lib/lentar)
@@ -14,7 +14,8 @@ install(TARGETS lentar lentarctl RUNTIME DESTINATION ${LENTAR_INSTALL_DIR})
 install(TARGETS lentar_gtk_module lentar_cairo_module LIBRARY DESTINATION ${LENTAR_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/lentar.1 ${PROJECT_SOURCE_DIR}/docs/lentarctl.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/administration.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/lentar.conf
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "backends/win32/gdi_printer.h"
-#include "paper/paper.h"
 #include "printers/announcing_printer.h"
 #include "printers/printer_kinds.h"
+#include "printers/printer_options.h"
 #include "printers/report_name.h"
 
 namespace lentar::printers {
@@ -22,13 +22,11 @@ std::optional<backends::win32::GdiPaper> PaperOf(const PrinterRequest& request) 
   const auto named = request.settings.Find("LENTAR_PAPER", config::kPaper);
   if (!named)
     return std::nullopt;
-  const auto size = paper::SizeOfPaper(named->value);
-  if (!size)
-    throw platform::PrinterError(named->Described(paper::UnknownPaper(named->value)));
+  const paper::PaperSize size = SizeOfNamedPaper(*named);
   const auto tenths = [](double points) {
     return static_cast<int>(std::lround(points * 254 / 72));
   };
-  return backends::win32::GdiPaper{tenths(size->width_points), tenths(size->height_points)};
+  return backends::win32::GdiPaper{tenths(size.width_points), tenths(size.height_points)};
 }
 
 // The pages chosen in the dialog are the agent's to leave out, since the dialog leaves them

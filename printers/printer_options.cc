@@ -74,6 +74,13 @@ backends::trace::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup) {
   return device;
 }
 
+paper::PaperSize SizeOfNamedPaper(const config::Setting& paper) {
+  const auto size = paper::SizeOfPaper(paper.value);
+  if (!size)
+    throw platform::PrinterError(paper.Described(paper::UnknownPaper(paper.value)));
+  return *size;
+}
+
 platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
                                   const platform::PrinterSelection* chosen, int default_dpi) {
   platform::PageSetup setup;
@@ -82,11 +89,9 @@ platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
       chosen != nullptr && !chosen->paper.empty()
           ? config::Setting{chosen->paper, ""}
           : settings.Find("LENTAR_PAPER", config::kPaper).value_or(config::Setting{"a4", ""});
-  const auto size = paper::SizeOfPaper(paper.value);
-  if (!size)
-    throw platform::PrinterError(paper.Described(paper::UnknownPaper(paper.value)));
-  setup.width_points = size->width_points;
-  setup.height_points = size->height_points;
+  const paper::PaperSize size = SizeOfNamedPaper(paper);
+  setup.width_points = size.width_points;
+  setup.height_points = size.height_points;
   setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
       kDefaultMarginPoints;
   const auto margins = settings.configuration.Find(config::kPdfMargins);

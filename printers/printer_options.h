@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "config/configuration.h"
+#include "paper/paper.h"
 #include "platform/page_setup.h"
 #include "platform/printer_dialog.h"
 #include "printers/printer_settings.h"
@@ -21,6 +23,10 @@ int DpiFrom(const EnvironmentLookup& lookup, int default_dpi);
 // The trace printer's resolution (LENTAR_DPI) and portrait page (LENTAR_PAGE, WxH pixels;
 // A4 at the resolution by default).
 backends::trace::TraceDevice TraceDeviceFrom(const EnvironmentLookup& lookup);
+
+// The size of the paper that `paper` names (a4, letter, a PWG media name). Throws
+// platform::PrinterError, saying where it was named, for a name of no paper.
+paper::PaperSize SizeOfNamedPaper(const config::Setting& paper);
 
 // The paper the dialog chose, else LENTAR_PAPER or the configuration's paper: a4 (the
 // default), letter, or any paper by its self-describing PWG media name ("iso_a5_148x210mm",

@@ -115,7 +115,7 @@ said=$(cd / && env -i PATH=/usr/bin:/bin HOME="$work" lentarctl check 2>&1) ||
   fail "lentarctl check on the installed files: $said"
 [[ "$said" == *"/etc/lentar/lentar.conf"* && "$said" == *"No faults."* ]] ||
   fail "lentarctl check says: $said"
-for doc in README.md.gz examples/lentar.conf; do
+for doc in README.md.gz administration.md.gz examples/lentar.conf; do
   [ -f "/usr/share/doc/lentar/$doc" ] || fail "no /usr/share/doc/lentar/$doc"
 done
 

@@ -13,4 +13,5 @@ cmake --build "$build"
 TEST_TMPDIR=$(mktemp -d)
 export TEST_TMPDIR
 trap 'rm -rf "$TEST_TMPDIR"' EXIT
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The checks of lentar.exe under Wine are scripts/test-windows.sh's.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE windows

@@ -1,6 +1,7 @@
 # Sourced by the scripts that print with lentar.exe under Wine into the tests' private CUPS
-# scheduler, with $work (a directory of the script's own, removed by it) and $test_build
-# (the test build of scripts/test.sh, with lentar_test_cupsd built) set.
+# scheduler (bench/wine.sh; the fixtures of the Windows checks, tests/windows/fixture.sh, make
+# their prefixes with new_prefix), with $work (a directory of the script's own, removed by
+# it) and $test_build (the test build of scripts/test.sh, with lentar_test_cupsd built) set.
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # $work and $test_build are the sourcing script's
 
