@@ -37,7 +37,7 @@ std::string MonthDirectory(std::time_t time) {
   return Formatted(time, "%Y/%m");
 }
 
-std::string JobStem(std::time_t time, std::string_view report) {
+std::string ReportFileName(std::string_view report) {
   std::string name;
   while (!report.empty()) {
     const std::size_t length = platform::Utf8CharacterLength(report);
@@ -52,7 +52,15 @@ std::string JobStem(std::time_t time, std::string_view report) {
       name += '_';
     report.remove_prefix(taken);
   }
-  return Formatted(time, "%Y-%m-%d_%H%M%S_") + name;
+  return name;
+}
+
+std::string JobStem(std::time_t time, std::string_view report) {
+  return Formatted(time, "%Y-%m-%d_%H%M%S_") + ReportFileName(report);
+}
+
+std::string RotatedJournalName(std::time_t time) {
+  return Formatted(time, "journal-%Y%m%d-%H%M%S.jsonl");
 }
 
 std::string ArchiveFileName(const std::string& stem, int job, int document) {

@@ -1,7 +1,5 @@
 #include "archive/archived_sink.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +7,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/archive_names.h"
-#include "archive/job_origin.h"
+#include "archive/job_folders.h"
 #include "backends/files/file_sink.h"
 #include "platform/printer.h"
 
@@ -20,23 +18,12 @@ constexpr char kArchiveFailure[] = "cannot keep the copy in the archive: ";
 // Far more jobs of one name than one second can print.
 constexpr int kMaxJobsOfAStem = 10000;
 
-// Makes the directory `path` unless it is there.
-void MakeDirectory(const std::string& path, const std::string& named_as) {
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-    throw archive::ArchiveError("cannot write a document into " + named_as + ": " +
-                                std::strerror(errno));
-  }
-}
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
-
 }  // namespace
 
 struct ArchivedSink::Files {
-  Files(const std::string& directory, const std::string& report) : sink(directory, report) {}
+  Files(system::Directory directory, const std::string& parts, const std::string& report)
+      : month(std::move(directory)), sink(parts, report) {}
+  system::Directory month;  // the month's directory, where the copies are named
   backends::files::FileSink sink;
 };
 
@@ -76,15 +63,11 @@ void ArchivedSink::AtDestination(Step step) {
 void ArchivedSink::Prepare() {
   if (files_)
     return;
-  const std::string month = archive::MonthDirectory(job_.time);
-  const std::string year = month.substr(0, month.find('/'));
-  // The archive itself must be there: a shared directory that is not mounted is no place
-  // for a record.
-  MakeDirectory(archive_ + "/" + year, archive_);
-  MakeDirectory(archive_ + "/" + month, archive_);
-  month_ = month;
+  JobFolders folders = OpenJobFolders(archive_, job_.time);
+  month_ = folders.month_path;
+  copy_mode_ = folders.copy_mode;
   journal_ = std::make_unique<archive::JournalWriter>(archive_);
-  files_ = std::make_unique<Files>(archive_ + "/" + month, job_.report);
+  files_ = std::make_unique<Files>(std::move(folders.month), folders.parts_path, job_.report);
 }
 
 void ArchivedSink::BeginDocument() {
@@ -94,7 +77,7 @@ void ArchivedSink::BeginDocument() {
     InArchive([this] {
       Prepare();
       files_->sink.BeginDocument();
-      hash_ = std::make_unique<archive::Sha256>();
+      hash_ = std::make_unique<system::Sha256>();
     });
   }
   open_ = true;
@@ -162,21 +145,15 @@ platform::PrinterFailure ArchivedSink::ArchiveFailure(const std::runtime_error& 
 }
 
 archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) const {
-  archive::JournalEntry entry;
-  entry.time = archive::JournalTime(job_.time);
-  entry.user = archive::UserName();
-  entry.workstation = archive::WorkstationName();
-  entry.report = job_.report;
-  entry.spool = job_.spool_path;
-  entry.destination = job_.destination;
+  archive::JournalEntry entry = JobEntry(job_);
   entry.output = copies_ > 0 ? output_ : outcome.files;
   entry.pages = pages_;
   entry.documents = static_cast<int>(hashes_.size());
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);
-  entry.cups_job = outcome.job_id;
-  entry.cups_state = outcome.job_state;
-  entry.outcome = outcome.state;
+  // The journal is the administrator's record: it keeps the technical reason.
+  RecordOutcome(entry, outcome,
+                failure_ ? std::optional<std::string>(failure_->reason) : std::nullopt);
   return entry;
 }
 
@@ -188,8 +165,9 @@ void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
     // its files has are free for all of them.
     bool taken = false;
     for (std::size_t document = 1; document <= hashes_.size() && !taken; ++document) {
-      taken =
-          Exists(directory + "/" + archive::ArchiveFileName(stem, job, static_cast<int>(document)));
+      system::FileFacts facts;
+      taken = files_->month.Facts(archive::ArchiveFileName(stem, job, static_cast<int>(document)),
+                                  facts) != ENOENT;
     }
     if (taken)
       continue;
@@ -203,6 +181,8 @@ void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
         throw archive::ArchiveError("cannot name the copy " + directory + "/" + name + ": " +
                                     std::strerror(error));
       }
+      // Readable by whoever may read the archive, whatever the user's default mask.
+      static_cast<void>(files_->month.SetMode(name, copy_mode_));
       entry.files.push_back({month_ + "/" + name, hashes_[document - 1]});
     }
     return;
@@ -231,13 +211,12 @@ void ArchivedSink::EndJob() {
   if (failure_) {
     if (files_)
       files_->sink.DiscardKept();
-    entry.outcome = platform::JobOutcome::State::kFailed;
-    // The journal is the administrator's record: it keeps the technical reason.
-    entry.message = failure_->reason;
     // The job's own failure is what is reported, also where its line cannot be written.
     try {
       if (journal_)
         journal_->Append(entry, [](archive::JournalEntry&) {});
+      else
+        AppendOutcomeLine(archive_, entry);
     } catch (const std::runtime_error&) {
     }
     throw platform::PrinterError(*failure_);

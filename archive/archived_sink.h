@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/job_line.h"
 #include "archive/journal.h"
-#include "archive/sha256.h"
 #include "platform/document_sink.h"
 #include "platform/printer.h"
+#include "system/sha256.h"
 
 namespace lentar::archive {
-
-// What the journal says of a job that its documents and destination do not.
-struct ArchivedJob {
-  std::string report;       // the report's name
-  std::string spool_path;   // the spool file's path, in full
-  std::string destination;  // the printer, "cups:QUEUE", "pdf:DIR", "png:DIR"
-  std::time_t time = 0;     // when the job began, which the files are named after
-};
 
 // A failure of either is a PrinterError; one of the archive says that it is the archive's.
 // Without a destination (null) only the copy is kept, of a document that another printer
@@ -73,7 +66,7 @@ class ArchivedSink final : public platform::DocumentSink {
   void Prepare();
   // The failure of the archive that `error` is.
   platform::PrinterFailure ArchiveFailure(const std::runtime_error& error) const;
-  // The job's line, but for the outcome and the files.
+  // The job's line, but for the files.
   archive::JournalEntry Entry(const platform::JobOutcome& outcome) const;
   // Names the copy's documents in the month's directory, all under the first number of the
   // job's stem that none of them has, and adds them to `entry`.
@@ -82,12 +75,13 @@ class ArchivedSink final : public platform::DocumentSink {
   std::unique_ptr<platform::DocumentSink> destination_;
   std::string archive_;
   ArchivedJob job_;
-  std::string month_;  // the month's directory, from the archive's
-  struct Files;        // the copy being written, a files::FileSink in the month's directory
+  std::string month_;       // the month's directory, from the archive's
+  unsigned copy_mode_ = 0;  // the permissions of a copy
+  struct Files;             // the copy being written, a files::FileSink in the month's directory
   std::unique_ptr<Files> files_;
   std::unique_ptr<archive::JournalWriter> journal_;
-  std::unique_ptr<archive::Sha256> hash_;  // of the document being archived
-  std::vector<std::string> hashes_;        // of the documents kept
+  std::unique_ptr<system::Sha256> hash_;  // of the document being archived
+  std::vector<std::string> hashes_;       // of the documents kept
   // What kept the job from being delivered: the first failure, of the archive or of the
   // destination, which the job's error is.
   std::optional<platform::PrinterFailure> failure_;

@@ -1,133 +1,64 @@
 #include "archive/journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "archive/archive_error.h"
-#include "archive/sha256.h"
-#include "system/posix/termination_signals.h"
+#include "system/process_id.h"
+#include "system/sha256.h"
+#include "system/termination_deferred.h"
 
 namespace lentar::archive {
 namespace {
 
-constexpr off_t kChunk = 4096;
+constexpr std::size_t kChunk = 1 << 16;
 
 std::string Reason(int error) {
   return std::strerror(error);
 }
 
-// Holds the lock `operation` (LOCK_EX, LOCK_SH) of the open file `fd` while it lives.
-class FileLock {
- public:
-  FileLock(int fd, int operation) : fd_(fd) {
-    while ((error_ = ::flock(fd, operation) == 0 ? 0 : errno) == EINTR) {
-    }
-  }
-  ~FileLock() {
-    if (error_ == 0)
-      ::flock(fd_, LOCK_UN);
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+[[noreturn]] void Fail(const std::string& what, int error) {
+  throw ArchiveError(what + ": " + Reason(error));
+}
 
-  // 0 when the lock is held, else why not.
-  int error() const { return error_; }
-
- private:
-  int fd_;
-  int error_ = 0;
-};
-
-// `size` bytes of `fd` from `offset`, or the error.
-int ReadAt(int fd, off_t offset, std::size_t size, std::string& bytes) {
+// `size` bytes of `file` from `offset` (fewer at its end), or the error.
+int ReadAt(system::File& file, std::uint64_t offset, std::size_t size, std::string& bytes) {
   bytes.resize(size);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t count =
-        ::pread(fd, bytes.data() + done, size - done, offset + static_cast<off_t>(done));
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0)
-      return errno;
+    std::size_t count = 0;
+    if (const int error = file.ReadAt(offset + done, bytes.data() + done, size - done, count);
+        error != 0)
+      return error;
     if (count == 0)
       break;
-    done += static_cast<std::size_t>(count);
+    done += count;
   }
   bytes.resize(done);
   return 0;
 }
 
-// The offset just after the last line end before `end` in `fd`: 0 when there is none.
-int LineStart(int fd, off_t end, off_t& start) {
-  std::string chunk;
-  while (end > 0) {
-    const off_t from = end > kChunk ? end - kChunk : 0;
-    if (const int error = ReadAt(fd, from, static_cast<std::size_t>(end - from), chunk); error != 0)
-      return error;
-    const auto found = chunk.find_last_of('\n');
-    if (found != std::string::npos) {
-      start = from + static_cast<off_t>(found) + 1;
-      return 0;
-    }
-    end = from;
+// Where the journal of `size` bytes ends in whole lines, and the hash of its last whole line
+// (kNoPreviousLine for none), from its last kMaxLineBytes + 1 bytes and no more. Returns 0,
+// the error, or EFBIG for a last line longer than any that a job writes.
+int ReadTail(system::File& file, std::uint64_t size, std::uint64_t& whole, std::string& hash) {
+  const std::uint64_t from = size > kMaxLineBytes + 1 ? size - kMaxLineBytes - 1 : 0;
+  std::string tail;
+  if (const int error = ReadAt(file, from, static_cast<std::size_t>(size - from), tail); error != 0)
+    return error;
+  // An unfinished line after the last line end is cut off.
+  const std::size_t end = tail.find_last_of('\n');
+  if (end == std::string::npos) {
+    whole = 0;
+    hash = std::string(kNoPreviousLine);
+    return from == 0 ? 0 : EFBIG;
   }
-  start = 0;
-  return 0;
-}
-
-// Removes what follows the last line end of the journal of `size` bytes, read by `reader`
-// and appended to by `writer`: the unfinished line of a job killed while writing it, which
-// no job wrote after. `size` becomes the size without it. Returns 0 or the error.
-int CutUnfinishedLine(int reader, int writer, off_t& size) {
-  if (size == 0)
-    return 0;
-  std::string last;
-  if (const int error = ReadAt(reader, size - 1, 1, last); error != 0)
-    return error;
-  if (last == "\n")
-    return 0;
-  off_t start = 0;
-  if (const int error = LineStart(reader, size, start); error != 0)
-    return error;
-  if (::ftruncate(writer, start) != 0)
-    return errno;
-  size = start;
-  return 0;
-}
-
-// The hash of the last line of the journal of `size` bytes, which ends in a line end, into
-// `hash`: kNoPreviousLine for an empty one. Returns 0 or the error.
-int LastLineHash(int reader, off_t size, std::string& hash) {
-  hash = std::string(kNoPreviousLine);
-  if (size == 0)
-    return 0;
-  off_t start = 0;
-  if (const int error = LineStart(reader, size - 1, start); error != 0)
-    return error;
-  std::string last;
-  if (const int error = ReadAt(reader, start, static_cast<std::size_t>(size - 1 - start), last);
-      error != 0) {
-    return error;
-  }
-  hash = Sha256Of(last);
-  return 0;
-}
-
-// Writes all of `bytes` to `fd`. Returns 0 or the error.
-int WriteWhole(int fd, const std::string& bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno != EINTR)
-      return errno;
-    if (written > 0)
-      done += static_cast<std::size_t>(written);
-  }
+  whole = from + end + 1;
+  const std::size_t before = end == 0 ? std::string::npos : tail.find_last_of('\n', end - 1);
+  if (before == std::string::npos && from > 0)
+    return EFBIG;
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  hash = system::Sha256Of(std::string_view(tail).substr(start, end - start));
   return 0;
 }
 
@@ -137,75 +68,207 @@ std::string JournalPath(const std::string& directory) {
   return directory + "/" + kJournalName;
 }
 
+system::Directory OpenArchive(const std::string& directory, const std::string& failure) {
+  system::Directory archive;
+  if (const int error = system::Directory::Open(directory, system::Links::kFollow, archive);
+      error != 0)
+    Fail(failure, error);
+  return archive;
+}
+
+unsigned SharedWritableMode(const system::Directory& archive) {
+  system::FileFacts facts;
+  // The owner's, the group's and the others' read and write, where the directory has them.
+  return archive.Facts(facts) == 0 ? (facts.mode & 0666U) | 0600U : 0644U;
+}
+
+unsigned SharedReadableMode(const system::Directory& archive) {
+  system::FileFacts facts;
+  return archive.Facts(facts) == 0 ? (facts.mode & 0444U) | 0600U : 0644U;
+}
+
 JournalWriter::JournalWriter(std::string directory)
     : directory_(std::move(directory)),
-      fd_(::open(JournalPath(directory_).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                 0666)) {
-  if (!fd_)
-    throw ArchiveError("cannot write the journal " + JournalPath(directory_) + ": " +
-                       Reason(errno));
+      archive_(OpenArchive(directory_, "cannot write the journal " + JournalPath(directory_))) {
+  Open();
+}
+
+void JournalWriter::Open() {
+  system::File file;
+  if (const int error = archive_.OpenForAppending(kJournalName, SharedWritableMode(archive_), file);
+      error != 0)
+    Fail("cannot write the journal " + JournalPath(directory_), error);
+  system::FileFacts facts;
+  // A second name of the journal is another user's file, which a job must not cut.
+  if (file.Facts(facts) == 0 && facts.links > 1)
+    Fail("cannot write the journal " + JournalPath(directory_), EMLINK);
+  file_ = std::move(file);
+}
+
+void JournalWriter::Lock(std::optional<system::FileLock>& lock) {
+  const std::string path = JournalPath(directory_);
+  // The wait for the lock is bounded, and a termination signal ends it.
+  while (true) {
+    lock.emplace(file_, system::LockMode::kExclusive, kLockWait);
+    if (lock->error() == EWOULDBLOCK) {
+      throw ArchiveError("cannot write the journal " + path + ": another program held its lock " +
+                         std::to_string(kLockWait.count()) + " s");
+    }
+    if (lock->error() != 0)
+      Fail("cannot write the journal " + path, lock->error());
+    // A journal rotated while the job waited: the one under the name now is the journal.
+    system::FileFacts held;
+    system::FileFacts named;
+    if (const int error = file_.Facts(held); error != 0)
+      Fail("cannot write the journal " + path, error);
+    if (archive_.Facts(kJournalName, named) == 0 && named.identity == held.identity)
+      return;
+    lock.reset();
+    Open();
+  }
+}
+
+std::string JournalWriter::AppendLocked(JournalEntry& entry,
+                                        const std::function<void(JournalEntry&)>& name_files) {
+  const std::string path = JournalPath(directory_);
+  const auto check = [&path](int error) {
+    if (error != 0)
+      Fail("cannot write the journal " + path, error);
+  };
+  system::FileFacts facts;
+  check(file_.Facts(facts));
+  std::uint64_t size = facts.size;
+  const int tail = ReadTail(file_, size, size, entry.previous);
+  if (tail == EFBIG) {
+    throw ArchiveError("cannot write the journal " + path +
+                       ": its last line is longer than any line of the journal (lentarctl "
+                       "archive verify)");
+  }
+  check(tail);
+  if (size != facts.size)
+    check(file_.Truncate(size));
+  name_files(entry);
+  const std::string line = JournalLine(entry);
+  int error = file_.Write(line + "\n");
+  if (error == 0)
+    error = file_.Sync();
+  if (error != 0) {
+    // Neither a part of the line nor the files it would have named stay.
+    static_cast<void>(file_.Truncate(size));
+    for (const ArchivedFile& file : entry.files)
+      static_cast<void>(archive_.Remove(file.path));
+    check(error);
+  }
+  return line;
 }
 
 void JournalWriter::Append(JournalEntry entry,
                            const std::function<void(JournalEntry&)>& name_files) {
-  const std::string path = JournalPath(directory_);
-  const auto check = [&path](int error) {
-    if (error != 0)
-      throw ArchiveError("cannot write the journal " + path + ": " + Reason(error));
-  };
+  std::optional<system::FileLock> lock;
+  Lock(lock);
   // A line is written whole or not at all: a termination signal waits until it is on disk.
-  const system::TerminationSignalsHeld held;
-  const FileLock lock(fd_.fd(), LOCK_EX);
-  check(lock.error());
-  // The journal is read through a descriptor of its own: the appending one may not read.
-  const system::UniqueFd reader(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat info {};
-  check(!reader || ::fstat(reader.fd(), &info) != 0 ? errno : 0);
-  off_t size = info.st_size;
-  check(CutUnfinishedLine(reader.fd(), fd_.fd(), size));
-  check(LastLineHash(reader.fd(), size, entry.previous));
-  name_files(entry);
-  const std::string line = JournalLine(entry) + "\n";
-  int error = WriteWhole(fd_.fd(), line);
-  if (error == 0 && ::fdatasync(fd_.fd()) != 0)
-    error = errno;
-  if (error != 0) {
-    // Neither a part of the line nor the files it would have named stay.
-    static_cast<void>(::ftruncate(fd_.fd(), size));
-    for (const ArchivedFile& file : entry.files)
-      std::remove((directory_ + "/" + file.path).c_str());
-    check(error);
-  }
+  const system::TerminationDeferred signals_deferred;
+  AppendLocked(entry, name_files);
 }
 
-void ReadJournal(const std::string& directory,
-                 const std::function<void(const JournalText&)>& read) {
-  const std::string path = JournalPath(directory);
-  const system::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  JournalText text;
-  if (!fd) {
-    if (errno != ENOENT)
-      throw ArchiveError("cannot read the journal " + path + ": " + Reason(errno));
-    read(text);
-    return;
+void JournalWriter::Rotate(const std::string& kept, JournalEntry mark) {
+  const std::string path = JournalPath(directory_);
+  const auto check = [&](const std::string& what, int error) {
+    if (error != 0)
+      Fail("cannot rotate the journal " + path + ": " + what, error);
+  };
+  std::optional<system::FileLock> lock;
+  Lock(lock);
+  const system::TerminationDeferred signals_deferred;
+  system::FileFacts facts;
+  check(kept, archive_.Facts(kept, facts) == ENOENT ? 0 : EEXIST);
+  JournalEntry last = mark;
+  last.continued_in = kJournalName;
+  const std::string last_line = AppendLocked(last, [](JournalEntry&) {});
+  // The new journal is made whole under a name of its own, then takes the journal's name in
+  // one step, the old one taking the new one's.
+  const std::string part = ".lentar-journal-" + std::to_string(system::ProcessId());
+  static_cast<void>(archive_.Remove(part));
+  system::File next;
+  check(part, archive_.CreateExclusive(part, next));
+  JournalEntry first = mark;
+  first.continues = kept;
+  first.previous = system::Sha256Of(last_line);
+  int error = next.Write(JournalLine(first) + "\n");
+  if (error == 0)
+    error = next.Sync();
+  if (error == 0)
+    error = archive_.SetMode(part, SharedWritableMode(archive_));
+  if (error == 0)
+    error = archive_.Exchange(part, kJournalName);
+  if (error != 0) {
+    static_cast<void>(archive_.Remove(part));
+    check(part, error);
   }
-  const FileLock lock(fd.fd(), LOCK_SH);
-  if (lock.error() != 0)
-    throw ArchiveError("cannot read the journal " + path + ": " + Reason(lock.error()));
-  std::string bytes;
+  // The old journal, under the new one's name now, is kept.
+  check(kept, archive_.Link(part, kept));
+  static_cast<void>(archive_.Remove(part));
+}
+
+JournalEnd ReadJournal(const std::string& directory, bool hashes, const JournalLineReader& read) {
+  return ReadJournalFile(directory, kJournalName, hashes, read);
+}
+
+JournalEnd ReadJournalFile(const std::string& directory, const std::string& name, bool hashes,
+                           const JournalLineReader& read) {
+  const std::string path = directory + "/" + name;
+  const system::Directory archive = OpenArchive(directory, "cannot read the journal " + path);
+  system::File file;
+  JournalEnd end;
+  if (const int error = archive.OpenForReading(name, file); error != 0) {
+    if (error == ENOENT)
+      return end;
+    Fail("cannot read the journal " + path, error);
+  }
+  // The lines written whole are those before the size that the journal has under its lock;
+  // the reading goes on without it, so that a reader stopped halfway stops no job.
+  system::FileFacts facts;
+  {
+    const system::FileLock lock(file, system::LockMode::kShared, kLockWait);
+    if (const int error = file.Facts(facts); error != 0)
+      Fail("cannot read the journal " + path, error);
+  }
+  std::string line;
+  bool overlong = false;
+  std::optional<system::Sha256> hash;
+  if (hashes)
+    hash.emplace();
   std::string chunk;
-  for (off_t offset = 0;; offset += static_cast<off_t>(chunk.size())) {
-    if (const int error = ReadAt(fd.fd(), offset, 1 << 16, chunk); error != 0)
-      throw ArchiveError("cannot read the journal " + path + ": " + Reason(error));
+  for (std::uint64_t offset = 0; offset < facts.size; offset += chunk.size()) {
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, facts.size - offset));
+    if (const int error = ReadAt(file, offset, wanted, chunk); error != 0)
+      Fail("cannot read the journal " + path, error);
     if (chunk.empty())
       break;
-    bytes += chunk;
+    std::string_view rest(chunk);
+    while (!rest.empty()) {
+      const std::size_t newline = rest.find('\n');
+      const std::string_view piece = rest.substr(0, newline);
+      if (hash)
+        hash->Update(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
+      overlong = overlong || line.size() + piece.size() > kMaxLineBytes;
+      if (overlong)
+        line.clear();
+      else
+        line.append(piece);
+      if (newline == std::string_view::npos)
+        break;
+      ++end.lines;
+      read(end.lines, overlong ? std::nullopt : std::optional<std::string_view>(line),
+           hash ? hash->HexDigest() : std::string());
+      line.clear();
+      overlong = false;
+      rest.remove_prefix(newline + 1);
+    }
   }
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
-    text.lines.push_back(bytes.substr(start, end - start));
-  text.unfinished_line = start < bytes.size();
-  read(text);
+  end.unfinished_line = !line.empty() || overlong;
+  return end;
 }
 
 }  // namespace lentar::archive

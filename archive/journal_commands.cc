@@ -6,7 +6,11 @@
 #include <limits>
 #include <ostream>
 
+#include "archive/archive_names.h"
+#include "archive/job_line.h"
+#include "archive/journal.h"
 #include "archive/journal_verification.h"
+#include "platform/console_text.h"
 
 namespace lentar::archive {
 namespace {
@@ -59,6 +63,12 @@ std::string Counted(int count, const char* one, const char* more) {
   return std::to_string(count) + " " + (count == 1 ? one : more);
 }
 
+// `text` for the terminal: a name with a newline, a tab or an escape sequence in it adds
+// no row or field to the list, and the terminal acts on none of it.
+std::string Shown(std::string_view text) {
+  return platform::ConsoleText(text);
+}
+
 }  // namespace
 
 std::optional<std::time_t> LocalDayStart(const std::string& date) {
@@ -81,43 +91,48 @@ void ListJournal(std::ostream& out, const std::string& directory,
                  const std::optional<std::time_t>& since, const std::optional<std::string>& name) {
   // The beginning of the day `since`, or of the earliest time.
   const std::time_t from = since.value_or(std::numeric_limits<std::time_t>::min());
-  const auto entries = archive::ReadEntries(directory);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string number = std::to_string(i + 1);
-    if (!entries[i]) {
+  ForEachEntry(directory, [&](std::size_t line, const std::optional<JournalEntry>& read) {
+    const std::string number = std::to_string(line);
+    if (!read) {
       if (!since && !name)
         out << number << "\t(not a line of the journal)\n";
-      continue;
+      return;
     }
-    const archive::JournalEntry& entry = *entries[i];
+    const archive::JournalEntry& entry = *read;
     if (name && !SameIgnoringCase(entry.report, *name))
-      continue;
+      return;
     const auto moment = MomentOf(entry.time);
     if (since && (!moment || *moment < from))
-      continue;
+      return;
     std::string time = entry.time.substr(0, 19);
     if (time.size() > 10)
       time[10] = ' ';
     std::string destination = entry.destination;
     if (entry.cups_job != 0)
       destination += " (CUPS job " + std::to_string(entry.cups_job) + ")";
-    std::string outcome(archive::OutcomeName(entry.outcome));
+    std::string outcome(IsRotation(entry) ? kRotated : archive::OutcomeName(entry.outcome));
+    if (!entry.continues.empty())
+      outcome += ", continues " + entry.continues;
+    if (!entry.continued_in.empty())
+      outcome += ", continued in " + entry.continued_in;
     if (entry.reprint_of != 0)
       outcome += ", again from line " + std::to_string(entry.reprint_of);
     if (!entry.message.empty())
       outcome += ": " + entry.message;
-    out << number << "\t" << time << "\t" << entry.user << "@" << entry.workstation << "\t"
-        << entry.report << "\t" << destination << "\t" << Counted(entry.pages, "page", "pages")
-        << ", " << Counted(entry.documents, "document", "documents") << ", "
-        << Counted(entry.copies, "copy", "copies") << "\t" << outcome << "\t"
-        << (entry.files.empty() ? "" : entry.files.front().path) << "\n";
-  }
+    out << number << "\t" << Shown(time) << "\t" << Shown(entry.user) << "@"
+        << Shown(entry.workstation) << "\t" << Shown(entry.report) << "\t" << Shown(destination)
+        << "\t" << Counted(entry.pages, "page", "pages") << ", "
+        << Counted(entry.documents, "document", "documents") << ", "
+        << Counted(entry.copies, "copy", "copies") << "\t" << Shown(outcome) << "\t"
+        << Shown(entry.files.empty() ? "" : entry.files.front().path) << "\n";
+  });
 }
 
-bool ReportVerification(std::ostream& out, const std::string& directory) {
-  const archive::Verification verification = archive::VerifyArchive(directory);
+bool ReportVerification(std::ostream& out, const std::string& directory,
+                        const std::optional<std::string>& seal) {
+  const archive::Verification verification = archive::VerifyArchive(directory, seal);
   for (const std::string& problem : verification.problems)
-    out << problem << "\n";
+    out << Shown(problem) << "\n";
   for (const std::string& note : verification.notes)
     out << "note: " << note << "\n";
   const std::string counted = Counted(verification.lines, "line", "lines") + " and " +
@@ -128,7 +143,33 @@ bool ReportVerification(std::ostream& out, const std::string& directory) {
         << " in the journal's " << counted << "\n";
     return false;
   }
-  out << directory << ": the journal's " << counted << " are as they were written\n";
+  // The chain tells no more than that each line follows the one before it: what was removed
+  // from its end, or a chain written anew, only a seal kept elsewhere tells.
+  out << directory << ": the journal's " << counted
+      << " are as they were written, each line after the one before it"
+      << (seal ? ", up to the seal " + *seal : std::string()) << "; seal " << verification.seal
+      << "\n";
+  return true;
+}
+
+void RotateJournal(std::ostream& out, const std::string& directory) {
+  const std::time_t now = std::time(nullptr);
+  const std::string kept = RotatedJournalName(now);
+  JournalWriter(directory).Rotate(kept, JobEntry({"", "", "", now}));
+  out << directory << ": the journal's lines are kept in " << kept << ", which " << kJournalName
+      << " continues\n";
+}
+
+bool SealJournal(std::ostream& out, const std::string& directory) {
+  const archive::Verification verification = archive::VerifyArchive(directory);
+  if (!verification.problems.empty()) {
+    for (const std::string& problem : verification.problems)
+      out << Shown(problem) << "\n";
+    out << directory << ": not sealed, the journal has faults (lentarctl archive verify)\n";
+    return false;
+  }
+  out << directory << ": the journal's " << Counted(verification.lines, "line", "lines")
+      << ", sealed: " << verification.seal << "\n";
   return true;
 }
 

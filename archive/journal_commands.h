@@ -19,8 +19,20 @@ std::optional<std::time_t> LocalDayStart(const std::string& date);
 void ListJournal(std::ostream& out, const std::string& directory,
                  const std::optional<std::time_t>& since, const std::optional<std::string>& name);
 
-// Checks the chain of the journal and every file of the archive at `directory`, and names on
-// `out` what is missing, changed or inserted: false when anything is.
-bool ReportVerification(std::ostream& out, const std::string& directory);
+// Checks the chain of the journal and every file of the archive at `directory`, and against
+// `seal` when it is given, and names on `out` what is missing, changed or inserted: false
+// when anything is. Ends with the journal's seal as it is now.
+bool ReportVerification(std::ostream& out, const std::string& directory,
+                        const std::optional<std::string>& seal);
+
+// Rotates the journal of the archive at `directory` (JournalWriter::Rotate) into a file
+// named after the time, and tells on `out` where its lines are kept. Throws ArchiveError
+// when it cannot.
+void RotateJournal(std::ostream& out, const std::string& directory);
+
+// Tells on `out` the seal of the journal of the archive at `directory`, as the last word of
+// the output, so that a script can keep it (somewhere no user of the archive can write):
+// false, and no seal, when the archive does not verify.
+bool SealJournal(std::ostream& out, const std::string& directory);
 
 }  // namespace lentar::archive

@@ -49,11 +49,23 @@ std::string_view OutcomeName(platform::JobOutcome::State outcome) {
   return "";
 }
 
+bool IsRotation(const JournalEntry& entry) {
+  return !entry.continued_in.empty() || !entry.continues.empty();
+}
+
+void RecordOutcome(JournalEntry& entry, const platform::JobOutcome& outcome,
+                   const std::optional<std::string>& failure) {
+  entry.cups_job = outcome.job_id;
+  entry.cups_state = outcome.job_state;
+  entry.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
+  entry.message = failure.value_or("");
+}
+
 std::string JournalLine(const JournalEntry& entry) {
   Json files = Json::array();
   for (const ArchivedFile& file : entry.files)
     files.push_back(Json{{"path", file.path}, {"sha256", file.sha256}});
-  const Json line{
+  Json line{
       {"time", entry.time},
       {"user", entry.user},
       {"workstation", entry.workstation},
@@ -66,12 +78,17 @@ std::string JournalLine(const JournalEntry& entry) {
       {"copies", entry.copies},
       {"cups_job", Number(entry.cups_job)},
       {"cups_state", entry.cups_state},
-      {"outcome", OutcomeName(entry.outcome)},
+      {"outcome", IsRotation(entry) ? kRotated : OutcomeName(entry.outcome)},
       {"message", entry.message},
       {"reprint_of", Number(entry.reprint_of)},
       {"files", files},
       {"previous", entry.previous},
   };
+  // Fields added later are written only where they are set: a job's line is as it was.
+  if (!entry.continued_in.empty())
+    line["continued_in"] = entry.continued_in;
+  if (!entry.continues.empty())
+    line["continues"] = entry.continues;
   // One line: every control character, the line end too, is escaped; UTF-8 stays as it is.
   return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -106,6 +123,11 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line) {
       entry.files.push_back(
           {file.at("path").get<std::string>(), file.at("sha256").get<std::string>()});
     json.at("previous").get_to(entry.previous);
+    if (json.contains("continued_in"))
+      json.at("continued_in").get_to(entry.continued_in);
+    if (json.contains("continues"))
+      json.at("continues").get_to(entry.continues);
+    known = IsRotation(entry) ? outcome == kRotated : known;
     if (!known)
       return std::nullopt;
     return entry;

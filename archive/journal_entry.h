@@ -43,10 +43,29 @@ struct JournalEntry {
   int reprint_of = 0;
   std::vector<ArchivedFile> files;  // the copy in the archive, of a job that was delivered
   std::string previous;             // the SHA-256 of the line before, or kNoPreviousLine
+  // A line that is no job's but the mark of the journal's rotation (lentarctl archive
+  // rotate): on the last line of a journal, `continued_in`, the name of the journal it goes
+  // on in ("journal.jsonl"); on the first line of the journal that goes on, `continues`, the
+  // name that the rotated journal has now, whose last line `previous` is the hash of. Empty
+  // on a job's line, which leaves them out.
+  std::string continued_in;
+  std::string continues;
 };
+
+// The outcome of a line of the journal's rotation, which is no job.
+inline constexpr std::string_view kRotated = "journal rotated";
+
+// The line marks the journal's rotation.
+bool IsRotation(const JournalEntry& entry);
 
 // The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
 std::string_view OutcomeName(platform::JobOutcome::State outcome);
+
+// Records what became of the job in `entry`: the destination's job and what it said of it,
+// and the outcome; a job that failed (`failure`, its technical reason, which the journal
+// keeps for the administrator) is "failed" whatever the destination says.
+void RecordOutcome(JournalEntry& entry, const platform::JobOutcome& outcome,
+                   const std::optional<std::string>& failure);
 
 // `entry` as a line of the journal, without its line end. A text that is not UTF-8 (a path
 // of other bytes) is kept with U+FFFD for each byte that belongs to no character.

@@ -1,21 +1,21 @@
 #include "archive/journal_verification.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 
+#include "archive/archived_files.h"
 #include "archive/journal.h"
-#include "archive/sha256.h"
 #include "backends/files/stale_parts.h"
-#include "system/posix/unique_fd.h"
 
 namespace lentar::archive {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr std::size_t kSealDigits = 20;
 
 std::string Line(std::size_t index) {
   return "line " + std::to_string(index + 1);
@@ -40,116 +40,238 @@ std::string BrokenLink(const std::vector<std::string>& hashes, std::size_t i,
          " was changed, or lines were removed between them";
 }
 
-// The chain's faults: each line must name the hash of the one before it.
-void CheckChain(const std::vector<std::string>& lines,
-                const std::vector<std::optional<JournalEntry>>& entries,
+// A file that a line names, with the first line that names it.
+struct NamedFile {
+  std::size_t line;
+  std::string sha256;
+};
+
+// The files that the lines name: those that are missing or not what the line says go to
+// `problems`.
+void CheckFiles(const system::Directory& archive, const std::map<std::string, NamedFile>& named,
                 std::vector<std::string>& problems) {
-  std::vector<std::string> hashes;
-  for (const std::string& line : lines)
-    hashes.push_back(Sha256Of(line));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!entries[i]) {
-      problems.emplace_back(Line(i) + " is not a line of the journal: it was changed");
-      continue;
-    }
-    const std::string& previous = entries[i]->previous;
-    if (previous != (i == 0 ? std::string(kNoPreviousLine) : hashes[i - 1]))
-      problems.emplace_back(BrokenLink(hashes, i, previous));
+  for (const auto& [path, file] : named) {
+    std::string hash;
+    const int error = ArchivedFileSha256(archive, path, hash);
+    if (error == ENOENT)
+      problems.emplace_back(path + " (" + Line(file.line) + ") is missing");
+    else if (error != 0)
+      problems.emplace_back(path + " (" + Line(file.line) +
+                            ") cannot be read: " + std::strerror(error));
+    else if (hash != file.sha256)
+      problems.emplace_back(path + " (" + Line(file.line) + ") was changed");
   }
 }
 
-// The files that the lines name, each once with the first line that names it: those that
-// are missing or not what the line says go to `problems`.
-std::map<std::string, std::size_t> CheckFiles(
-    const std::string& directory, const std::vector<std::optional<JournalEntry>>& entries,
-    std::vector<std::string>& problems) {
-  std::map<std::string, std::size_t> named;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i])
+// The entries of the archive below `directory` (`prefix` its path from the archive's),
+// but the directories, into `found`; never through a link.
+void ListArchive(const system::Directory& directory, const std::string& prefix,
+                 std::set<std::string>& found) {
+  std::vector<std::string> names;
+  if (directory.List(names) != 0)
+    return;
+  for (const std::string& name : names) {
+    system::FileFacts facts;
+    if (directory.Facts(name, facts) != 0)
       continue;
-    for (const ArchivedFile& file : entries[i]->files) {
-      if (!named.emplace(file.path, i).second)
-        continue;
-      const auto hash = FileSha256(directory + "/" + file.path);
-      if (!hash)
-        problems.emplace_back(file.path + " (" + Line(i) + ") is missing");
-      else if (*hash != file.sha256)
-        problems.emplace_back(file.path + " (" + Line(i) + ") was changed");
-    }
+    system::Directory inner;
+    if (facts.kind == system::FileKind::kDirectory && directory.OpenDirectory(name, inner) == 0)
+      ListArchive(inner, prefix + name + "/", found);
+    else if (facts.kind != system::FileKind::kDirectory)
+      found.insert(prefix + name);
   }
-  return named;
 }
+
+// The digits of the local time that `text` begins with, "2026-05-13T09:30:12+02:00" (a
+// line's) or "2026-05-13_093012_NAME.pdf" (a copy's name), as "20260513093012"; empty for a
+// text of another form.
+std::string TimeDigits(std::string_view text, std::size_t length) {
+  std::string digits;
+  for (const char c : text.substr(0, length)) {
+    if (c >= '0' && c <= '9')
+      digits += c;
+  }
+  return digits.size() == 14 ? digits : "";
+}
+
+// Where lines were removed from the journal: before the line `before` (its name, "line 5"),
+// after a line of the time `from` (empty for the journal's beginning), before one of `to`.
+struct Removal {
+  std::string before;
+  std::string from;
+  std::string to;
+};
 
 // The files of the archive that no line names, but the journal and the temporary files of
-// the jobs being written, to `problems`.
-void FindUnnamed(const std::string& directory, const std::map<std::string, std::size_t>& named,
-                 std::vector<std::string>& problems) {
-  std::error_code error;
-  std::set<std::string> unnamed;
-  for (fs::recursive_directory_iterator it(directory, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    const std::string path = it->path().lexically_relative(directory).string();
-    if (!it->is_directory() && path != kJournalName &&
-        !name.starts_with(backends::files::kPartPrefix) && !named.contains(path)) {
-      unnamed.insert(path);
-    }
+// the jobs being written, to `problems`: a copy of a time when lines were removed is told
+// as one whose line was removed, any other as inserted.
+void FindUnnamed(const std::set<std::string>& found, const std::map<std::string, NamedFile>& named,
+                 const std::vector<Removal>& removals, std::vector<std::string>& problems) {
+  for (const std::string& path : found) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (path == kJournalName || name.starts_with(backends::files::kPartPrefix) ||
+        named.contains(path))
+      continue;
+    const std::string time = TimeDigits(name, 17);
+    const auto removal = std::find_if(removals.begin(), removals.end(), [&](const Removal& r) {
+      return !time.empty() && r.from <= time && time <= r.to;
+    });
+    if (removal != removals.end())
+      problems.emplace_back(path + " is in no line of the journal: its line, before " +
+                            removal->before + ", was removed");
+    else
+      problems.emplace_back(path + " is in no line of the journal: it was inserted");
   }
-  for (const std::string& path : unnamed)
-    problems.emplace_back(path + " is in no line of the journal: it was inserted");
 }
 
-// The entries of the journal's lines, in their order; nullopt for a line that is none.
-std::vector<std::optional<JournalEntry>> ParsedLines(const JournalText& text) {
-  std::vector<std::optional<JournalEntry>> entries;
-  entries.reserve(text.lines.size());
-  for (const std::string& line : text.lines)
-    entries.push_back(ParseJournalLine(line));
-  return entries;
+// The line and the hash that `seal` stands for.
+std::pair<std::size_t, std::string> ParseSeal(const std::string& seal) {
+  const std::size_t dash = seal.find('-');
+  std::size_t line = 0;
+  const char* end = seal.data() + (dash == std::string::npos ? seal.size() : dash);
+  const auto parsed = std::from_chars(seal.data(), end, line);
+  const std::string hash = dash == std::string::npos ? "" : seal.substr(dash + 1);
+  if (parsed.ec != std::errc() || parsed.ptr != end || hash.size() != kSealDigits ||
+      hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+    throw std::invalid_argument(
+        "not a seal of the journal (LINE-HASH, as archive seal gives it): " + seal);
+  return {line, hash};
 }
 
 }  // namespace
 
-std::optional<std::string> FileSha256(const std::string& path) {
-  const system::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd)
-    return std::nullopt;
-  Sha256 hash;
-  unsigned char buffer[1 << 16];
-  while (true) {
-    const ssize_t count = ::read(fd.fd(), buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR)
-      continue;
-    if (count < 0)
-      return std::nullopt;
-    if (count == 0)
-      break;
-    hash.Update(buffer, static_cast<std::size_t>(count));
-  }
-  return hash.HexDigest();
+std::string Seal(std::size_t line, const std::string& hash) {
+  return std::to_string(line) + "-" + hash.substr(0, kSealDigits);
+}
+
+void ForEachEntry(const std::string& directory,
+                  const std::function<void(std::size_t, const std::optional<JournalEntry>&)>& read,
+                  std::size_t last) {
+  ReadJournal(directory, false,
+              [&](std::size_t number, std::optional<std::string_view> line, const std::string&) {
+                if (last != 0 && number > last)
+                  return;
+                read(number, line ? ParseJournalLine(*line) : std::nullopt);
+              });
 }
 
 std::vector<std::optional<JournalEntry>> ReadEntries(const std::string& directory) {
   std::vector<std::optional<JournalEntry>> entries;
-  ReadJournal(directory, [&](const JournalText& text) { entries = ParsedLines(text); });
+  ForEachEntry(directory, [&](std::size_t, const std::optional<JournalEntry>& entry) {
+    entries.push_back(entry);
+  });
   return entries;
 }
 
-Verification VerifyArchive(const std::string& directory) {
+namespace {
+
+// The most journals that a chain of rotations is followed back through.
+constexpr int kMaxRotations = 1000;
+
+// A verification as it walks the journals of the chain, the oldest first.
+struct ChainWalk {
+  const std::string& directory;
+  const system::Directory& archive;
+  Verification& verification;
+  std::vector<std::string> hashes;  // of every line, the oldest journal's first
+  std::map<std::string, NamedFile> named;
+  std::set<std::string> journals;  // the names of the journals of the chain
+  std::vector<Removal> removals;
+};
+
+// Verifies the journal `name` of the chain, after the journals that it continues.
+void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
+  walk.journals.insert(name);
+  std::vector<std::string>& problems = walk.verification.problems;
+  // The problems of a rotated journal name it.
+  const std::string label = name == kJournalName ? "" : name + ": ";
+  std::optional<JournalEntry> first;
+  ReadJournalFile(
+      walk.directory, name, false,
+      [&](std::size_t number, std::optional<std::string_view> line, const std::string&) {
+        if (number == 1 && line)
+          first = ParseJournalLine(*line);
+      });
+  std::string before(kNoPreviousLine);
+  if (first && !first->continues.empty()) {
+    system::FileFacts facts;
+    if (walk.journals.contains(first->continues) || depth >= kMaxRotations)
+      problems.emplace_back(label + "line 1 continues " + first->continues + " again");
+    else if (walk.archive.Facts(first->continues, facts) != 0)
+      problems.emplace_back(label + "line 1 continues the journal " + first->continues +
+                            ", which is missing");
+    else
+      VerifyJournal(walk, first->continues, depth + 1);
+    if (!walk.hashes.empty())
+      before = walk.hashes.back();
+  }
+  std::vector<std::string> hashes;
+  std::string last_time;  // of the line before
+  const JournalEnd end = ReadJournalFile(
+      walk.directory, name, true,
+      [&](std::size_t number, std::optional<std::string_view> line, const std::string& hash) {
+        const std::size_t i = number - 1;
+        hashes.push_back(hash);
+        walk.hashes.push_back(hash);
+        const auto entry = line ? ParseJournalLine(*line) : std::nullopt;
+        if (!entry) {
+          problems.emplace_back(label + Line(i) + " is not a line of the journal: it was changed");
+          last_time.clear();
+          return;
+        }
+        const std::string time = TimeDigits(entry->time, 19);
+        if (entry->previous != (i == 0 ? before : hashes[i - 1])) {
+          const std::string broken = BrokenLink(hashes, i, entry->previous);
+          problems.emplace_back(label + broken);
+          if (broken.find("inserted") == std::string::npos)
+            walk.removals.push_back({label + Line(i), i == 0 ? "" : last_time, time});
+        }
+        last_time = time;
+        for (const ArchivedFile& file : entry->files)
+          walk.named.emplace(file.path, NamedFile{walk.hashes.size() - 1, file.sha256});
+      });
+  if (end.unfinished_line) {
+    walk.verification.notes.emplace_back(
+        label +
+        "the journal ends in an unfinished line, of a job killed while writing it; the next "
+        "job removes it");
+  }
+}
+
+}  // namespace
+
+Verification VerifyArchive(const std::string& directory, const std::optional<std::string>& seal) {
+  const auto sealed = seal ? std::optional(ParseSeal(*seal)) : std::nullopt;
+  const system::Directory archive = OpenArchive(directory, "cannot read the archive " + directory);
+  // The files are listed before the journal is read: a file named meanwhile has its line
+  // among those the journal has whole when its reading begins.
+  std::set<std::string> found;
+  ListArchive(archive, "", found);
   Verification verification;
-  ReadJournal(directory, [&](const JournalText& text) {
-    const std::vector<std::optional<JournalEntry>> entries = ParsedLines(text);
-    verification.lines = static_cast<int>(text.lines.size());
-    CheckChain(text.lines, entries, verification.problems);
-    if (text.unfinished_line) {
-      verification.notes.emplace_back(
-          "the journal ends in an unfinished line, of a job killed while writing it; the next "
-          "job removes it");
-    }
-    const auto named = CheckFiles(directory, entries, verification.problems);
-    verification.files = static_cast<int>(named.size());
-    FindUnnamed(directory, named, verification.problems);
-  });
+  ChainWalk walk{directory, archive, verification, {}, {}, {}, {}};
+  VerifyJournal(walk, kJournalName, 0);
+  const std::vector<std::string>& hashes = walk.hashes;
+  verification.lines = static_cast<int>(hashes.size());
+  CheckFiles(archive, walk.named, verification.problems);
+  verification.files = static_cast<int>(walk.named.size());
+  for (const std::string& journal : walk.journals)
+    found.erase(journal);
+  FindUnnamed(found, walk.named, walk.removals, verification.problems);
+  verification.seal =
+      Seal(hashes.size(), hashes.empty() ? std::string(kNoPreviousLine) : hashes.back());
+  if (sealed) {
+    const auto& [line, hash] = *sealed;
+    if (line > hashes.size())
+      verification.problems.emplace_back(
+          "the seal " + *seal + " names line " + std::to_string(line) + ", but the journal has " +
+          std::to_string(hashes.size()) + " lines: lines were removed since it was made");
+    else if ((line == 0 ? std::string(kNoPreviousLine) : hashes[line - 1]).substr(0, kSealDigits) !=
+             hash)
+      verification.problems.emplace_back(
+          "the seal " + *seal + " does not match " +
+          (line == 0 ? std::string("the journal's beginning") : Line(line - 1)) +
+          ": the journal up to it was changed since it was made");
+  }
   return verification;
 }
 

@@ -1,83 +1,126 @@
 #include "archive/reprint.h"
 
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "archive/archive_names.h"
-#include "archive/job_origin.h"
+#include "archive/archived_files.h"
+#include "archive/job_line.h"
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
+#include "system/sha256.h"
 
 namespace lentar::archive {
 namespace {
 
-// Sends the file at `path` as one document into `sink`.
-void SendFile(platform::DocumentSink& sink, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw std::runtime_error("cannot read " + path);
+// Sends the whole of `file` as one document into `sink`.
+void SendFile(platform::DocumentSink& sink, system::File& file, const std::string& path) {
   sink.BeginDocument();
   char buffer[1 << 16];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    sink.Write(reinterpret_cast<const unsigned char*>(buffer),
-               static_cast<std::size_t>(file.gcount()));
+  for (std::uint64_t offset = 0;;) {
+    std::size_t count = 0;
+    if (const int error = file.ReadAt(offset, buffer, sizeof buffer, count); error != 0)
+      throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+    if (count == 0)
+      break;
+    sink.Write(reinterpret_cast<const unsigned char*>(buffer), count);
+    offset += count;
   }
   platform::DeliverDocument(sink);
+}
+
+// The archived files of `entry`, open, each checked against its hash; nullopt, told on
+// `err`, when one is not the copy that the line names.
+std::optional<std::vector<system::File>> OpenCopies(const system::Directory& archive,
+                                                    const JournalEntry& entry, std::size_t number,
+                                                    std::ostream& err) {
+  std::vector<system::File> files;
+  for (const ArchivedFile& copy : entry.files) {
+    system::File file;
+    int error = OpenArchivedFile(archive, copy.path, file);
+    std::string hash;
+    if (error == 0) {
+      system::Sha256 sha256;
+      char buffer[1 << 16];
+      for (std::uint64_t offset = 0;;) {
+        std::size_t count = 0;
+        if ((error = file.ReadAt(offset, buffer, sizeof buffer, count)) != 0 || count == 0)
+          break;
+        sha256.Update(reinterpret_cast<const unsigned char*>(buffer), count);
+        offset += count;
+      }
+      hash = sha256.HexDigest();
+    }
+    if (error != 0 || hash != copy.sha256) {
+      err << "lentarctl: " << copy.path << " is not the copy that line " << number << " names"
+          << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+          << " (lentarctl archive verify)\n";
+      return std::nullopt;
+    }
+    files.push_back(std::move(file));
+  }
+  return files;
 }
 
 }  // namespace
 
 bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory, std::size_t number,
-             const ReprintDestinationMaker& make_destination) {
-  const auto entries = archive::ReadEntries(directory);
-  if (number > entries.size() || !entries[number - 1]) {
+             int copies, const ReprintDestinationMaker& make_destination) {
+  std::optional<JournalEntry> found;
+  ForEachEntry(
+      directory,
+      [&](std::size_t line, const std::optional<JournalEntry>& entry) {
+        if (line == number)
+          found = entry;
+      },
+      number);
+  if (!found) {
     err << "lentarctl: the journal of " << directory << " has no job on line " << number << "\n";
     return false;
   }
-  const archive::JournalEntry& original = *entries[number - 1];
+  JournalEntry original = std::move(*found);
   if (original.files.empty()) {
     err << "lentarctl: line " << number << " has no copy in the archive (the job "
         << archive::OutcomeName(original.outcome) << ")\n";
     return false;
   }
-  for (const archive::ArchivedFile& file : original.files) {
-    if (archive::FileSha256(directory + "/" + file.path) != file.sha256) {
-      err << "lentarctl: " << file.path << " is not the copy that line " << number
-          << " names (lentarctl archive verify)\n";
-      return false;
-    }
-  }
-  ReprintDestination destination = make_destination(original);
-  archive::JournalEntry line;
-  line.time = archive::JournalTime(std::time(nullptr));
-  line.user = archive::UserName();
-  line.workstation = archive::WorkstationName();
-  line.report = original.report;
-  line.destination = destination.name;
+  const system::Directory archive = OpenArchive(directory, "cannot read the archive " + directory);
+  auto files = OpenCopies(archive, original, number, err);
+  if (!files)
+    return false;
+  // The line's name is anyone's who can write the journal: the files are named after it
+  // only as the archive names its own, inside their destination.
+  JournalEntry named = original;
+  named.report = ReportFileName(original.report);
+  // A journal that cannot be written stops the reprint before anything is sent.
+  JournalWriter journal(directory);
+  ReprintDestination destination = make_destination(named);
+  archive::JournalEntry line =
+      JobEntry({original.report, "", destination.name, std::time(nullptr)});
   line.pages = original.pages;
   line.documents = original.documents;
-  line.copies = 1;
+  line.copies = copies;
   line.reprint_of = static_cast<int>(number);
   line.files = original.files;
   std::optional<std::string> failure;
   try {
-    for (const archive::ArchivedFile& file : original.files)
-      SendFile(*destination.sink, directory + "/" + file.path);
-    destination.sink->EndCopy();
+    for (int copy = 0; copy < copies; ++copy) {
+      for (std::size_t i = 0; i < files->size(); ++i)
+        SendFile(*destination.sink, (*files)[i], original.files[i].path);
+      destination.sink->EndCopy();
+    }
     destination.sink->EndJob();
   } catch (const std::runtime_error& error) {
     failure = error.what();
   }
   const platform::JobOutcome outcome = destination.sink->Outcome();
   line.output = outcome.files;
-  line.cups_job = outcome.job_id;
-  line.cups_state = outcome.job_state;
-  line.outcome = failure ? platform::JobOutcome::State::kFailed : outcome.state;
-  line.message = failure.value_or("");
+  RecordOutcome(line, outcome, failure);
   try {
-    archive::JournalWriter(directory).Append(line, [](archive::JournalEntry&) {});
+    journal.Append(line, [](archive::JournalEntry&) {});
   } catch (const std::runtime_error&) {
     // A job the record cannot be kept of fails as a whole, as the agent's do.
     if (!failure)

@@ -22,12 +22,13 @@ struct ReprintDestination {
 using ReprintDestinationMaker = std::function<ReprintDestination(const JournalEntry& original)>;
 
 // Prints the archived files of the journal's line `number` (from 1, as archive list shows
-// it) of the archive at `directory` again, as they are, on the destination that
-// `make_destination` makes; and journals the reprint, a line that names the files and the
-// line printed again. A file whose hash is not the line's is not printed. What was done is
-// told on `out`, what failed on `err`: false when the line has no copy, or the printer
-// fails.
+// it) of the archive at `directory` again, `copies` times, as they are, on the destination
+// that `make_destination` makes (given the line with its report's name made a file's name,
+// as the archive makes it); and journals the reprint, a line that names the files and the
+// line printed again. A file whose hash is not the line's is not printed, nor one that is
+// no regular file inside the archive. What was done is told on `out`, what failed on `err`:
+// false when the line has no copy, or the printer fails.
 bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory, std::size_t number,
-             const ReprintDestinationMaker& make_destination);
+             int copies, const ReprintDestinationMaker& make_destination);
 
 }  // namespace lentar::archive

@@ -41,14 +41,36 @@ int ListArchive(const CtlEnvironment& environment, const std::optional<std::stri
   return kDone;
 }
 
-int VerifyArchive(const CtlEnvironment& environment) {
+int VerifyArchive(const CtlEnvironment& environment, const std::optional<std::string>& seal) {
   const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
-  return archive::ReportVerification(environment.out, directory) ? kDone : kFailed;
+  try {
+    return archive::ReportVerification(environment.out, directory, seal) ? kDone : kFailed;
+  } catch (const std::invalid_argument& error) {
+    throw UsageError(error.what());
+  }
+}
+
+int RotateArchive(const CtlEnvironment& environment) {
+  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+  archive::RotateJournal(environment.out, directory);
+  return kDone;
+}
+
+int SealArchive(const CtlEnvironment& environment) {
+  const std::string directory = ArchiveDirectory(printers::LoadPrinterSettings(environment.lookup));
+  return archive::SealJournal(environment.out, directory) ? kDone : kFailed;
 }
 
 int Reprint(const CtlEnvironment& environment, const std::string& entry,
-            const std::optional<std::string>& printer) {
+            const std::optional<std::string>& printer, const std::optional<std::string>& copies) {
   const std::size_t number = LineNumber(entry);
+  int count = 1;
+  if (copies) {
+    const auto [end, error] =
+        std::from_chars(copies->data(), copies->data() + copies->size(), count);
+    if (error != std::errc() || end != copies->data() + copies->size() || count < 1 || count > 999)
+      throw UsageError("not a number of copies (1 to 999): " + *copies);
+  }
   const printers::PrinterSettings settings = printers::LoadPrinterSettings(environment.lookup);
   const auto make_destination = [&](const archive::JournalEntry& original) {
     printers::DocumentDestination destination = printers::PdfDestination(
@@ -56,7 +78,7 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry,
     return archive::ReprintDestination{destination.name, std::move(destination.sink)};
   };
   return archive::Reprint(environment.out, environment.err, ArchiveDirectory(settings), number,
-                          make_destination)
+                          count, make_destination)
              ? kDone
              : kFailed;
 }

@@ -17,12 +17,20 @@ std::string ArchiveDirectory(const printers::PrinterSettings& settings);
 int ListArchive(const CtlEnvironment& environment, const std::optional<std::string>& since,
                 const std::optional<std::string>& name);
 
-// archive verify (archive::ReportVerification): kFailed when anything is wrong.
-int VerifyArchive(const CtlEnvironment& environment);
+// archive verify [--seal SEAL] (archive::ReportVerification): kFailed when anything is
+// wrong, or the journal no longer holds the seal's line with its hash.
+int VerifyArchive(const CtlEnvironment& environment, const std::optional<std::string>& seal);
 
-// reprint ENTRY [--printer cups:QUEUE|pdf:DIR] (archive::Reprint): on `printer`, else on
-// the destination the line names. kFailed when the line has no copy, or the printer fails.
+// archive rotate (archive::RotateJournal).
+int RotateArchive(const CtlEnvironment& environment);
+
+// archive seal (archive::SealJournal): the seal as the last word of the output.
+int SealArchive(const CtlEnvironment& environment);
+
+// reprint ENTRY [--printer cups:QUEUE|pdf:DIR] [--copies N] (archive::Reprint): on
+// `printer`, else on the destination the line names. kFailed when the line has no copy, or
+// the printer fails.
 int Reprint(const CtlEnvironment& environment, const std::string& entry,
-            const std::optional<std::string>& printer);
+            const std::optional<std::string>& printer, const std::optional<std::string>& copies);
 
 }  // namespace lentar::ctl

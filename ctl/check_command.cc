@@ -1,11 +1,10 @@
 #include "ctl/check_command.h"
-
-#include <unistd.h>
-
+#include <ctime>
 #include <filesystem>
 
 #include "app/handoff_protocol.h"
-#include "archive/journal.h"
+#include "archive/archive_error.h"
+#include "archive/job_folders.h"
 #include "config/configuration.h"
 #include "printers/configuration_files.h"
 #include "printers/printer_kinds.h"
@@ -47,13 +46,13 @@ std::string ArchiveFault(const printers::PrinterSettings& settings) {
     std::error_code error;
     if (!fs::is_directory(directory, error))
       return archive->Described("the archive " + directory + " is not there");
-    if (::access(directory.c_str(), W_OK) != 0)
-      return archive->Described("the archive " + directory + " cannot be written");
-    const std::string journal = archive::JournalPath(directory);
-    if (fs::exists(journal, error) && ::access(journal.c_str(), W_OK) != 0)
-      return archive->Described("the archive's journal " + journal + " cannot be written");
+    // Where the next job of the user would write: the month's directories, the copy, the
+    // journal.
+    archive::ProbeArchive(directory, std::time(nullptr));
   } catch (const platform::PrinterError& error) {
     return error.what();
+  } catch (const archive::ArchiveError& error) {
+    return archive->Described("the archive cannot take a job: " + std::string(error.what()));
   }
   return "";
 }

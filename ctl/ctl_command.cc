@@ -20,8 +20,13 @@ constexpr char kUsageText[] =
     "  archive list [--since DATE] [--name NAME]\n"
     "                         list the jobs of the archive's journal, from the day DATE\n"
     "                         (YYYY-MM-DD) on, of the report NAME\n"
-    "  archive verify         check the journal's chain and every archived file\n"
-    "  reprint ENTRY [--printer cups:QUEUE|pdf:DIR]\n"
+    "  archive verify [--seal SEAL]\n"
+    "                         check the journal's chain and every archived file, and that\n"
+    "                         the journal still holds the line and hash of SEAL\n"
+    "  archive seal           print the journal's seal, to keep where no user can write\n"
+    "  archive rotate         keep the journal's lines in a file of their own, and go on\n"
+    "                         in a new journal chained to them\n"
+    "  reprint ENTRY [--printer cups:QUEUE|pdf:DIR] [--copies N]\n"
     "                         print the archived report of the journal's line ENTRY again\n"
     "  test-page [--printer PRINTER]\n"
     "                         print a page of the grid, the glyphs and the shades, with the\n"
@@ -85,10 +90,14 @@ int Dispatch(const std::vector<std::string>& arguments, const CtlEnvironment& en
     return Check(environment);
   if (archive && arguments[1] == "list" && rest.empty() && allowed({"--since", "--name"}))
     return ListArchive(environment, option("--since"), option("--name"));
-  if (archive && arguments[1] == "verify" && rest.empty() && options.empty())
-    return VerifyArchive(environment);
-  if (command == "reprint" && rest.size() == 1 && allowed({"--printer"}))
-    return Reprint(environment, rest[0], option("--printer"));
+  if (archive && arguments[1] == "verify" && rest.empty() && allowed({"--seal"}))
+    return VerifyArchive(environment, option("--seal"));
+  if (archive && arguments[1] == "seal" && rest.empty() && options.empty())
+    return SealArchive(environment);
+  if (archive && arguments[1] == "rotate" && rest.empty() && options.empty())
+    return RotateArchive(environment);
+  if (command == "reprint" && rest.size() == 1 && allowed({"--printer", "--copies"}))
+    return Reprint(environment, rest[0], option("--printer"), option("--copies"));
   if (command == "test-page" && rest.empty() && allowed({"--printer"}))
     return PrintTestPage(environment, option("--printer"));
   return Usage(environment, "not a command: " + command);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/posix_agent.h"
+#include "config/configuration.h"
 #include "ctl/test_page_report.h"
 #include "printers/printer_choice.h"
 #include "render/renderer.h"
@@ -61,16 +62,36 @@ int LinesOfAPage(const settings::JobSettings& settings, platform::Printer& print
 }  // namespace
 
 int PrintTestPage(const CtlEnvironment& environment, const std::optional<std::string>& printer) {
-  const printers::EnvironmentLookup lookup =
-      [&environment, printer](const char* name) -> std::optional<std::string> {
-    if (printer && std::string_view(name) == "LENTAR_PRINTER")
-      return printer;
-    return environment.lookup(name);
-  };
   const settings::JobSettings job_settings = settings::LoadSettings(
       system::DirectoryOf(environment.executable) + settings::kSettingsFileName,
       system::SystemFileIo());
   const TemporaryDirectory directory;
+  // The page is no report of the office's: its job reads a configuration of its own, the
+  // configuration files' keys but the archive, so that it leaves no copy and no line there.
+  const std::string configuration = directory.path() + "/lentar.conf";
+  {
+    const config::Configuration read =
+        printers::LoadPrinterSettings(environment.lookup).configuration;
+    std::ofstream file(configuration);
+    for (const config::KeyDescription& key : config::Keys()) {
+      if (key.key == config::kArchive)
+        continue;
+      if (const auto setting = read.Find(key.key))
+        file << key.key << " = " << setting->value << "\n";
+    }
+  }
+  const printers::EnvironmentLookup lookup =
+      [&environment, printer, configuration,
+       user_configuration = directory.path()](const char* name) -> std::optional<std::string> {
+    const std::string_view variable(name);
+    if (printer && variable == "LENTAR_PRINTER")
+      return printer;
+    if (variable == "LENTAR_MACHINE_CONFIG")
+      return configuration;
+    if (variable == "XDG_CONFIG_HOME")
+      return user_configuration;
+    return environment.lookup(name);
+  };
   const std::string spool = directory.path() + "/test-page.spl";
   TestPageFacts facts{"", job_settings.ScalePercent, job_settings.TopMargin,
                       job_settings.LeftMargin};

@@ -19,6 +19,13 @@ std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
                                                  const std::string& destination,
                                                  std::unique_ptr<platform::DocumentSink> sink);
 
+// With an archive, the line of a job that failed before it reached its printer (a queue
+// that is not there, a print server that is down): `destination` the printer as it was
+// named, `failure` why. What keeps the line from being written leaves the job's failure
+// as it is.
+void JournalUnprinted(const PrinterRequest& request, const std::string& destination,
+                      const platform::PrinterFailure& failure) noexcept;
+
 // Makes a PDF printer that writes into the sink given.
 using PdfPrinterMaker =
     std::function<std::unique_ptr<platform::Printer>(std::unique_ptr<platform::DocumentSink>)>;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "printers/printer_archive.h"
 #include "printers/printer_kinds.h"
 
 namespace lentar::printers {
@@ -28,9 +29,17 @@ std::unique_ptr<platform::Printer> ChoosePrinter(const PrinterSettings& settings
                                                  const std::string& spool_path,
                                                  const platform::PrinterSelection* chosen) {
   const PrinterRequest request{settings, spool_path, chosen};
-  const auto named = FindNamedPrinter(settings, chosen);
-  std::unique_ptr<platform::Printer> printer =
-      named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
+  std::unique_ptr<platform::Printer> printer;
+  try {
+    const auto named = FindNamedPrinter(settings, chosen);
+    printer = named ? named->kind->make(named->target, request) : MakeDefaultPrinter(request);
+  } catch (const platform::PrinterError& error) {
+    // Every job is a line of the archive's journal, one that found no printer too.
+    const auto as_named = chosen != nullptr ? std::optional(config::Setting{chosen->printer, ""})
+                                            : settings.Find("LENTAR_PRINTER", config::kPrinter);
+    JournalUnprinted(request, as_named ? as_named->value : "", error.failure());
+    throw;
+  }
   if (chosen != nullptr)
     printer->SetOrientation(chosen->orientation);
   return printer;

@@ -9,8 +9,8 @@
 # only the files changed since BASE (a commit; by default where the branch left main, git
 # merge-base HEAD main), committed or not, and new files not yet added: the layout of those
 # of C++, the scripts among them, and clang-tidy over the changed sources of the native
-# build. CI checks every file. Lay a file out with clang-format-14 -i FILE; clang-tidy-14 -p build-tidy FILE checks
-# one.
+# build. CI checks every file. Lay a file out with clang-format-14 -i FILE; clang-tidy-14 -p
+# build-tidy FILE checks one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 usage() {
@@ -66,7 +66,11 @@ mapfile -t sources < <(files '*.cc' '*.h' '*.hpp' '*.inc')
 
 echo "The shell scripts"
 mapfile -t scripts < <(files '*.sh' .ci/run)
-[ ${#scripts[@]} -eq 0 ] || shellcheck "${scripts[@]}" || failed+=(shellcheck)
+# The scripts that the changed ones source are read with them (-x), as they are when every
+# script is checked.
+follow=()
+! "$changed" || follow=(-x)
+[ ${#scripts[@]} -eq 0 ] || shellcheck "${follow[@]}" "${scripts[@]}" || failed+=(shellcheck)
 
 # The sources for clang-tidy: every one of the build, or the changed ones (a changed header
 # is checked with the changed sources that include it), as regular expressions of their

@@ -36,6 +36,10 @@ struct FileFacts {
   // The last modification of its data, since 1970.
   std::int64_t modified_seconds = 0;
   std::int64_t modified_nanoseconds = 0;
+  // Who may read, write and search it: the system's permission bits (rwx of the owner, the
+  // group and the others, 0777, and setgid, 02000), where the system has them; 0 elsewhere.
+  unsigned mode = 0;
+  std::uint64_t links = 1;  // the names it has
 };
 
 // An open file, closed when the object goes.
@@ -123,6 +127,24 @@ class Directory {
   // The names of its entries but "." and "..", in no order.
   int List(std::vector<std::string>& names) const;
 
+  // The regular file `name` for reading and appending, made where it is missing with the
+  // permissions `mode` (whatever the user's default mask) and this directory's group: a
+  // file that the users of a shared directory all append to. A link, a FIFO or a device is
+  // refused without waiting, as by OpenForReading.
+  int OpenForAppending(const std::string& name, unsigned mode, File& file) const;
+  // The directory `name`, made where it is missing as this one is: its group, its
+  // permissions (whatever the user's default mask) and setgid, so that a directory shared by
+  // a group stays shared below; opened without following a link. It appears only complete:
+  // made under another name and renamed, so that another user never finds it half made.
+  int OpenOrMakeSharedDirectory(const std::string& name, Directory& directory) const;
+  // Gives the entry `name` the permissions `mode`, whatever the user's default mask.
+  int SetMode(const std::string& name, unsigned mode) const;
+  // Gives the entries `first` and `second` each other's names in one step, so that nobody
+  // finds either name missing meanwhile; EINVAL where the file system cannot.
+  int Exchange(const std::string& first, const std::string& second) const;
+  // Gives the entry `from` also the name `to`, where nothing is (EEXIST else).
+  int Link(const std::string& from, const std::string& to) const;
+
  private:
   File file_;
 };
@@ -142,6 +164,8 @@ class FileLock {
 
   // 0 while the lock is held.
   int error() const { return error_; }
+  // Lets go of the lock now.
+  void Release();
 
  private:
   const File& file_;

@@ -141,6 +141,12 @@ platform::JobOutcome FileSink::Outcome() const {
   return outcome;
 }
 
+void FileSink::WithdrawJob() noexcept {
+  for (const std::string& path : delivered_)
+    ::unlink(path.c_str());
+  delivered_.clear();
+}
+
 void FileSink::KeepDocument() {
   Complete();
   kept_.push_back({temp_path_, temp_slot_});

@@ -43,6 +43,9 @@ class FileSink final : public platform::DocumentSink {
   void AbortDocument() noexcept override;
   // The files of the documents delivered, in their order.
   platform::JobOutcome Outcome() const override;
+  // Removes the files of the documents delivered: a job whose record cannot be kept leaves
+  // none.
+  void WithdrawJob() noexcept override;
 
   // Ends the document like EndDocument, but leaves it without a name: complete on disk under
   // its temporary name, and held for removal like a temporary file, until NameKept names it.

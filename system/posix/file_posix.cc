@@ -38,6 +38,8 @@ FileFacts FactsOf(const struct stat& status) {
   facts.size = static_cast<std::uint64_t>(status.st_size);
   facts.modified_seconds = status.st_mtim.tv_sec;
   facts.modified_nanoseconds = status.st_mtim.tv_nsec;
+  facts.mode = static_cast<unsigned>(status.st_mode) & 07777U;
+  facts.links = static_cast<std::uint64_t>(status.st_nlink);
   return facts;
 }
 
@@ -62,15 +64,9 @@ int OpenAt(int directory, const std::string& name, int flags, File& file) {
   return 0;
 }
 
-// The regular file `name` for reading: opened without waiting, so that a FIFO cannot block
-// it, and refused before it is read when it is something else.
-int OpenRegularAt(int directory, const std::string& name, Links links, File& file) {
-  File opened;
-  const int error =
-      OpenAt(directory, name,
-             O_RDONLY | O_NONBLOCK | O_NOCTTY | (links == Links::kRefuse ? O_NOFOLLOW : 0), opened);
-  if (error != 0)
-    return error;
+// Keeps `opened` as `file` when it is a regular file, which it is made to wait for again
+// (it was opened without waiting, so that a FIFO cannot block the open).
+int KeepRegular(File& opened, File& file) {
   FileFacts facts;
   if (const int status = opened.Facts(facts); status != 0)
     return status;
@@ -80,6 +76,31 @@ int OpenRegularAt(int directory, const std::string& name, Links links, File& fil
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file = std::move(opened);
   return 0;
+}
+
+// The regular file `name` for reading: opened without waiting, so that a FIFO cannot block
+// it, and refused before it is read when it is something else.
+int OpenRegularAt(int directory, const std::string& name, Links links, File& file) {
+  File opened;
+  const int error =
+      OpenAt(directory, name,
+             O_RDONLY | O_NONBLOCK | O_NOCTTY | (links == Links::kRefuse ? O_NOFOLLOW : 0), opened);
+  if (error != 0)
+    return error;
+  return KeepRegular(opened, file);
+}
+
+// Makes `directory` of the group of `parent` and with its permissions and setgid.
+int ShareLike(const File& parent, const File& directory) {
+  FileFacts facts;
+  if (const int error = parent.Facts(facts); error != 0)
+    return error;
+  struct stat status {};
+  if (::fstat(Descriptor(parent), &status) != 0)
+    return errno;
+  // A group the user is no member of is not given; the directory keeps the user's own.
+  static_cast<void>(::fchown(Descriptor(directory), static_cast<uid_t>(-1), status.st_gid));
+  return ErrorOf(::fchmod(Descriptor(directory), (facts.mode & 0777U) | S_ISGID));
 }
 
 int OpenDirectoryAt(int directory, const std::string& name, Links links, File& file) {
@@ -225,6 +246,71 @@ int Directory::List(std::vector<std::string>& names) const {
   return error;
 }
 
+int Directory::OpenForAppending(const std::string& name, unsigned mode, File& file) const {
+  constexpr int kFlags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  File opened;
+  int error = OpenAt(Descriptor(file_), name, kFlags | O_CREAT | O_EXCL, opened);
+  if (error == 0) {
+    struct stat status {};
+    if (::fstat(Descriptor(file_), &status) == 0)
+      static_cast<void>(::fchown(Descriptor(opened), static_cast<uid_t>(-1), status.st_gid));
+    error = ErrorOf(::fchmod(Descriptor(opened), mode));
+  } else if (error == EEXIST) {
+    error = OpenAt(Descriptor(file_), name, kFlags, opened);
+  }
+  if (error != 0)
+    return error;
+  return KeepRegular(opened, file);
+}
+
+int Directory::OpenOrMakeSharedDirectory(const std::string& name, Directory& directory) const {
+  const int parent = Descriptor(file_);
+  int error = OpenDirectoryAt(parent, name, Links::kRefuse, directory.file_);
+  if (error != ENOENT)
+    return error;
+  // Made under a name of its own, shared, then given its name where none is.
+  const std::string part = ".lentar-dir-" + std::to_string(::getpid()) + "-" + name;
+  static_cast<void>(::unlinkat(parent, part.c_str(), AT_REMOVEDIR));
+  if (::mkdirat(parent, part.c_str(), 0700) != 0)
+    return errno;
+  Directory made;
+  error = OpenDirectoryAt(parent, part, Links::kRefuse, made.file_);
+  if (error == 0)
+    error = ShareLike(file_, made.file_);
+  if (error == 0 &&
+      ::renameat2(parent, part.c_str(), parent, name.c_str(), RENAME_NOREPLACE) == 0) {
+    directory = std::move(made);
+    return 0;
+  }
+  if (error == 0)
+    error = errno;
+  ::unlinkat(parent, part.c_str(), AT_REMOVEDIR);
+  // Another made it meanwhile; a file system that cannot rename so has it made in place.
+  if (error == EEXIST || error == ENOTEMPTY)
+    return OpenDirectoryAt(parent, name, Links::kRefuse, directory.file_);
+  if (error == EINVAL) {
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
+      return errno;
+    error = OpenDirectoryAt(parent, name, Links::kRefuse, directory.file_);
+    return error == 0 ? ShareLike(file_, directory.file_) : error;
+  }
+  return error;
+}
+
+int Directory::SetMode(const std::string& name, unsigned mode) const {
+  return ErrorOf(::fchmodat(Descriptor(file_), name.c_str(), mode, 0));
+}
+
+int Directory::Exchange(const std::string& first, const std::string& second) const {
+  const int directory = Descriptor(file_);
+  return ErrorOf(::renameat2(directory, first.c_str(), directory, second.c_str(), RENAME_EXCHANGE));
+}
+
+int Directory::Link(const std::string& from, const std::string& to) const {
+  const int directory = Descriptor(file_);
+  return ErrorOf(::linkat(directory, from.c_str(), directory, to.c_str(), 0));
+}
+
 FileLock::FileLock(const File& file, LockMode mode, std::chrono::milliseconds wait) : file_(file) {
   const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -236,8 +322,13 @@ FileLock::FileLock(const File& file, LockMode mode, std::chrono::milliseconds wa
 }
 
 FileLock::~FileLock() {
+  Release();
+}
+
+void FileLock::Release() {
   if (error_ == 0)
     ::flock(Descriptor(file_), LOCK_UN);
+  error_ = EBADF;
 }
 
 int MappedFile::Map(const File& file, MappedFile& mapped) {

@@ -147,7 +147,7 @@ AgentResult Sandbox::Run(const std::vector<std::string>& arguments,
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
                             const std::map<std::string, std::string>& environment,
                             const std::string& directory) const {
-  return StartProgram(executable_, arguments, environment, AgentStart{directory, {}, {}, {}});
+  return StartProgram(executable_, arguments, environment, AgentStart{directory, {}, {}, {}, {}});
 }
 
 RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
@@ -157,7 +157,8 @@ RunningAgent Sandbox::Start(const std::vector<std::string>& arguments,
 }
 
 AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
-                            const std::map<std::string, std::string>& environment) const {
+                            const std::map<std::string, std::string>& environment,
+                            const AgentStart& how) const {
   // Beside the agent, where it finds the agent's settings file.
   const std::string ctl = dir_ + "lentarctl";
   if (!Exists("lentarctl")) {
@@ -166,7 +167,7 @@ AgentResult Sandbox::RunCtl(const std::vector<std::string>& arguments,
     if (error)
       fs::copy_file(LENTAR_CTL_BINARY, ctl);
   }
-  return StartProgram(ctl, arguments, environment, AgentStart{}).Wait();
+  return StartProgram(ctl, arguments, environment, how).Wait();
 }
 
 RunningAgent Sandbox::StartProgram(const std::string& executable,
@@ -213,7 +214,7 @@ RunningAgent Sandbox::StartProgram(const std::string& executable,
     envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argv_strings;
+  std::vector<std::string> argv_strings = how.runner;
   if (through_runner)
     argv_strings.push_back(FromEnvironment("LENTAR_TEST_RUNNER", ""));
   argv_strings.push_back(executable);

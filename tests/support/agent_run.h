@@ -52,6 +52,9 @@ struct AgentStart {
   std::vector<int> closed_descriptors;  // of 0, 1 and 2: the agent begins without them
   std::vector<int> blocked_signals;     // the agent begins with them held back
   std::vector<int> ignored_signals;     // the agent begins with them ignored
+  // The program and its arguments that the agent is started through, as another user
+  // ("setpriv", "--reuid=...", ...); none when empty.
+  std::vector<std::string> runner;
 };
 
 // True once the process `pid` has the file `path` open; false when it has ended.
@@ -102,9 +105,10 @@ class Sandbox {
                      const std::map<std::string, std::string>& environment,
                      const AgentStart& how) const;
   // Runs lentarctl, the administrator's tool beside the agent, with `arguments`, in the
-  // environment that Run gives the agent.
+  // environment that Run gives the agent, started as `how` says.
   AgentResult RunCtl(const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment = {}) const;
+                     const std::map<std::string, std::string>& environment = {},
+                     const AgentStart& how = {}) const;
   // Writes `spool` to "job.spl", runs "lentar $ <path>" printing to a trace on standard
   // output unless `environment` says otherwise.
   AgentResult Print(const std::string& spool,

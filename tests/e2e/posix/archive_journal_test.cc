@@ -81,17 +81,18 @@ TEST_F(ArchiveJournalTest, FiftyJobsAtOnceLeaveAVerifiedChain) {
   }
 }
 
-// A job that waits for the journal's lock while another holds it: a termination signal
-// waits until its line is whole and written, and it then dies by the signal; SIGKILL, which
-// nothing waits for, leaves neither a line nor a copy under a name.
-TEST_F(ArchiveJournalTest, ASignalWhileAJobAppendsItsLineLeavesTheChainWhole) {
+// A job that waits for the journal's lock while another holds it (a stopped lentarctl, an
+// administrator's script): a termination signal ends it at once, as SIGKILL does, leaving
+// neither a line nor a copy under a name, and its spool; a lock held on fails the job
+// after kLockWait, with the reason.
+TEST_F(ArchiveJournalTest, AJobWaitingForTheLockEndsBySignalOrAfterAWhile) {
   struct Case {
-    int signal;
-    int lines;
+    int signal;  // 0: none, the lock is held on
+    std::chrono::seconds within;
   };
-  const Case cases[] = {{SIGTERM, 1}, {SIGKILL, 0}};
+  const Case cases[] = {{SIGTERM, 2s}, {SIGKILL, 2s}, {0, archive::kLockWait + 10s}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::strsignal(c.signal));
+    SCOPED_TRACE(c.signal == 0 ? "none" : ::strsignal(c.signal));
     fs::remove_all(archive_);
     fs::create_directory(archive_);
     const system::UniqueFd journal(
@@ -104,16 +105,25 @@ TEST_F(ArchiveJournalTest, ASignalWhileAJobAppendsItsLineLeavesTheChainWhole) {
     while (!desktop.sandbox().Exists("out/job.pdf"))
       std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(::kill(agent.pid(), c.signal), 0);
-    std::this_thread::sleep_for(300ms);
+    const auto signalled = std::chrono::steady_clock::now();
+    if (c.signal != 0) {
+      ASSERT_EQ(::kill(agent.pid(), c.signal), 0);
+    }
+    const AgentResult result = agent.Wait(static_cast<int>(c.within.count()));
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, c.within);
     ::flock(journal.fd(), LOCK_UN);
-    const AgentResult result = agent.Wait();
-    EXPECT_EQ(result.exit_code, 128 + c.signal);
+    if (c.signal != 0) {
+      EXPECT_EQ(result.exit_code, 128 + c.signal);
+    } else {
+      EXPECT_EQ(result.exit_code, 1);
+      EXPECT_NE(result.err.find("another program held its lock 30 s"), std::string::npos)
+          << result.err;
+    }
     EXPECT_TRUE(desktop.sandbox().Exists("job.spl"));
     const archive::Verification verification = archive::VerifyArchive(archive_);
     EXPECT_EQ(verification.problems, std::vector<std::string>{});
-    EXPECT_EQ(verification.lines, c.lines);
-    EXPECT_EQ(verification.files, c.lines);
+    EXPECT_EQ(verification.lines, 0);
+    EXPECT_EQ(verification.files, 0);
   }
 }
 
@@ -151,11 +161,11 @@ class FullArchiveTest : public ArchiveJournalTest {
     if (!cupsd_.skip_reason().empty())
       GTEST_SKIP() << cupsd_.skip_reason();
   }
-  // Runs a job on cap with files of at most `limit` bytes.
-  AgentResult PrintWithLimit(rlim_t limit) {
+  // Runs a job on `printer` with files of at most `limit` bytes.
+  AgentResult PrintWithLimit(rlim_t limit, const std::string& printer) {
     sandbox_.WriteFile("machine.conf", "archive = " + archive_ + "\n");
     auto environment = cupsd_.ClientEnvironment();
-    environment["LENTAR_PRINTER"] = "cups:cap";
+    environment["LENTAR_PRINTER"] = printer;
     // Past the limit a write fails instead of ending the process.
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old_limit{};
@@ -187,11 +197,17 @@ TEST_F(FullArchiveTest, ACopyOrALineThatDoesNotFitFailsTheJob) {
     rlim_t limit;
     std::size_t journal_lines;  // made before the job
     const char* error;
+    bool to_files;  // printed on pdf:, whose files are delivered before the line is written
   };
   const Case cases[] = {
-      {"the copy", 1024, 1, "cannot keep the copy in the archive: cannot write a document into "},
-      {"the line", 64 * 1024, 0, "cannot keep the copy in the archive: cannot write the journal "},
+      {"the copy", 1024, 1, "cannot keep the copy in the archive: cannot write a document into ",
+       false},
+      {"the line", 64 * 1024, 0, "cannot keep the copy in the archive: cannot write the journal ",
+       false},
+      {"the line of a job on pdf:", 64 * 1024, 0,
+       "cannot keep the copy in the archive: cannot write the journal ", true},
   };
+  fs::create_directory(sandbox_.PathOf("out"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.journal_lines == 0) {
@@ -205,13 +221,16 @@ TEST_F(FullArchiveTest, ACopyOrALineThatDoesNotFitFailsTheJob) {
       return std::string(std::istreambuf_iterator<char>(file), {});
     }();
     const std::vector<std::string> files = ArchivedFiles(archive_);
-    const AgentResult result = PrintWithLimit(c.limit);
+    const AgentResult result =
+        PrintWithLimit(c.limit, c.to_files ? "pdf:" + sandbox_.PathOf("out") : "cups:cap");
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
     EXPECT_TRUE(sandbox_.Exists("job.spl"));
     std::ifstream file(archive::JournalPath(archive_), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
     EXPECT_EQ(ArchivedFiles(archive_), files);
+    // No report is delivered that the archive has no line of.
+    EXPECT_EQ(Listing(sandbox_.PathOf("out")), std::vector<std::string>{});
   }
 }
 

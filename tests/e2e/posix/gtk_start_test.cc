@@ -92,7 +92,7 @@ TEST(GtkStart, WhatGtkStartsBeginsWithTheSignalsTheAgentWasGiven) {
                       {{"DISPLAY", display.name()},
                        {"GTK_MODULES", LENTAR_CHILD_STARTING_GTK_MODULE},
                        {"LENTAR_TEST_CHILD_STATUS", sandbox.PathOf("child-status")}},
-                      AgentStart{"", {}, c.blocked, c.ignored});
+                      AgentStart{"", {}, c.blocked, c.ignored, {}});
     const AgentResult result = agent.Wait(30);
     EXPECT_EQ(result.exit_code, 0);
     ASSERT_TRUE(sandbox.Exists("child-status")) << result.err;

@@ -216,7 +216,9 @@ TEST_F(LentarctlTest, ArchiveVerifyCatchesEveryChange) {
     const char* said;
   };
   const Case cases[] = {
-      {"nothing", [] {}, "the journal's 3 lines and 3 files are as they were written\n"},
+      {"nothing", [] {},
+       "the journal's 3 lines and 3 files are as they were written, each line after the one "
+       "before it; seal 3-"},
       {"a changed byte in a PDF",
        [&] {
          std::string changed = pdf;
@@ -236,6 +238,11 @@ TEST_F(LentarctlTest, ArchiveVerifyCatchesEveryChange) {
          WriteJournal({lines[0], lines[2]});
        },
        "line 2 was not written after line 1: line 1 was changed, or lines were removed"},
+      {"a removed line, its copy left",
+       [&] {
+         WriteJournal({lines[0], lines[2]});
+       },
+       "is in no line of the journal: its line, before line 2, was removed\n"},
       {"an inserted line",
        [&] {
          WriteJournal({lines[0], lines[0], lines[1], lines[2]});
@@ -256,10 +263,13 @@ TEST_F(LentarctlTest, ArchiveVerifyCatchesEveryChange) {
 // The test page is a report of the agent's: one page of the printer's, its spool file
 // erased, its text the page's.
 TEST_F(LentarctlTest, TestPagePrintsOnePageOfThePrinter) {
+  // The office's archive, which the page is no report of: it keeps neither a copy nor a line.
+  sandbox_.WriteFile(kUserFile, "archive = ~/archive\npdf-margins = 6.35\n");
   const AgentResult result =
       sandbox_.RunCtl({"test-page", "--printer", "pdf:" + sandbox_.PathOf("out")});
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(Listing(sandbox_.PathOf("out")), std::vector<std::string>{"test-page.pdf"});
+  EXPECT_EQ(Listing(sandbox_.PathOf("archive")), std::vector<std::string>{});
   const std::string pdf = sandbox_.PathOf("out/test-page.pdf");
   const std::string info = CommandOutput("pdfinfo " + ShellQuoted(pdf));
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;

@@ -272,7 +272,7 @@ TEST_F(PdfPrinterTest, ClosedStandardDescriptorsLeaveThePdfFileAsItIs) {
     sandbox_.WriteFile("job.spl", "one\r\n");
     RunningAgent agent =
         sandbox_.Start({"$", sandbox_.SpoolPath()}, {{"LENTAR_PRINTER", "pdf:" + out_}},
-                       AgentStart{"", closed, {}, {}});
+                       AgentStart{"", closed, {}, {}, {}});
     EXPECT_EQ(agent.Wait().exit_code, 0);
     EXPECT_TRUE(sandbox_.ReadFile("out/job.pdf").starts_with("%PDF-"));
     EXPECT_EQ(PdfInfo(Pdf("job.pdf"), "Pages", ":"), "1");

@@ -1,2 +1,2 @@
-// A source with the include root of the console back end, which sees the interfaces.
+// A source compiled as the console back end's, which sees the interfaces.
 #include "platform/notifier.h"

@@ -1,3 +1,3 @@
-// A source with the include root of the console back end, which must not see another back
-// end: this does not compile.
+// A source compiled as the console back end's, which must not see another back end: this is
+// refused.
 #include "backends/pdf/pdf_printer.h"

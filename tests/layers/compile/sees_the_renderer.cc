@@ -1,3 +1,3 @@
-// A source with the include root of the console back end, which must not see the core: this
-// does not compile.
+// A source compiled as the console back end's, which must not see the core: this is refused,
+// whatever the spelling.
 #include <render/renderer.h>

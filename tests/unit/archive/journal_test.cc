@@ -1,6 +1,11 @@
 #include "archive/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +15,7 @@
 
 #include "archive/archive_error.h"
 #include "archive/journal_verification.h"
-#include "archive/sha256.h"
+#include "system/sha256.h"
 #include "tests/support/agent_run.h"
 
 namespace lentar::archive {
@@ -44,7 +49,7 @@ void Forge(std::vector<std::string>& lines, int count) {
     JournalEntry forged = *ParseJournalLine(lines[0]);
     forged.report = "forged";
     forged.files.clear();
-    forged.previous = Sha256Of(lines[static_cast<std::size_t>(i - 1)]);
+    forged.previous = system::Sha256Of(lines[static_cast<std::size_t>(i - 1)]);
     lines.insert(lines.begin() + i, JournalLine(forged));
   }
 }
@@ -58,10 +63,17 @@ class JournalTest : public ::testing::Test {
     JournalWriter(dir_).Append(entry, [&](JournalEntry& line) {
       const std::string path = report + ".pdf";
       WriteAll(dir_ + "/" + path, bytes);
-      line.files.push_back({path, Sha256Of(bytes)});
+      line.files.push_back({path, system::Sha256Of(bytes)});
     });
   }
   std::string Journal() const { return ReadAll(JournalPath(dir_)); }
+  // An archive of its own with the jobs "a", "b" and "c", each with one file.
+  void ThreeJobs() {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    for (const char* report : {"a", "b", "c"})
+      AppendJob(report, std::string("bytes of ") + report);
+  }
 
   testing::Sandbox sandbox_;
   std::string dir_ = sandbox_.PathOf("archive");
@@ -75,8 +87,8 @@ TEST_F(JournalTest, EveryLineNamesTheHashOfTheLineBeforeIt) {
   const std::vector<std::string> lines = Lines(Journal());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(ParseJournalLine(lines[0])->previous, kNoPreviousLine);
-  EXPECT_EQ(ParseJournalLine(lines[1])->previous, Sha256Of(lines[0]));
-  EXPECT_EQ(ParseJournalLine(lines[2])->previous, Sha256Of(lines[1]));
+  EXPECT_EQ(ParseJournalLine(lines[1])->previous, system::Sha256Of(lines[0]));
+  EXPECT_EQ(ParseJournalLine(lines[2])->previous, system::Sha256Of(lines[1]));
   EXPECT_EQ(ParseJournalLine(lines[2])->report, "c");
   const Verification verification = VerifyArchive(dir_);
   EXPECT_EQ(verification.problems, std::vector<std::string>{});
@@ -97,7 +109,7 @@ TEST_F(JournalTest, ALineLeftUnfinishedIsRemovedByTheNextJob) {
   const std::vector<std::string> lines = Lines(Journal());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0] + "\n", whole);
-  EXPECT_EQ(ParseJournalLine(lines[1])->previous, Sha256Of(lines[0]));
+  EXPECT_EQ(ParseJournalLine(lines[1])->previous, system::Sha256Of(lines[0]));
   verification = VerifyArchive(dir_);
   EXPECT_EQ(verification.problems, std::vector<std::string>{});
   EXPECT_TRUE(verification.notes.empty());
@@ -116,6 +128,152 @@ TEST_F(JournalTest, ALineWhoseFilesCannotBeNamedIsNotWritten) {
 
 TEST_F(JournalTest, AJournalThatCannotBeOpenedIsAnError) {
   EXPECT_THROW(JournalWriter(sandbox_.PathOf("missing")), ArchiveError);
+}
+
+// What a colleague may put in the journal's place: a link to another user's file, a FIFO,
+// a second name of another file, a directory. The job is refused at once and the file is
+// left as it was; reading refuses it too, without waiting.
+TEST_F(JournalTest, AJournalThatIsNoRegularFileOfItsOwnIsRefused) {
+  const std::string letter = sandbox_.PathOf("letter.txt");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    bool read_refused;  // a second name reads as the journal it is
+  };
+  const Case cases[] = {
+      {"a link", [&](const std::string& journal) { fs::create_symlink(letter, journal); }, true},
+      {"a FIFO", [](const std::string& journal) { ASSERT_EQ(::mkfifo(journal.c_str(), 0666), 0); },
+       true},
+      {"a second name", [&](const std::string& journal) { fs::create_hard_link(letter, journal); },
+       false},
+      {"a directory", [](const std::string& journal) { fs::create_directory(journal); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    WriteAll(letter, "Dear colleague,\nthe last paragraph");
+    c.plant(JournalPath(dir_));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(AppendJob("a", "A"), ArchiveError);
+    if (c.read_refused) {
+      EXPECT_THROW(VerifyArchive(dir_), ArchiveError);
+      EXPECT_THROW(ReadEntries(dir_), ArchiveError);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(ReadAll(letter), "Dear colleague,\nthe last paragraph");
+  }
+}
+
+// A last line longer than any line of the journal is not read into memory: a job refuses to
+// chain to it, and the readers take it for no line of the journal.
+TEST_F(JournalTest, AnOverlongLineIsNeitherReadWholeNorChainedTo) {
+  AppendJob("a", "A");
+  {
+    std::ofstream journal(JournalPath(dir_), std::ios::app);
+    journal << std::string(kMaxLineBytes + 10, 'x') << "\n";
+  }
+  EXPECT_THROW(AppendJob("b", "B"), ArchiveError);
+  const std::vector<std::optional<JournalEntry>> entries = ReadEntries(dir_);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries[0]);
+  EXPECT_FALSE(entries[1]);
+  EXPECT_EQ(VerifyArchive(dir_).problems,
+            std::vector<std::string>{"line 2 is not a line of the journal: it was changed"});
+}
+
+// The chain alone cannot tell lines removed from its end, nor a chain written anew; the seal
+// of an earlier journal, kept elsewhere, tells both.
+TEST_F(JournalTest, ASealCatchesLinesRemovedFromTheEndAndAChainWrittenAnew) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::vector<std::string>& lines)> tamper;
+  };
+  const Case cases[] = {
+      {"nothing", [](const std::vector<std::string>&) {}},
+      {"the last lines removed with their files",
+       [&](const std::vector<std::string>& lines) {
+         WriteAll(JournalPath(dir_), lines[0] + "\n" + lines[1] + "\n");
+         fs::remove(dir_ + "/c.pdf");
+         fs::remove(dir_ + "/d.pdf");
+       }},
+      {"a line removed with its file and the chain written anew",
+       [&](const std::vector<std::string>& lines) {
+         JournalEntry third = *ParseJournalLine(lines[2]);
+         third.previous = system::Sha256Of(lines[0]);
+         JournalEntry fourth = *ParseJournalLine(lines[3]);
+         fourth.previous = system::Sha256Of(JournalLine(third));
+         WriteAll(JournalPath(dir_),
+                  lines[0] + "\n" + JournalLine(third) + "\n" + JournalLine(fourth) + "\n");
+         fs::remove(dir_ + "/b.pdf");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ThreeJobs();
+    const std::string seal = VerifyArchive(dir_).seal;
+    EXPECT_TRUE(seal.starts_with("3-")) << seal;
+    EXPECT_EQ(seal.size(), 2u + 20u);
+    AppendJob("d", "bytes of d");
+    c.tamper(Lines(Journal()));
+    // The chain holds either way.
+    EXPECT_EQ(VerifyArchive(dir_).problems, std::vector<std::string>{});
+    const std::vector<std::string> problems = VerifyArchive(dir_, seal).problems;
+    if (std::string(c.what) == "nothing") {
+      EXPECT_EQ(problems, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(problems[0].starts_with("the seal " + seal)) << problems[0];
+  }
+  EXPECT_THROW(VerifyArchive(dir_, "3-xyz"), std::invalid_argument);
+}
+
+// A journal rotated ends with a line that points on, kept under a name of its own, and the
+// new journal's first line is chained to it: the chain verifies through both, a seal made
+// before holds after, and a line changed in the kept journal is found there.
+TEST_F(JournalTest, ARotatedJournalGoesOnInANewOneChainedToIt) {
+  AppendJob("a", "A");
+  AppendJob("b", "B");
+  const std::string seal = VerifyArchive(dir_).seal;
+  JournalEntry mark;
+  JournalWriter(dir_).Rotate("journal-old.jsonl", mark);
+  AppendJob("c", "C");
+  const Verification verification = VerifyArchive(dir_, seal);
+  EXPECT_EQ(verification.problems, std::vector<std::string>{});
+  EXPECT_EQ(verification.lines, 5);
+  EXPECT_EQ(verification.files, 3);
+  const std::vector<std::string> kept = Lines(ReadAll(dir_ + "/journal-old.jsonl"));
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(ParseJournalLine(kept[2])->continued_in, kJournalName);
+  const std::vector<std::string> lines = Lines(Journal());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(ParseJournalLine(lines[0])->continues, "journal-old.jsonl");
+  EXPECT_EQ(ParseJournalLine(lines[0])->previous, system::Sha256Of(kept[2]));
+  // A job's line is as it was before rotations were known: no field of theirs.
+  EXPECT_EQ(lines[1].find("continue"), std::string::npos);
+  WriteAll(dir_ + "/journal-old.jsonl", kept[1] + "\n" + kept[2] + "\n");
+  EXPECT_EQ(VerifyArchive(dir_).problems,
+            (std::vector<std::string>{"journal-old.jsonl: line 1 was not written first: lines "
+                                      "were removed before it, or it was changed",
+                                      "a.pdf is in no line of the journal: it was inserted"}));
+  EXPECT_THROW(JournalWriter(dir_).Rotate("journal-old.jsonl", mark), ArchiveError);
+}
+
+// A job that took the lock of a journal that was renamed away meanwhile (rotated) writes
+// into the journal under the name now.
+TEST_F(JournalTest, AJournalRenamedAwayIsLeftForTheOneUnderItsName) {
+  AppendJob("a", "A");
+  JournalWriter writer(dir_);
+  fs::rename(JournalPath(dir_), dir_ + "/old.jsonl");
+  const std::string old = ReadAll(dir_ + "/old.jsonl");
+  JournalEntry entry;
+  entry.report = "b";
+  writer.Append(entry, [](JournalEntry&) {});
+  EXPECT_EQ(ReadAll(dir_ + "/old.jsonl"), old);
+  const std::vector<std::string> lines = Lines(Journal());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(ParseJournalLine(lines[0])->report, "b");
 }
 
 // What verify finds in an archive of three jobs that was tampered with.
@@ -169,10 +327,7 @@ TEST_F(JournalTest, VerifyNamesWhatIsMissingChangedOrInserted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    for (const char* report : {"a", "b", "c"})
-      AppendJob(report, std::string("bytes of ") + report);
+    ThreeJobs();
     std::vector<std::string> lines = Lines(Journal());
     c.tamper(dir_, lines);
     std::string text;

@@ -1,6 +1,6 @@
-// SHA-256, of the journal's lines and of the archive's files, by libnettle, which is opened
-// when the first hash is made: linked in, it would cost every job about 0.1 ms of start-up,
-// also the jobs that write no archive (3 % of a one-page PDF job).
+// SHA-256, of the archive journal's lines and of its files: by libnettle on POSIX, which is
+// opened when the first hash is made (linked in, it would cost every job about 0.1 ms of
+// start-up, also the jobs that write no archive: 3 % of a one-page PDF job).
 #pragma once
 
 #include <cstddef>
@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-namespace lentar::archive {
+namespace lentar::system {
 
 class Sha256 {
  public:
-  // Throws ArchiveError when libnettle cannot be loaded.
+  // Throws std::runtime_error when the system's hash cannot be had (libnettle missing).
   Sha256();
   ~Sha256();
   Sha256(const Sha256&) = delete;
@@ -31,4 +31,4 @@ class Sha256 {
 // The hash of `bytes`.
 std::string Sha256Of(std::string_view bytes);
 
-}  // namespace lentar::archive
+}  // namespace lentar::system
