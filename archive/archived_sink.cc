@@ -76,6 +76,7 @@ void ArchivedSink::BeginDocument() {
   if (archiving_) {
     InArchive([this] {
       Prepare();
+      document_pages_.push_back(0);
       files_->sink.BeginDocument();
       hash_ = std::make_unique<system::Sha256>();
     });
@@ -95,8 +96,8 @@ void ArchivedSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void ArchivedSink::EndPage() {
-  if (archiving_)
-    ++pages_;
+  if (archiving_ && !document_pages_.empty())
+    ++document_pages_.back();
   if (destination_)
     destination_->EndPage();
 }
@@ -147,7 +148,10 @@ platform::PrinterFailure ArchivedSink::ArchiveFailure(const std::runtime_error& 
 archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) const {
   archive::JournalEntry entry = JobEntry(job_);
   entry.output = copies_ > 0 ? output_ : outcome.files;
-  entry.pages = pages_;
+  // The pages printed, of the documents of the first copy.
+  entry.page_ranges = job_.page_ranges;
+  for (const int pages : document_pages_)
+    entry.pages += PagesInRanges(job_.page_ranges, pages);
   entry.documents = static_cast<int>(hashes_.size());
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);

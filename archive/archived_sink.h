@@ -48,6 +48,10 @@ class ArchivedSink final : public platform::DocumentSink {
   void EndDocument() override;
   void AbortDocument() noexcept override;
   // After the first copy the documents go to the destination only.
+  void BeginCopy(int number, int copies) override {
+    if (destination_)
+      destination_->BeginCopy(number, copies);
+  }
   void EndCopy() override;
   // The destination's job is ended; then, when it was delivered, the copy is named and the
   // job's line written, and when it was not, the line of its failure, and the failure
@@ -87,7 +91,7 @@ class ArchivedSink final : public platform::DocumentSink {
   std::optional<platform::PrinterFailure> failure_;
   std::vector<std::string> output_;    // the destination's files of the first copy
   int copies_ = 0;                     // the copies ended
-  int pages_ = 0;                      // of the first copy
+  std::vector<int> document_pages_;    // the pages of each document of the first copy
   bool begun_ = false;                 // a document of the job has begun
   bool open_ = false;                  // a document is open
   bool archiving_ = false;             // the current document goes into the archive

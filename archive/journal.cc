@@ -1,5 +1,6 @@
 #include "archive/journal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -39,22 +40,35 @@ int ReadAt(system::File& file, std::uint64_t offset, std::size_t size, std::stri
 }
 
 // Where the journal of `size` bytes ends in whole lines, and the hash of its last whole line
-// (kNoPreviousLine for none), from its last kMaxLineBytes + 1 bytes and no more. Returns 0,
-// the error, or EFBIG for a last line longer than any that a job writes.
+// (kNoPreviousLine for none), read back from its end in growing chunks, at most
+// kMaxLineBytes + 1 bytes of it. Returns 0, the error, or EFBIG for a last line longer than
+// any that a job writes.
 int ReadTail(system::File& file, std::uint64_t size, std::uint64_t& whole, std::string& hash) {
-  const std::uint64_t from = size > kMaxLineBytes + 1 ? size - kMaxLineBytes - 1 : 0;
   std::string tail;
-  if (const int error = ReadAt(file, from, static_cast<std::size_t>(size - from), tail); error != 0)
-    return error;
+  std::uint64_t from = size;
+  std::size_t end = std::string::npos;
+  std::size_t before = std::string::npos;
+  for (std::uint64_t chunk = 4096;; chunk *= 2) {
+    end = tail.find_last_of('\n');
+    before =
+        end == std::string::npos || end == 0 ? std::string::npos : tail.find_last_of('\n', end - 1);
+    if (before != std::string::npos || from == 0 || size - from > kMaxLineBytes)
+      break;
+    const std::uint64_t taken = std::min({chunk, from, kMaxLineBytes + 1 - (size - from)});
+    std::string bytes;
+    if (const int error = ReadAt(file, from - taken, static_cast<std::size_t>(taken), bytes);
+        error != 0)
+      return error;
+    from -= taken;
+    tail.insert(0, bytes);
+  }
   // An unfinished line after the last line end is cut off.
-  const std::size_t end = tail.find_last_of('\n');
   if (end == std::string::npos) {
     whole = 0;
     hash = std::string(kNoPreviousLine);
     return from == 0 ? 0 : EFBIG;
   }
   whole = from + end + 1;
-  const std::size_t before = end == 0 ? std::string::npos : tail.find_last_of('\n', end - 1);
   if (before == std::string::npos && from > 0)
     return EFBIG;
   const std::size_t start = before == std::string::npos ? 0 : before + 1;
@@ -211,11 +225,11 @@ void JournalWriter::Rotate(const std::string& kept, JournalEntry mark) {
 }
 
 JournalEnd ReadJournal(const std::string& directory, bool hashes, const JournalLineReader& read) {
-  return ReadJournalFile(directory, kJournalName, hashes, read);
+  return ReadJournalFile(directory, kJournalName, hashes, read, 0);
 }
 
 JournalEnd ReadJournalFile(const std::string& directory, const std::string& name, bool hashes,
-                           const JournalLineReader& read) {
+                           const JournalLineReader& read, std::size_t last) {
   const std::string path = directory + "/" + name;
   const system::Directory archive = OpenArchive(directory, "cannot read the journal " + path);
   system::File file;
@@ -265,6 +279,8 @@ JournalEnd ReadJournalFile(const std::string& directory, const std::string& name
       line.clear();
       overlong = false;
       rest.remove_prefix(newline + 1);
+      if (end.lines == last)
+        return end;
     }
   }
   end.unfinished_line = !line.empty() || overlong;

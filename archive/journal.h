@@ -94,9 +94,9 @@ using JournalLineReader = std::function<void(
     std::size_t number, std::optional<std::string_view> line, const std::string& hash)>;
 
 // Reads the journal `name` (kJournalName, or a rotated one) of the archive at `directory`
-// line by line, as ReadJournal does.
+// line by line, as ReadJournal does, and stops after the line `last` when it is not 0.
 JournalEnd ReadJournalFile(const std::string& directory, const std::string& name, bool hashes,
-                           const JournalLineReader& read);
+                           const JournalLineReader& read, std::size_t last);
 
 // Reads the journal of the archive at `directory` line by line, in memory bounded by
 // kMaxLineBytes: the lines written whole when the reading begins. A missing journal has no

@@ -31,11 +31,14 @@ struct JournalEntry {
   // Where it was printed, as a printer is named: "cups:QUEUE", "pdf:DIR", "png:DIR".
   std::string destination;
   std::vector<std::string> output;  // the files the destination wrote, of its first copy
-  int pages = 0;                    // of a copy
-  int documents = 0;                // of a copy
-  int copies = 0;                   // printed
-  int cups_job = 0;                 // the CUPS job's id; 0 for none
-  std::string cups_state;           // what CUPS said of the job when the watch ended
+  int pages = 0;                    // of a copy, printed
+  // The pages that the destination printed of each document, where it printed not all of
+  // them ("1-2,5", as a print queue's page-ranges); empty for all, which leaves it out.
+  std::string page_ranges;
+  int documents = 0;       // of a copy
+  int copies = 0;          // printed
+  int cups_job = 0;        // the CUPS job's id; 0 for none
+  std::string cups_state;  // what CUPS said of the job when the watch ended
   platform::JobOutcome::State outcome = platform::JobOutcome::State::kPrinted;
   std::string message;  // why it failed
   // The line (from 1) of the job that this one printed again from the archive; 0 for a job
@@ -52,13 +55,17 @@ struct JournalEntry {
   std::string continues;
 };
 
+// How many of the pages 1 to `pages` `ranges` ("1-2,5,7-"; empty for all) names.
+int PagesInRanges(std::string_view ranges, int pages);
+
 // The outcome of a line of the journal's rotation, which is no job.
 inline constexpr std::string_view kRotated = "journal rotated";
 
 // The line marks the journal's rotation.
 bool IsRotation(const JournalEntry& entry);
 
-// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
+// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed",
+// "not confirmed".
 std::string_view OutcomeName(platform::JobOutcome::State outcome);
 
 // Records what became of the job in `entry`: the destination's job and what it said of it,

@@ -147,12 +147,12 @@ std::string Seal(std::size_t line, const std::string& hash) {
 void ForEachEntry(const std::string& directory,
                   const std::function<void(std::size_t, const std::optional<JournalEntry>&)>& read,
                   std::size_t last) {
-  ReadJournal(directory, false,
-              [&](std::size_t number, std::optional<std::string_view> line, const std::string&) {
-                if (last != 0 && number > last)
-                  return;
-                read(number, line ? ParseJournalLine(*line) : std::nullopt);
-              });
+  ReadJournalFile(
+      directory, kJournalName, false,
+      [&](std::size_t number, std::optional<std::string_view> line, const std::string&) {
+        read(number, line ? ParseJournalLine(*line) : std::nullopt);
+      },
+      last);
 }
 
 std::vector<std::optional<JournalEntry>> ReadEntries(const std::string& directory) {
@@ -191,7 +191,8 @@ void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
       [&](std::size_t number, std::optional<std::string_view> line, const std::string&) {
         if (number == 1 && line)
           first = ParseJournalLine(*line);
-      });
+      },
+      1);
   std::string before(kNoPreviousLine);
   if (first && !first->continues.empty()) {
     system::FileFacts facts;
@@ -229,7 +230,8 @@ void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
         last_time = time;
         for (const ArchivedFile& file : entry->files)
           walk.named.emplace(file.path, NamedFile{walk.hashes.size() - 1, file.sha256});
-      });
+      },
+      0);
   if (end.unfinished_line) {
     walk.verification.notes.emplace_back(
         label +

@@ -55,8 +55,9 @@ std::optional<std::vector<system::File>> OpenCopies(const system::Directory& arc
       hash = sha256.HexDigest();
     }
     if (error != 0 || hash != copy.sha256) {
-      err << "lentarctl: " << copy.path << " is not the copy that line " << number << " names"
-          << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+      err << "lentarctl: " << copy.path
+          << (error != 0 ? std::string(" cannot be read: ") + std::strerror(error)
+                         : " is not the copy that line " + std::to_string(number) + " names")
           << " (lentarctl archive verify)\n";
       return std::nullopt;
     }
@@ -99,7 +100,7 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
   JournalWriter journal(directory);
   ReprintDestination destination = make_destination(named);
   archive::JournalEntry line =
-      JobEntry({original.report, "", destination.name, std::time(nullptr)});
+      JobEntry({original.report, "", destination.name, std::time(nullptr), ""});
   line.pages = original.pages;
   line.documents = original.documents;
   line.copies = copies;
@@ -134,7 +135,8 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
   out << "Line " << number << " (" << original.report << ") printed again on " << destination.name;
   if (outcome.job_id != 0)
     out << ", CUPS job " << outcome.job_id;
-  if (outcome.state == platform::JobOutcome::State::kWaitingInStoppedQueue)
+  // A report waiting in a stopped queue, or whose end the server did not tell, says so.
+  if (outcome.state != platform::JobOutcome::State::kPrinted)
     out << ", " << archive::OutcomeName(outcome.state);
   out << "\n";
   return true;

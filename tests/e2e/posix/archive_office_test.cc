@@ -99,8 +99,11 @@ TEST_F(ArchiveOfficeTest, AFifoHangsNothing) {
   for (const Run& r : with_pdf) {
     SCOPED_TRACE(std::string("a FIFO as the PDF: ") + r.what);
     const auto started = Clock::now();
-    EXPECT_EQ(r.run().exit_code, 1);
+    const AgentResult result = r.run();
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_LT(Clock::now() - started, kHangs);
+    EXPECT_NE((result.out + result.err).find("cannot be read: Invalid argument"), std::string::npos)
+        << result.out << result.err;
   }
   fs::remove(journal_);
   ASSERT_EQ(::mkfifo(journal_.c_str(), 0666), 0);
@@ -144,6 +147,30 @@ TEST_F(ArchiveOfficeTest, RotatingTheJournalWhileAJobPrintsKeepsTheChain) {
   EXPECT_EQ(verification.files, 2);
   const AgentResult verified = sandbox_.RunCtl({"archive", "verify"});
   EXPECT_EQ(verified.exit_code, 0) << verified.out;
+}
+
+// The seal that lentarctl archive seal gives, its output's last word, catches the journal's
+// last lines removed with their files, which the chain alone cannot.
+TEST_F(ArchiveOfficeTest, ASealKeptElsewhereCatchesTheLastLinesRemoved) {
+  for (const char* spool : {"Faktura 1\r\n", "Faktura 2\r\n", "Faktura 3\r\n"})
+    ASSERT_EQ(Print(spool).exit_code, 0);
+  const AgentResult sealed = sandbox_.RunCtl({"archive", "seal"});
+  ASSERT_EQ(sealed.exit_code, 0) << sealed.out;
+  const std::string output = sealed.out.substr(0, sealed.out.find_last_not_of('\n') + 1);
+  const std::string seal = output.substr(output.find_last_of(' ') + 1);
+  EXPECT_TRUE(seal.starts_with("3-")) << sealed.out;
+  EXPECT_EQ(sandbox_.RunCtl({"archive", "verify", "--seal", seal}).exit_code, 0);
+  const std::vector<archive::JournalEntry> entries = JournalEntries(archive_);
+  const std::vector<std::string> lines = LinesOf(sandbox_.ReadFile("archive/journal.jsonl"));
+  sandbox_.WriteFile("archive/journal.jsonl", lines[0] + "\n");
+  for (std::size_t i = 1; i < entries.size(); ++i)
+    fs::remove(archive_ + "/" + entries[i].files.at(0).path);
+  EXPECT_EQ(sandbox_.RunCtl({"archive", "verify"}).exit_code, 0);
+  const AgentResult verified = sandbox_.RunCtl({"archive", "verify", "--seal", seal});
+  EXPECT_EQ(verified.exit_code, 1);
+  EXPECT_NE(verified.out.find("lines were removed since it was made"), std::string::npos)
+      << verified.out;
+  EXPECT_EQ(sandbox_.RunCtl({"archive", "verify", "--seal", "3"}).exit_code, 2);
 }
 
 // A report's name with a newline, tabs and an escape sequence adds no row nor field to the
