@@ -48,6 +48,10 @@ class ArchivedSink final : public platform::DocumentSink {
   void EndDocument() override;
   void AbortDocument() noexcept override;
   // After the first copy the documents go to the destination only.
+  void BeginCopy(int number, int copies) override {
+    if (destination_)
+      destination_->BeginCopy(number, copies);
+  }
   void EndCopy() override;
   // The destination's job is ended; then, when it was delivered, the copy is named and the
   // job's line written, and when it was not, the line of its failure, and the failure

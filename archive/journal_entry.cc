@@ -17,6 +17,7 @@ constexpr std::array kOutcomes{
     std::pair{platform::JobOutcome::State::kWaitingInStoppedQueue,
               std::string_view("waiting in a stopped queue")},
     std::pair{platform::JobOutcome::State::kFailed, std::string_view("failed")},
+    std::pair{platform::JobOutcome::State::kNotConfirmed, std::string_view("not confirmed")},
 };
 
 // A number that none stands for (a CUPS job, a line reprinted): null.

@@ -64,7 +64,8 @@ inline constexpr std::string_view kRotated = "journal rotated";
 // The line marks the journal's rotation.
 bool IsRotation(const JournalEntry& entry);
 
-// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed".
+// The outcome in the journal's words: "printed", "waiting in a stopped queue", "failed",
+// "not confirmed".
 std::string_view OutcomeName(platform::JobOutcome::State outcome);
 
 // Records what became of the job in `entry`: the destination's job and what it said of it,

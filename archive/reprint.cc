@@ -135,7 +135,8 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
   out << "Line " << number << " (" << original.report << ") printed again on " << destination.name;
   if (outcome.job_id != 0)
     out << ", CUPS job " << outcome.job_id;
-  if (outcome.state == platform::JobOutcome::State::kWaitingInStoppedQueue)
+  // A report waiting in a stopped queue, or whose end the server did not tell, says so.
+  if (outcome.state != platform::JobOutcome::State::kPrinted)
     out << ", " << archive::OutcomeName(outcome.state);
   out << "\n";
   return true;

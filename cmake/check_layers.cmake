@@ -7,9 +7,8 @@
 
 cmake_minimum_required(VERSION 3.25)
 include(${LAYERS})
-include(${CMAKE_CURRENT_LIST_DIR}/layer_owner.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_files.cmake)
 
-set(code_extensions c cc cpp cxx h hh hpp hxx inc ipp tcc)
 set(errors "")
 
 foreach(top IN LISTS tops)
@@ -18,7 +17,8 @@ foreach(top IN LISTS tops)
     get_filename_component(extension "${source}" LAST_EXT)
     string(SUBSTRING "${extension}" 1 -1 extension)
     string(TOLOWER "${extension}" extension)
-    if(NOT extension IN_LIST code_extensions)
+    if(NOT extension IN_LIST lentar_source_extensions
+       AND NOT extension IN_LIST lentar_header_extensions)
       continue()
     endif()
     lentar_owner_of("${source}" layer)

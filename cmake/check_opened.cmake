@@ -12,7 +12,7 @@
 # that a library's own headers open.
 cmake_minimum_required(VERSION 3.25)
 include(${RULES})
-include(${CMAKE_CURRENT_LIST_DIR}/layer_owner.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_files.cmake)
 
 # The command, after "--"; the object it writes and its dependency file.
 set(command "")

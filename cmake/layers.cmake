@@ -46,7 +46,7 @@
 #     belongs to no layer. With DOCUMENT, the target check_layers (in every build) checks the
 #     namespaces and the document's table, and architecture_table writes the table.
 
-include(${CMAKE_CURRENT_LIST_DIR}/layer_owner.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_files.cmake)
 set(LENTAR_LAYER_RULES ${PROJECT_BINARY_DIR}/layer-rules)
 set(lentar_layers_scripts ${CMAKE_CURRENT_LIST_DIR})
 if(WIN32)
@@ -174,7 +174,7 @@ function(lentar_check_compiles target layer kind)
                ${CMAKE_COMMAND} -DRULES=${rules} -DKIND=${kind}
                -P ${lentar_layers_scripts}/check_opened.cmake -- ${CMAKE_CXX_COMPILER_LAUNCHER})
   set_property(SOURCE ${ARGN} APPEND PROPERTY OBJECT_DEPENDS ${rules}
-               ${lentar_layers_scripts}/check_opened.cmake ${lentar_layers_scripts}/layer_owner.cmake)
+               ${lentar_layers_scripts}/check_opened.cmake ${lentar_layers_scripts}/layer_files.cmake)
 endfunction()
 
 function(lentar_layer name)
@@ -322,8 +322,6 @@ function(lentar_is_header_of_this_system path out)
   endif()
 endfunction()
 
-set(lentar_source_extensions cc cpp cxx c)
-set(lentar_header_extensions h hh hpp hxx inc ipp tcc)
 
 # The folder of every layer of the caller's `layers`, innermost first, into folders_of_layers,
 # with its layer in layers_of_folders, and the first folders of all (the product's folders)

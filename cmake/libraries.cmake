@@ -7,8 +7,9 @@
 lentar_library(posix SYSTEMS posix
   HEADERS "/(unistd|fcntl|pthread|signal|poll|netdb|dirent|limits|pwd)\\.h$|/sys/|/netinet/")
 lentar_library(dl SYSTEMS posix LINK ${CMAKE_DL_LIBS} HEADERS "/dlfcn\\.h$")
-# gettext and the locales of its lookups, which the C library has.
-lentar_library(intl SYSTEMS posix HEADERS "/(libintl|locale)\\.h$")
+# gettext and the locales of its lookups and of the console's character set (iconv), which
+# the C library has.
+lentar_library(intl SYSTEMS posix HEADERS "/(libintl|locale|langinfo|iconv)\\.h$")
 lentar_library(threads SYSTEMS posix FIND Threads)
 lentar_library(windows SYSTEMS win32 HEADERS "/(windows|objbase|commdlg|winspool|io|fcntl)\\.h$"
   DEFINES UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
@@ -33,8 +34,9 @@ lentar_library(libdeflate SYSTEMS posix PKG libdeflate HEADERS "/libdeflate\\.h$
 # Debian's libcups2-dev has no pkg-config file; CMake's own module finds it. The agent opens
 # libcups itself when it first talks to a print server.
 lentar_library(cups SYSTEMS posix FIND Cups LOADED HEADERS "/cups/" REQUIRES posix)
-lentar_library(gtk SYSTEMS posix PKG gtk+-3.0 gtk+-unix-print-3.0
-  HEADERS "/(gtk|gdk|glib|gio|gobject|atk|pango)[^/]*/" REQUIRES cairo harfbuzz posix)
+# Xlib, beneath GTK's X11 back end, for the end of the display's connection.
+lentar_library(gtk SYSTEMS posix PKG gtk+-3.0 gtk+-unix-print-3.0 x11
+  HEADERS "/(gtk|gdk|glib|gio|gobject|atk|pango|X11)[^/]*/" REQUIRES cairo harfbuzz posix)
 # SHA-256, of the archive's journal and files. The agent opens libnettle itself when a job
 # first writes into an archive: linked in, it costs every job about 0.1 ms of start-up (3 % of
 # a one-page PDF job), also the jobs without an archive.

@@ -168,6 +168,9 @@ void Configuration::ReadFile(platform::FileIo& io, const std::string& path, Find
   }
   if (findings != nullptr)
     findings->read.push_back(path);
+  // The line of each key that the file gives: one given again is taken from its last line,
+  // and named as a fault where faults are kept, since the earlier line looks as if it held.
+  std::map<std::string, std::string, std::less<>> given;
   std::string_view rest = text;
   if (rest.starts_with("\xEF\xBB\xBF"))  // the byte order mark of some editors
     rest.remove_prefix(3);
@@ -177,15 +180,24 @@ void Configuration::ReadFile(platform::FileIo& io, const std::string& path, Find
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (line.ends_with('\r'))
       line.remove_suffix(1);
+    const std::string origin = path + ":" + std::to_string(number);
     try {
-      ReadLine(line, path + ":" + std::to_string(number));
+      const std::string key = ReadLine(line, origin);
+      if (key.empty())
+        continue;
+      const auto [earlier, first] = given.try_emplace(key, origin);
+      if (!first && findings != nullptr) {
+        findings->faults.push_back(origin + ": the key \"" + key + "\" is given again, after " +
+                                   earlier->second + "; this line is taken");
+      }
+      earlier->second = origin;
     } catch (const ConfigurationError& line_fault) {
       fault(line_fault.what());
     }
   }
 }
 
-void Configuration::ReadLine(std::string_view line, const std::string& origin) {
+std::string Configuration::ReadLine(std::string_view line, const std::string& origin) {
   // A control character (a NUL, say) would cut a path short where the system takes it, or
   // hide the rest of a message.
   if (std::any_of(line.begin(), line.end(),
@@ -194,7 +206,7 @@ void Configuration::ReadLine(std::string_view line, const std::string& origin) {
   }
   line = Trimmed(line);
   if (line.empty() || line.starts_with('#'))
-    return;
+    return "";
   const auto equals = line.find('=');
   if (equals == std::string_view::npos)
     throw ConfigurationError(origin + ": not \"key = value\": " + Quoted(line));
@@ -203,6 +215,7 @@ void Configuration::ReadLine(std::string_view line, const std::string& origin) {
   if (const std::string fault = Fault(key, value, system_); !fault.empty())
     throw ConfigurationError(origin + ": " + fault);
   settings_.insert_or_assign(std::string(key), Setting{std::string(value), origin});
+  return std::string(key);
 }
 
 }  // namespace lentar::config

@@ -98,7 +98,8 @@ class Configuration {
     std::vector<std::string> faults;
   };
   // Reads the files as Read does, but goes on past a fault, keeping what it finds in
-  // `findings`: the configuration of the lines without one.
+  // `findings`: the configuration of the lines without one. A key that a file gives twice
+  // is a fault that names both lines (Read takes the last without a word).
   static Configuration Check(platform::FileIo& io, const std::vector<std::string>& paths,
                              Findings& findings);
 
@@ -108,7 +109,8 @@ class Configuration {
  private:
   // Each fault goes to `findings` where it is given, else it is thrown.
   void ReadFile(platform::FileIo& io, const std::string& path, Findings* findings);
-  void ReadLine(std::string_view line, const std::string& origin);
+  // Takes the line's setting; returns its key, empty for a blank line or a comment.
+  std::string ReadLine(std::string_view line, const std::string& origin);
 
   std::map<std::string, Setting, std::less<>> settings_;
   const SystemKeys* system_ = nullptr;

@@ -89,8 +89,10 @@ int Check(const CtlEnvironment& environment) {
   out << "\nKeys:\n";
   for (const config::KeyDescription& key : config::Keys()) {
     const std::string variable(key.variable);
-    const auto from_environment =
-        variable.empty() ? std::nullopt : environment.lookup(variable.c_str());
+    auto from_environment = variable.empty() ? std::nullopt : environment.lookup(variable.c_str());
+    // As the agent takes it: a variable set empty is not set.
+    if (from_environment && from_environment->empty())
+      from_environment.reset();
     const auto from_file = settings.configuration.Find(key.key);
     out << "  " << key.key << " = ";
     if (from_environment)

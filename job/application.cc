@@ -41,6 +41,7 @@ int RunAgent(JobEnvironment& environment, platform::Notifier& notifier,
   PrintJob job(environment, title);
   try {
     job.RunPrintJob();
+    return exit_code;
   } catch (const FatalStop& stop) {
     notifier.ShowMessage(title, stop.message());
   } catch (const std::exception& error) {
@@ -48,12 +49,10 @@ int RunAgent(JobEnvironment& environment, platform::Notifier& notifier,
     exit_code = 1;
   }
   try {
-    job.EndOpenDocument();
-  } catch (const std::exception& error) {
-    // The pages drawn so far could not be kept: that is not a finished job.
-    if (exit_code == 0)
-      ReportError(error, notifier, catalogue);
-    exit_code = 1;
+    job.AbandonOpenDocument();
+  } catch (const std::exception&) {
+    // The printer's job ends as a failed one: the clerk has been told why, and the spool file
+    // is kept for the job to be printed again.
   }
   return exit_code;
 }

@@ -1,5 +1,7 @@
 #include "job/copy_run.h"
 
+#include <algorithm>
+
 #include "job/fatal.h"
 #include "job/spool_header.h"
 #include "render/pixel_math.h"
@@ -23,13 +25,15 @@ CopyRun::CopyRun(const settings::JobSettings& settings, const std::string& spool
       reader_(file, line, [this] { Unreadable(); }),
       renderer_(settings, render, printer, [this] { return file_.AtEnd(); }) {}
 
-std::int32_t CopyRun::Begin() {
+std::int32_t CopyRun::Begin(const std::function<void(std::int32_t)>& before_document) {
   const int open_error = file_.Open(spool_name_);
   if (open_error == 0)
     reader_.Prime();
   if (open_error != 0 || file_.FetchError() != 0)
     Unopenable();
   const std::int32_t copies = ReadHeader();
+  if (before_document)
+    before_document(copies);
   renderer_.BeginCopyDocument();
   return copies;
 }

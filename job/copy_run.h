@@ -33,11 +33,11 @@ class CopyRun {
   CopyRun(const CopyRun&) = delete;
   CopyRun& operator=(const CopyRun&) = delete;
 
-  // Opens the file, reads its header and begins the copy's document; returns the count of
+  // Opens the file, reads its header, calls `before_document` (where given) with the count of
   // copies that the header asks for (its first ".ti" other than 0; 0 for none), which
-  // JobCopies makes the job's copies of. Stops the job (FatalStop) when the file cannot be
-  // opened or read.
-  std::int32_t Begin();
+  // JobCopies makes the job's copies of, and begins the copy's document; returns that count.
+  // Stops the job (FatalStop) when the file cannot be opened or read.
+  std::int32_t Begin(const std::function<void(std::int32_t)>& before_document = {});
   // Opens the file again and reads it up to `place`, where an earlier reading of it stood,
   // for PrintLines to go on from; the line state and the print state are the caller's to set
   // as they were there. Stops the job when the file cannot be opened or read up to there.

@@ -16,14 +16,15 @@ void PrintJob::RunPrintJob() {
   LoadSettings();
   SelectPrinter();
   do {
-    const std::int32_t header_copies = PrintCopy();
-    // The copies are decided once, when the first copy has read its header (JobCopies makes
-    // one at least): the headers of the copies after it count for nothing.
-    if (job_.CopiesLeft == 0)
-      job_.CopiesLeft = JobCopies(header_copies, dialog_copies_);
+    PrintCopy();
+    ++copies_printed_;
     printer_->EndCopy();
   } while (--job_.CopiesLeft > 0);
   EndPrinterJob();
+  // A job that the print server has not confirmed may still print, or may have failed: the
+  // printer has told the user so, and the spool file stays for printing again if it did not.
+  if (printer_->Outcome().state == platform::JobOutcome::State::kNotConfirmed)
+    return;
   // Only the file that was printed is erased, and only as it was printed: a new report that
   // the host put under the same name in the meantime stays, and so does one it wrote into
   // the file itself after the last copy had read it.
@@ -89,20 +90,26 @@ void PrintJob::SelectPrinter() {
   printer_ = environment_.make_printer(job_.SpoolFileName, chosen ? &*chosen : nullptr);
 }
 
-std::int32_t PrintJob::PrintCopy() {
+void PrintJob::PrintCopy() {
   CopyRun copy(job_.JobSettings, job_.SpoolFileName, spool_file_, job_.Line, job_.Render,
                *printer_);
-  const std::int32_t header_copies = copy.Begin();
+  copy.Begin([this](std::int32_t header_copies) {
+    // The copies are decided once, when the first copy has read its header (JobCopies makes
+    // one at least): the headers of the copies after it count for nothing. The printer
+    // learns which copy of how many begins before its document does.
+    if (job_.CopiesLeft == 0)
+      job_.CopiesLeft = JobCopies(header_copies, dialog_copies_);
+    printer_->BeginCopy(copies_printed_ + 1, copies_printed_ + job_.CopiesLeft);
+  });
   copy.PrintLines();
   copy.End();
-  return header_copies;
 }
 
-void PrintJob::EndOpenDocument() {
+void PrintJob::AbandonOpenDocument() {
   if (!printer_ || printer_job_ended_)
     return;
   if (printer_->Printing())
-    printer_->EndDoc();
+    printer_->AbandonDoc();
   EndPrinterJob();
 }
 

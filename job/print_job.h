@@ -70,15 +70,17 @@ class PrintJob {
   // Prints every copy and erases the spool file. Stops with FatalStop on a failure that the
   // agent reports itself, with any other exception on one it does not.
   void RunPrintJob();
-  // Ends the document left open by a stopped job and the printer's job, so that the pages
-  // drawn so far are kept.
-  void EndOpenDocument();
+  // Abandons the document left open by a stopped job (Printer::AbandonDoc: a printer that
+  // makes its own documents discards it, one that prints as it draws ends it) and ends the
+  // printer's job, which records the failure where the printer keeps a record. Throws the
+  // printer's failure to end either.
+  void AbandonOpenDocument();
 
  private:
   void LoadSettings();
   void SelectPrinter();
-  // Prints a copy; returns the count of copies that its header asks for (0 for none).
-  std::int32_t PrintCopy();
+  // Prints a copy; the first decides the job's copies from its header (JobCopies).
+  void PrintCopy();
   // Tells the printer that its job has ended, after the last copy or a stop.
   void EndPrinterJob();
 
@@ -90,6 +92,7 @@ class PrintJob {
   // The count of copies confirmed in the printer dialog; none where it was not run or asks
   // for none.
   std::optional<std::int32_t> dialog_copies_;
+  int copies_printed_ = 0;  // the copies of the job printed so far
   bool printer_job_ended_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "messages/notices.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "messages/failure_explanation.h"
@@ -112,6 +113,20 @@ Notice StoppedQueueNotice(std::string_view report, const platform::JobOutcome& o
           : Filled(catalogue.Translate("The printer is stopped: {why}. The report prints when "
                                        "the printer is started again."),
                    {{"why", Joined(why, "; ")}});
+  notice.line = LineOf(notice.summary, notice.body);
+  return notice;
+}
+
+Notice NotConfirmedNotice(std::string_view report, const platform::JobOutcome& outcome,
+                          const platform::Catalogue& catalogue) {
+  Notice notice;
+  notice.summary =
+      Filled(catalogue.Translate("The printer {queue} has not confirmed the report {report}"),
+             {{"report", report}, {"queue", outcome.queue}});
+  notice.body = Filled(catalogue.Translate("The print server did not say whether job {job} "
+                                           "printed. It may still print: look at the printer "
+                                           "before printing the report again."),
+                       {{"job", std::to_string(outcome.job_id)}});
   notice.line = LineOf(notice.summary, notice.body);
   return notice;
 }

@@ -29,6 +29,11 @@ Notice FallbackNotice(const platform::PrinterFailure& why, const std::vector<std
 Notice StoppedQueueNotice(std::string_view report, const platform::JobOutcome& outcome,
                           const platform::Catalogue& catalogue);
 
+// The report `report` went to the queue of `outcome`, whose server could not say what
+// became of it: it may still print, and its spool file is kept.
+Notice NotConfirmedNotice(std::string_view report, const platform::JobOutcome& outcome,
+                          const platform::Catalogue& catalogue);
+
 // The report `report` went to the queue `queue`: `pages` pages in each of `copies` copies.
 Notice SentNotice(std::string_view report, std::string_view queue, int pages, int copies,
                   const platform::Catalogue& catalogue);

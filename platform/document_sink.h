@@ -28,6 +28,11 @@ class DocumentSink {
   // nothing half-written is left under a final name.
   virtual void AbortDocument() noexcept = 0;
 
+  // A copy of the report begins, the `number`-th of `copies` (Printer::BeginCopy).
+  virtual void BeginCopy(int number, int copies) {
+    static_cast<void>(number);
+    static_cast<void>(copies);
+  }
   // The documents delivered since the previous EndCopy (or since the job began) are one copy
   // of the report (Printer::EndCopy).
   virtual void EndCopy() {}

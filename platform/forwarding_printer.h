@@ -16,11 +16,13 @@ class ForwardingPrinter : public Printer {
 
   void BeginDoc() override { printer_->BeginDoc(); }
   void EndDoc() override { printer_->EndDoc(); }
+  void AbandonDoc() override { printer_->AbandonDoc(); }
   void NewPage() override { printer_->NewPage(); }
   bool Printing() const override { return printer_->Printing(); }
   void SetOrientation(Orientation orientation) override { printer_->SetOrientation(orientation); }
   std::int32_t PageHeight() const override { return printer_->PageHeight(); }
   Canvas& GetCanvas() override { return printer_->GetCanvas(); }
+  void BeginCopy(int number, int copies) override { printer_->BeginCopy(number, copies); }
   void EndCopy() override { printer_->EndCopy(); }
   void EndJob() override { printer_->EndJob(); }
   JobOutcome Outcome() const override { return printer_->Outcome(); }

@@ -21,6 +21,11 @@ struct JobOutcome {
     // Not delivered, for the reason that the job's error gives; the record of a job says so,
     // a destination does not.
     kFailed,
+    // Handed to a print queue whose server could not be asked what became of it before the
+    // watch of the job ended (it went away, a restart): the job may still print, or may have
+    // failed. It does not count as delivered: the spool file is kept, and the user is told
+    // to look before printing it again.
+    kNotConfirmed,
   };
 
   State state = State::kPrinted;

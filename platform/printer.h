@@ -148,6 +148,11 @@ class Printer {
   virtual void BeginDoc() = 0;
   // Ends the current page and the document.
   virtual void EndDoc() = 0;
+  // The job failed with the current document open. A printer that makes documents of its
+  // own (a PDF, PNG pages, a print server's job) discards it, so that nothing of a failed
+  // job is named, sent or archived; one that puts each page on paper as it is drawn ends it
+  // as EndDoc does, so that the pages drawn so far print. Throws what EndDoc throws.
+  virtual void AbandonDoc() { EndDoc(); }
   // Ends the page and starts the next.
   virtual void NewPage() = 0;
   virtual bool Printing() const = 0;
@@ -157,6 +162,12 @@ class Printer {
   virtual std::int32_t PageHeight() const = 0;
   virtual Canvas& GetCanvas() = 0;
 
+  // A copy of the report begins: the `number`-th (from 1) of the job's `copies`; its
+  // documents follow. A printer whose destination names documents names them after it.
+  virtual void BeginCopy(int number, int copies) {
+    static_cast<void>(number);
+    static_cast<void>(copies);
+  }
   // The documents ended since the previous EndCopy (or since the job began) are one copy of
   // the report. A printer that keeps a record of the job counts them; others have nothing to
   // do.

@@ -1,10 +1,10 @@
 #include "printers/announcing_printer.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "messages/notices.h"
 #include "platform/console_text.h"
+#include "system/standard_error.h"
 
 namespace lentar::printers {
 
@@ -46,6 +46,8 @@ void AnnouncingPrinter::EndJob() {
     notice = messages::FallbackNotice(*no_printer_, outcome.files, catalogue_);
   } else if (outcome.state == platform::JobOutcome::State::kWaitingInStoppedQueue) {
     notice = messages::StoppedQueueNotice(report_, outcome, catalogue_);
+  } else if (outcome.state == platform::JobOutcome::State::kNotConfirmed) {
+    notice = messages::NotConfirmedNotice(report_, outcome, catalogue_);
   } else if (every_job_ && !outcome.queue.empty()) {
     // A job stopped in the middle of a copy sent that copy's documents begun so far.
     notice = messages::SentNotice(report_, outcome.queue, pages_, copies_ + (copy_begun_ ? 1 : 0),
@@ -54,9 +56,7 @@ void AnnouncingPrinter::EndJob() {
   if (notice) {
     // The line holds the report's name, the files' names and what the queue says, which may
     // hold control characters: it is shown as every message on the console.
-    const std::string line = platform::ConsoleLine(notice->line);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    system::WriteToStandardError(platform::ConsoleLine(notice->line));
     if (announce_)
       announce_(notice->summary, notice->body);
   }

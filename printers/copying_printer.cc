@@ -30,6 +30,17 @@ void CopyingPrinter::EndDoc() {
     copy_->EndDoc();
 }
 
+void CopyingPrinter::AbandonDoc() {
+  ForwardingPrinter::AbandonDoc();
+  if (copy_->Printing())
+    copy_->AbandonDoc();
+}
+
+void CopyingPrinter::BeginCopy(int number, int copies) {
+  copy_->BeginCopy(number, copies);
+  ForwardingPrinter::BeginCopy(number, copies);
+}
+
 void CopyingPrinter::EndCopy() {
   copy_->EndCopy();
   ForwardingPrinter::EndCopy();

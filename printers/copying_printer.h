@@ -24,9 +24,11 @@ class CopyingPrinter final : public platform::ForwardingPrinter {
 
   void BeginDoc() override;
   void EndDoc() override;
+  void AbandonDoc() override;
   void NewPage() override;
   void SetOrientation(platform::Orientation orientation) override;
   platform::Canvas& GetCanvas() override { return canvas_; }
+  void BeginCopy(int number, int copies) override;
   void EndCopy() override;
   // The printer's job first, and the copy's once the printer has delivered it.
   void EndJob() override;

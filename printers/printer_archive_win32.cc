@@ -1,8 +1,9 @@
+// Windows keeps no archive (lentar.exe has no PDF printer to make its copies): a job that
+// found no printer leaves no line of a journal.
 #include "printers/printer_archive.h"
 
 namespace lentar::printers {
 
-// lentar.exe keeps no archive: a job that found no printer has no line to leave.
 void JournalUnprinted(const PrinterRequest&, const std::string&,
                       const platform::PrinterFailure&) noexcept {}
 

@@ -45,8 +45,12 @@ std::string TargetOf(const PrinterSettings& settings, const config::Setting& nam
                      const PrinterKind& kind, std::string target) {
   const bool path = kind.target == PrinterKind::Target::kPath ||
                     (kind.target == PrinterKind::Target::kPathOrStandardOutput && target != "-");
-  if (named.origin.empty() || !path)
+  if (!path)
     return target;
+  // A printer named on the command line or in the environment may be relative to the
+  // working directory; "~/" is the home directory wherever a printer is named.
+  if (named.origin.empty())
+    return target.starts_with("~/") ? settings.PathOf({target, ""}) : target;
   if (!target.starts_with('/') && !target.starts_with("~/"))
     throw platform::PrinterError(
         named.Described("the printer \"" + named.value + "\" names no absolute path"));

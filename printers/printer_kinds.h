@@ -99,7 +99,8 @@ std::string UnknownPrinter(std::string_view name);
 // The file or directory that a printer of `kind` named by `named` writes into, `target`
 // being what follows the kind's name: as a configuration file names it, in full or from the
 // home directory ("~/"), whatever the working directory of the program that started the
-// agent; a printer named in the environment or the dialog keeps its target as it is. Throws
+// agent; a printer named in the environment, on a command line or in the dialog keeps its
+// target as it is, from the working directory, but for "~/", the home directory. Throws
 // platform::PrinterError for a path of a configuration file that is neither.
 std::string TargetOf(const PrinterSettings& settings, const config::Setting& named,
                      const PrinterKind& kind, std::string target);

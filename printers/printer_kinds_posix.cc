@@ -64,12 +64,13 @@ std::unique_ptr<platform::Printer> CupsPrinter(const PrinterRequest& request,
                                                const backends::cups::CupsDestination& destination) {
   const std::string report = ReportName(request.spool_path);
   return std::make_unique<AnnouncingPrinter>(
-      WithPagesOfKind(kCupsPages, request,
-                      OwnPdfPrinter(request, destination.setup,
-                                    Archived(request, "cups:" + destination.queue,
-                                             std::make_unique<backends::cups::CupsSink>(
-                                                 destination.queue, destination.media, report,
-                                                 JobOptions(request, destination))))),
+      WithPagesOfKind(
+          kCupsPages, request,
+          OwnPdfPrinter(request, destination.setup,
+                        Archived(request, "cups:" + destination.queue,
+                                 std::make_unique<backends::cups::CupsSink>(
+                                     destination.queue, destination.media, report,
+                                     JobOptions(request, destination), request.spool_path)))),
       request.settings, report);
 }
 

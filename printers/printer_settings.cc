@@ -10,7 +10,8 @@ namespace lentar::printers {
 
 std::optional<config::Setting> PrinterSettings::Find(const char* variable,
                                                      std::string_view key) const {
-  if (auto value = lookup(variable))
+  // A variable set empty (LENTAR_PRINTER= in a script) is not set.
+  if (auto value = lookup(variable); value && !value->empty())
     return config::Setting{std::move(*value), ""};
   return configuration.Find(key);
 }

@@ -87,6 +87,13 @@ void SelectedPagesPrinter::EndDoc() {
     printer().EndDoc();
 }
 
+void SelectedPagesPrinter::AbandonDoc() {
+  document_.Abandon();
+  shown_ = false;
+  if (begun_ && printer().Printing())
+    printer().AbandonDoc();
+}
+
 void SelectedPagesPrinter::SetOrientation(platform::Orientation orientation) {
   document_.SetOrientation(orientation);
   printer().SetOrientation(orientation);

@@ -43,6 +43,7 @@ class SelectedPagesPrinter final : public platform::ForwardingPrinter {
 
   void BeginDoc() override;
   void EndDoc() override;
+  void AbandonDoc() override;
   void NewPage() override;
   bool Printing() const override { return document_.printing(); }
   void SetOrientation(platform::Orientation orientation) override;

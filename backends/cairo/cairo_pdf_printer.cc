@@ -88,6 +88,11 @@ void CairoPdfPrinter::Check() {
   }
 }
 
+void CairoPdfPrinter::AbandonDoc() {
+  document().RequirePrinting();
+  Abandon();
+}
+
 void CairoPdfPrinter::Abandon() noexcept {
   canvas_->DiscardPage();
   document_->stream.Discard();

@@ -25,6 +25,8 @@ class CairoPdfPrinter final : public common::SheetPrinter {
 
   void BeginDoc() override;
   void EndDoc() override;
+  // Discards the document: the sink's is abandoned.
+  void AbandonDoc() override;
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
 

@@ -69,6 +69,16 @@ void PngPrinter::EndDoc() {
   WritePage();
 }
 
+void PngPrinter::AbandonDoc() {
+  document().Abandon();
+  canvas_->DiscardPage();
+  page_.reset();
+  // The first page written gave the document its number.
+  for (int page = 1; page < page_number_; ++page)
+    ::unlink((directory_ + "/" + PageName(document_, page)).c_str());
+  page_number_ = 0;
+}
+
 void PngPrinter::StartPage() {
   page_ = std::make_unique<SheetImage>(Paper(), setup().dpi);
   ++page_number_;

@@ -30,6 +30,8 @@ class PngPrinter final : public common::SheetPrinter {
 
   void BeginDoc() override;
   void EndDoc() override;
+  // Discards the page being drawn and removes the images of the document's pages written.
+  void AbandonDoc() override;
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
 

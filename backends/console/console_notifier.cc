@@ -1,23 +1,15 @@
 #include "backends/console/console_notifier.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/console_text.h"
+#include "system/standard_error.h"
 
 namespace lentar::backends::console {
 
-namespace {
-
-void Write(const std::string& lines) {
-  std::fwrite(lines.data(), 1, lines.size(), stderr);
-  std::fflush(stderr);
-}
-
-}  // namespace
-
 void ConsoleNotifier::ShowMessage(std::string_view caption, std::string_view text) {
-  Write(platform::ConsoleText(caption) + ": " + platform::ConsoleText(text) + "\n");
+  system::WriteToStandardError(platform::ConsoleText(caption) + ": " + platform::ConsoleText(text) +
+                               "\n");
 }
 
 void ConsoleNotifier::ShowError(std::string_view caption, std::string_view explanation,
@@ -26,8 +18,9 @@ void ConsoleNotifier::ShowError(std::string_view caption, std::string_view expla
     ShowMessage(caption, reason);
     return;
   }
-  Write(platform::ConsoleText(caption) + ": " + platform::ConsoleText(explanation) + "\n\n" +
-        platform::ConsoleText(reason) + "\n");
+  system::WriteToStandardError(platform::ConsoleText(caption) + ": " +
+                               platform::ConsoleText(explanation) + "\n\n" +
+                               platform::ConsoleText(reason) + "\n");
 }
 
 }  // namespace lentar::backends::console

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "backends/cups/cups_connection.h"
+#include "backends/cups/handed_job.h"
 #include "platform/printer.h"
+#include "system/posix/termination_handler.h"
 
 namespace lentar::backends::cups {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The documents of a job have no names of their own.
-constexpr char kDocumentName[] = "";
 
 // How long EndJob watches a closed job. A queue whose device fails aborts, holds or stops
 // the job within milliseconds of its backend's failure, and a local queue completes a job in
@@ -29,6 +28,12 @@ constexpr auto kDeviceWait = 30s;
 // How long an ended job is asked again for the message of its end, which CUPS may give it a
 // moment after the end itself.
 constexpr auto kEndMessageWait = 500ms;
+// How long a server that stopped answering during the watch is asked again: a restarted
+// scheduler answers within a second or two, and takes its jobs up again.
+constexpr auto kServerReturnWait = 10s;
+// How long a job cancelled on a termination signal is asked for its end, which a queue
+// whose device is printing it reaches once the device's program has stopped.
+constexpr auto kCancelWait = 1s;
 constexpr auto kFirstPause = 5ms;
 constexpr auto kLongestPause = 100ms;
 
@@ -159,22 +164,66 @@ struct CupsSink::Session {
   CupsConnection http;
 };
 
-CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options)
+struct CupsSink::SignalsWaiting {
+  system::TerminationNoted deferred;
+};
+
+CupsSink::CupsSink(std::string queue, std::string media, std::string job_name, Options options,
+                   std::string spool_path)
     : queue_(std::move(queue)),
       media_(std::move(media)),
       job_name_(std::move(job_name)),
-      options_(std::move(options)) {}
+      document_name_(job_name_),
+      options_(std::move(options)),
+      spool_path_(std::move(spool_path)) {}
+
+void CupsSink::BeginCopy(int number, int copies) {
+  document_name_ = job_name_ + " (" + std::to_string(number) + "/" + std::to_string(copies) + ")";
+}
 
 CupsSink::~CupsSink() {
   AbortDocument();
+  // A job not confirmed may still print: the next job of the report takes it up.
+  if (!spool_path_.empty() && outcome_.state != platform::JobOutcome::State::kNotConfirmed)
+    ForgetHandedJob(spool_path_);
+}
+
+bool CupsSink::TakeUpHandedJob() {
+  const std::optional<HandedJob> handed = ReadHandedJob(spool_path_);
+  if (!handed)
+    return false;
+  // A record of another queue, or of a report written into the file since, is let go.
+  if (handed->queue != queue_ || handed->spool != SpoolIdentity(spool_path_))
+    return false;
+  const std::optional<JobStatus> status = QueryJob(session_->http.get(), handed->job_id);
+  if (!status)
+    return false;
+  // The killed job was still sending its documents: what CUPS has of them is not printed.
+  if (status->Has("job-incoming")) {
+    Cancel(handed->job_id);
+    return false;
+  }
+  if (status->state == IPP_JSTATE_CANCELED || status->state == IPP_JSTATE_ABORTED)
+    return false;
+  job_id_ = handed->job_id;
+  taken_up_ = true;
+  return true;
 }
 
 void CupsSink::BeginDocument() {
   if (cancelled_)
     throw platform::PrinterError(CupsSubject(queue_) + ": the job was cancelled");
+  StopIfTerminated();
   const CupsFunctions& cups = Cups();
   if (job_id_ == 0) {
+    if (!deferred_)
+      deferred_ = std::make_unique<SignalsWaiting>();
     session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    if (!spool_path_.empty() && TakeUpHandedJob()) {
+      outcome_.queue = queue_;
+      outcome_.job_id = job_id_;
+      return;
+    }
     cups_option_t* options = nullptr;
     int option_count = 0;
     for (const auto& [name, value] : options_)
@@ -193,10 +242,15 @@ void CupsSink::BeginDocument() {
     }
     outcome_.queue = queue_;
     outcome_.job_id = job_id_;
+    if (!spool_path_.empty())
+      RecordHandedJob(spool_path_, queue_, job_id_);
   }
+  // The job taken up has its documents.
+  if (taken_up_)
+    return;
   const CupsExchange exchange(session_->http.get());
   // Which document is the last one is known only after it: the job is closed by EndJob.
-  if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, kDocumentName,
+  if (cups.cupsStartDocument(session_->http.get(), queue_.c_str(), job_id_, document_name_.c_str(),
                              CUPS_FORMAT_PDF, /*last_document=*/0) != HTTP_STATUS_CONTINUE) {
     Fail(LastCupsFailure(queue_,
                          "the document was refused: ", platform::PrinterFault::kDocumentRefused));
@@ -204,6 +258,9 @@ void CupsSink::BeginDocument() {
 }
 
 void CupsSink::Write(const unsigned char* data, std::size_t size) {
+  StopIfTerminated();
+  if (taken_up_)
+    return;
   const CupsExchange exchange(session_->http.get(), CupsExchange::Kind::kDocumentWrite);
   if (Cups().cupsWriteRequestData(session_->http.get(), reinterpret_cast<const char*>(data),
                                   size) != HTTP_STATUS_CONTINUE) {
@@ -213,6 +270,9 @@ void CupsSink::Write(const unsigned char* data, std::size_t size) {
 }
 
 void CupsSink::EndDocument() {
+  StopIfTerminated();
+  if (taken_up_)
+    return;
   const CupsExchange exchange(session_->http.get());
   if (Cups().cupsFinishDocument(session_->http.get(), queue_.c_str()) != IPP_STATUS_OK) {
     Fail(LastCupsFailure(queue_,
@@ -225,7 +285,9 @@ void CupsSink::EndJob() {
     throw platform::PrinterError(CupsSubject(queue_) + ": the job was cancelled");
   if (job_id_ == 0)
     return;
-  CloseJob();
+  StopIfTerminated();
+  if (!taken_up_)
+    CloseJob();
   WaitForOutcome();
   // The job is the queue's now, also one that waits in it: only WithdrawJob cancels it.
   job_id_ = 0;
@@ -261,12 +323,37 @@ void CupsSink::WaitForOutcome() {
   const auto start = std::chrono::steady_clock::now();
   std::chrono::milliseconds pause = kFirstPause;
   std::optional<std::chrono::steady_clock::time_point> ended;  // when first found ended
+  // Since when the server has not answered, and why.
+  std::optional<std::chrono::steady_clock::time_point> unanswered;
+  std::string silence;
   while (true) {
-    const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id_);
+    if (StopIfTerminated())
+      return;
+    std::optional<JobStatus> status;
+    if (session_)
+      status = QueryJob(session_->http.get(), job_id_);
     if (!status) {
-      Fail(LastCupsFailure(queue_, "the state of " + job + " cannot be read: ",
-                           platform::PrinterFault::kUnexplained));
+      // The server went away or cannot say (a scheduler restarting): only the queue can tell
+      // whether the job failed, so it is asked again until it does or the watch is over.
+      const auto now = std::chrono::steady_clock::now();
+      if (session_) {
+        silence = LastCupsFailure(queue_, "", platform::PrinterFault::kUnexplained).reason;
+        silence = silence.substr(silence.find(": ") + 2);
+      }
+      if (!unanswered)
+        unanswered = now;
+      if (now - *unanswered >= kServerReturnWait || now - start >= kDeviceWait) {
+        outcome_.state = platform::JobOutcome::State::kNotConfirmed;
+        outcome_.job_state +=
+            (outcome_.job_state.empty() ? "" : ", then ") + ("no answer (" + silence + ")");
+        return;
+      }
+      std::this_thread::sleep_for(kLongestPause);
+      if (!Reconnect())
+        session_.reset();
+      continue;
     }
+    unanswered.reset();
     outcome_.job_state = status->Text();
     if (WaitsInStoppedQueue(session_->http.get(), queue_, *status, outcome_))
       return;
@@ -305,6 +392,43 @@ void CupsSink::WaitForOutcome() {
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(kLongestPause));
   }
+}
+
+bool CupsSink::Reconnect() noexcept {
+  try {
+    session_ = std::make_unique<Session>(Session{ConnectToCupsFor(queue_)});
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CupsSink::StopIfTerminated() {
+  if (!deferred_ || system::PendingTermination() == 0)
+    return false;
+  if (job_id_ != 0) {
+    const int job_id = std::exchange(job_id_, 0);
+    cancelled_ = true;
+    Cancel(job_id);
+    // A job that had printed before the cancel came stays printed: the job records it and
+    // erases its spool file, and the signal ends the process when the sink goes.
+    const auto start = std::chrono::steady_clock::now();
+    while (session_ && std::chrono::steady_clock::now() - start < kCancelWait) {
+      const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id);
+      if (status && status->state == IPP_JSTATE_COMPLETED) {
+        outcome_.job_state = status->Text();
+        job_id_ = 0;
+        cancelled_ = false;
+        return true;
+      }
+      if (status && status->state >= IPP_JSTATE_STOPPED)
+        break;
+      std::this_thread::sleep_for(kLongestPause);
+    }
+  }
+  // Nothing of the job prints: the process ends by the signal, the spool file kept.
+  deferred_.reset();
+  return false;
 }
 
 void CupsSink::Fail(const platform::PrinterFailure& failure) {

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/posix/termination_handler.h"
 #include "system/posix/termination_signals.h"
 
 namespace lentar::backends::files {
@@ -27,40 +26,12 @@ struct Slot {
 };
 
 std::array<Slot, kSlots> slots;
-// The thread that holds the files, on which the handler does its work.
-pthread_t job_thread;
 
-// Only async-signal-safe calls: pthread_self, pthread_equal (a comparison), pthread_kill,
-// unlink, signal, raise.
-void RemoveAndEnd(int signal_number) {
-  // A signal that another thread took (one of GLib's, which start with the signals open)
-  // is handed on to the job's thread, which holds them back only while it registers a file,
-  // so that the handler never misses a file being registered.
-  if (!::pthread_equal(::pthread_self(), job_thread)) {
-    ::pthread_kill(job_thread, signal_number);
-    return;
-  }
+// Runs in the termination handler: only async-signal-safe calls.
+void RemoveHeldFiles() noexcept {
   for (Slot& slot : slots) {
     if (slot.held.load())
       ::unlink(slot.path);
-  }
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
-}
-
-void InstallHandlers() {
-  job_thread = ::pthread_self();
-  for (const int signal_number : system::kTerminationSignals) {
-    struct sigaction action {};
-    // A signal ignored by whoever started the agent (nohup) stays ignored.
-    if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN)
-      continue;
-    action.sa_handler = RemoveAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (const int other : system::kTerminationSignals)
-      sigaddset(&action.sa_mask, other);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signal_number, &action, nullptr);
   }
 }
 
@@ -82,8 +53,7 @@ int HoldForRemoval(const std::string& path) {
 // with the signals waiting meanwhile.
 template <typename Create>
 system::UniqueFd CreateHeld(Create create, const std::string& path, int& slot) {
-  static const bool installed = (InstallHandlers(), true);
-  static_cast<void>(installed);
+  system::InstallTerminationHandler(RemoveHeldFiles);
   // The signals wait while the file is made and held, so that none finds it unheld, and
   // only that long. The handler runs on this thread only (one that another thread takes is
   // handed on to this one), so never while it fills a slot.

@@ -12,9 +12,9 @@ namespace lentar::backends::files {
 // open for writing, and holds it for removal on those signals from the moment it exists
 // until Forget(slot). Returns the descriptor, or none with errno set. `slot` is -1 when every
 // slot is taken: that file is then only removed by the job itself. The first call installs
-// the handler of each signal that is not ignored, which runs on the thread of that call (the
-// job's; every file is made there): the handler removes the files held and then ends the
-// process by the signal, as without a handler.
+// the termination handler (system/posix/termination_handler.h) on the thread of that call
+// (the job's; every file is made there), which removes the files held before the process
+// ends by the signal.
 system::UniqueFd CreateTemporaryFile(std::string& pattern, int suffix_length, int& slot);
 // Creates the file `path`, which must not exist yet, and holds it like a temporary file: for
 // a name reserved by creating it, to be taken by a rename. Returns the descriptor, or none

@@ -1,12 +1,19 @@
 #include "backends/gtk/gtk_display.h"
 
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "backends/gtk/x_display_probe.h"
+#include "system/console_charset.h"
 
 namespace lentar::backends::gtk {
 namespace {
@@ -14,6 +21,64 @@ namespace {
 // Long enough for a display across a slow network; a display that has not answered by then
 // is taken as none, and the message goes to standard error.
 constexpr std::chrono::seconds kDisplayBound{3};
+
+// The X server went away under a window (it was stopped, the session ended): Xlib ends the
+// process once this returns, and GTK's own handler would end it without a word. A window is
+// only open while the job has not printed (the dialog, the preview) or has failed (a box), so
+// its spool file stays, which the user is told.
+int OnDisplayLost(Display* display) {
+  const std::string line = system::InConsoleCharset(
+      std::string("lentar: Chyba: Spojení s obrazovkou ") + DisplayString(display) +
+      " se přerušilo. Sestava se nevytiskla, soubor k tisku zůstává.\n");
+  const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+  static_cast<void>(written);
+  ::_exit(1);
+}
+
+// GLib's own writer gives its messages the character set of the process's locale, which the
+// agent keeps at C (ASCII), and so shows every Czech letter as '?'. This one writes them as
+// the agent writes its own messages, and drops what GLib's would drop (debug messages not
+// asked for by G_MESSAGES_DEBUG).
+GLogWriterOutput WriteInConsoleCharset(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                       gpointer) {
+  const char* domain = nullptr;
+  const char* message = "";
+  for (gsize i = 0; i < count; ++i) {
+    const std::string_view key = fields[i].key;
+    if (key == "GLIB_DOMAIN" && fields[i].length < 0)
+      domain = static_cast<const char*>(fields[i].value);
+    else if (key == "MESSAGE" && fields[i].length < 0)
+      message = static_cast<const char*>(fields[i].value);
+  }
+  if (g_log_writer_default_would_drop(level, domain))
+    return G_LOG_WRITER_HANDLED;
+  const bool serious = (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
+  const char* level_name = (level & G_LOG_LEVEL_ERROR)      ? "ERROR"
+                           : (level & G_LOG_LEVEL_CRITICAL) ? "CRITICAL"
+                           : (level & G_LOG_LEVEL_WARNING)  ? "WARNING"
+                           : (level & G_LOG_LEVEL_MESSAGE)  ? "Message"
+                           : (level & G_LOG_LEVEL_INFO)     ? "INFO"
+                                                            : "DEBUG";
+  std::string line = serious ? "(lentar:" + std::to_string(::getpid()) + "): " : "";
+  line += std::string(domain != nullptr ? domain : "") + (domain != nullptr ? "-" : "") +
+          level_name + (serious ? " **: " : ": ") + message + "\n";
+  const std::string text = system::InConsoleCharset(line);
+  const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+  static_cast<void>(written);
+  return G_LOG_WRITER_HANDLED;
+}
+
+// Whether the desktop gives the job a session bus: by its address, or by the user's bus in
+// the runtime directory, which GLib takes without one.
+bool SessionBusGiven() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0')
+    return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat bus {};
+  return runtime != nullptr && *runtime != '\0' &&
+         ::stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+}
 
 }  // namespace
 
@@ -39,10 +104,22 @@ bool GtkDisplayAvailable() {
     gtk_disable_setlocale();
     std::setlocale(LC_MESSAGES, "");
     g_set_prgname("lentar");
+    // Without a session bus GLib would start one for the job (dbus-launch), and GTK's
+    // accessibility an accessibility bus on it, both outliving the job: one more pair for
+    // every job on such a desktop. The job starts neither: it has no session bus then.
+    if (!SessionBusGiven()) {
+      g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+      g_setenv("NO_AT_BRIDGE", "1", TRUE);
+    }
+    g_log_set_writer_func(WriteInConsoleCharset, nullptr, nullptr);
     // The job's signals are not held back here: GTK's start can wait on a display for long,
     // and what it starts (an accessibility bus) would inherit them held back. One that a
     // thread of GTK's takes is handled on the agent's main thread all the same.
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE)
+      return false;
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+      XSetIOErrorHandler(OnDisplayLost);
+    return true;
   }();
   return available;
 }

@@ -176,6 +176,11 @@ void PdfPrinter::EndDoc() {
   platform::DeliverDocument(*sink_);
 }
 
+void PdfPrinter::AbandonDoc() {
+  document().RequirePrinting();
+  Abandon();
+}
+
 void PdfPrinter::Abandon() noexcept {
   canvas_->Abandon();
   compression_->pages.Clear();

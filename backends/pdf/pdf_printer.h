@@ -37,8 +37,11 @@ class PdfPrinter final : public common::SheetPrinter {
 
   void BeginDoc() override;
   void EndDoc() override;
+  // Discards the document: the sink's is abandoned.
+  void AbandonDoc() override;
   void NewPage() override;
   platform::Canvas& GetCanvas() override;
+  void BeginCopy(int number, int copies) override { sink_->BeginCopy(number, copies); }
   void EndCopy() override { sink_->EndCopy(); }
   void EndJob() override { sink_->EndJob(); }
   platform::JobOutcome Outcome() const override { return sink_->Outcome(); }

@@ -176,6 +176,8 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
       if (job_id <= 0)
         throw Failure("cannot start a print document on", name_);
       job_ids_.push_back(job_id);
+      outcome_.queue = system::WideToUtf8(name_);
+      outcome_.job_id = job_id;
     });
     StartPage();
   }
@@ -216,8 +218,10 @@ class GdiPrinter final : public platform::Printer, private common::StatefulCanva
   platform::Canvas& GetCanvas() override { return *this; }
 
   // Every document is a job of the spooler's: they are followed until they are printed.
+  // A job without documents gave the spooler nothing.
   void EndJob() override {
-    outcome_.queue = system::WideToUtf8(name_);
+    if (job_ids_.empty())
+      return;
     GdiSpooler spooler(name_);
     outcome_ = common::FollowSpooledJobs(spooler, outcome_.queue, job_ids_);
   }

@@ -10,12 +10,17 @@
 namespace lentar::backends::win32 {
 namespace {
 
+// The room left for each button of a window manager's title bar, in pixels.
+constexpr int kManagersButton = 32;
+
 // The hook of the box being shown on this thread.
 thread_local HHOOK box_hook = nullptr;
 
 // The width of `box`'s caption in the caption font, with room for the title bar's buttons
 // (a box has only its close button; room is left for three, as other styles of title bar
-// show), its icon and the frame.
+// show), its icon and the frame. Under a window manager the title bar is the manager's, in
+// a type that may be half as large again and with buttons of its own size: room is left
+// for both.
 int CaptionWidth(HWND box) {
   const int length = ::GetWindowTextLengthW(box);
   std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
@@ -32,8 +37,8 @@ int CaptionWidth(HWND box) {
   ::SelectObject(context, previous);
   ::ReleaseDC(box, context);
   ::DeleteObject(font);
-  return size.cx + 3 * ::GetSystemMetrics(SM_CXSIZE) + ::GetSystemMetrics(SM_CXSMICON) +
-         4 * ::GetSystemMetrics(SM_CXFRAME);
+  return size.cx * 3 / 2 + 3 * std::max(::GetSystemMetrics(SM_CXSIZE), kManagersButton) +
+         ::GetSystemMetrics(SM_CXSMICON) + 4 * ::GetSystemMetrics(SM_CXFRAME);
 }
 
 // Puts the button `child` of a box in the middle of the box's width.

@@ -6,11 +6,13 @@
 // After objbase.h: the Print dialog's record names the component object model's types.
 #include <commdlg.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "backends/win32/gdi_printer.h"
 #include "system/win32/text_win32.h"
+#include "system/win32/wine_win32.h"
 
 namespace lentar::backends::win32 {
 namespace {
@@ -95,6 +97,70 @@ std::string PageRanges(const PRINTPAGERANGE* ranges, DWORD count) {
   return text;
 }
 
+// What the dialog was answered: the printer's names and settings, which it allocated (null
+// when it was not confirmed for printing), the copies and the pages chosen (empty for all).
+struct DialogAnswer {
+  HGLOBAL names = nullptr;
+  HGLOBAL mode = nullptr;
+  DWORD copies = 1;
+  std::string pages;
+};
+
+// The system's Print dialog, of any number of page ranges.
+DialogAnswer RunPrintDialogEx(HGLOBAL names, DWORD copies) {
+  const OwnerWindow owner;
+  std::array<PRINTPAGERANGE, kMostRanges> ranges{};
+  PRINTDLGEXW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner.get();
+  dialog.hDevNames = names;
+  dialog.Flags = PD_NOSELECTION | PD_NOCURRENTPAGE;
+  dialog.nMaxPageRanges = kMostRanges;
+  dialog.lpPageRanges = ranges.data();
+  dialog.nMinPage = 1;
+  dialog.nMaxPage = kLastPage;
+  dialog.nCopies = copies;
+  dialog.nStartPage = START_PAGE_GENERAL;
+  const HRESULT result = ::PrintDlgExW(&dialog);
+  DialogAnswer answer{dialog.hDevNames, dialog.hDevMode, dialog.nCopies, ""};
+  // Cancelled, set up without printing, or the dialog could not be run (no desktop).
+  if (result != S_OK || dialog.dwResultAction != PD_RESULT_PRINT) {
+    ::GlobalFree(answer.names);
+    ::GlobalFree(answer.mode);
+    return {};
+  }
+  if ((dialog.Flags & PD_PAGENUMS) != 0)
+    answer.pages = PageRanges(ranges.data(), dialog.nPageRanges);
+  return answer;
+}
+
+// The same dialog with one range of pages, for Wine, whose Print dialog of page ranges is
+// this one, but which gives none of the pages chosen in it back.
+DialogAnswer RunPrintDialog(HGLOBAL names, DWORD copies) {
+  PRINTDLGW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hDevNames = names;
+  dialog.Flags = PD_NOSELECTION | PD_NOCURRENTPAGE;
+  dialog.nFromPage = 1;
+  dialog.nToPage = static_cast<WORD>(kLastPage);
+  dialog.nMinPage = 1;
+  dialog.nMaxPage = static_cast<WORD>(kLastPage);
+  dialog.nCopies = static_cast<WORD>(std::min<DWORD>(copies, 0xFFFF));
+  const BOOL confirmed = ::PrintDlgW(&dialog);
+  DialogAnswer answer{dialog.hDevNames, dialog.hDevMode, dialog.nCopies, ""};
+  // Cancelled, or the dialog could not be run (no desktop).
+  if (!confirmed) {
+    ::GlobalFree(answer.names);
+    ::GlobalFree(answer.mode);
+    return {};
+  }
+  if ((dialog.Flags & PD_PAGENUMS) != 0) {
+    const PRINTPAGERANGE range{dialog.nFromPage, dialog.nToPage};
+    answer.pages = PageRanges(&range, 1);
+  }
+  return answer;
+}
+
 }  // namespace
 
 std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute(
@@ -103,28 +169,15 @@ std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute(
   // from, which is the printer's failure, not the user's choice.
   const std::string named = printer_();
   const std::wstring printer = named.empty() ? DefaultPrinterName() : system::Utf8ToWide(named);
-  const OwnerWindow owner;
-  std::array<PRINTPAGERANGE, kMostRanges> ranges{};
-  PRINTDLGEXW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner.get();
-  dialog.hDevNames = PrinterNames(printer);
-  dialog.Flags = PD_NOSELECTION | PD_NOCURRENTPAGE;
-  dialog.nMaxPageRanges = kMostRanges;
-  dialog.lpPageRanges = ranges.data();
-  dialog.nMinPage = 1;
-  dialog.nMaxPage = kLastPage;
-  dialog.nCopies = static_cast<DWORD>(copies < 1 ? 1 : copies);
-  dialog.nStartPage = START_PAGE_GENERAL;
-  const HRESULT result = ::PrintDlgExW(&dialog);
-  const DialogBlock<DEVNAMES> names(dialog.hDevNames);
-  const DialogBlock<DEVMODEW> mode(dialog.hDevMode);
-  // Cancelled, set up without printing, or the dialog could not be run (no desktop): either
-  // way nothing is printed on a printer the user did not choose.
-  if (result != S_OK || dialog.dwResultAction != PD_RESULT_PRINT || names.get() == nullptr ||
-      mode.get() == nullptr) {
+  const DWORD header_copies = static_cast<DWORD>(copies < 1 ? 1 : copies);
+  const DialogAnswer answer = system::RunningUnderWine()
+                                  ? RunPrintDialog(PrinterNames(printer), header_copies)
+                                  : RunPrintDialogEx(PrinterNames(printer), header_copies);
+  const DialogBlock<DEVNAMES> names(answer.names);
+  const DialogBlock<DEVMODEW> mode(answer.mode);
+  // Nothing is printed on a printer the user did not choose.
+  if (names.get() == nullptr || mode.get() == nullptr)
     return std::nullopt;
-  }
 
   platform::PrinterSelection selection;
   const auto* strings = reinterpret_cast<const wchar_t*>(names.get());
@@ -137,10 +190,9 @@ std::optional<platform::PrinterSelection> Win32PrinterDialog::Execute(
       (mode->dmFields & DM_ORIENTATION) != 0 && mode->dmOrientation == DMORIENT_LANDSCAPE;
   selection.orientation =
       landscape ? platform::Orientation::kLandscape : platform::Orientation::kPortrait;
-  selection.copies = static_cast<std::int32_t>(dialog.nCopies < 1 ? 1 : dialog.nCopies);
-  if ((dialog.Flags & PD_PAGENUMS) != 0 && dialog.nPageRanges > 0)
-    selection.job_options.emplace_back("page-ranges",
-                                       PageRanges(ranges.data(), dialog.nPageRanges));
+  selection.copies = static_cast<std::int32_t>(answer.copies < 1 ? 1 : answer.copies);
+  if (!answer.pages.empty())
+    selection.job_options.emplace_back("page-ranges", answer.pages);
   return selection;
 }
 

@@ -16,6 +16,8 @@ namespace lentar::backends::win32 {
 // the driver's settings as the dialog left them (for one copy: the copies chosen are the
 // job's own), the copies, and the pages chosen as the "page-ranges" job option, which the
 // agent prints itself. There is no selection and no current page to print, and no preview.
+// Under Wine, whose Print dialog gives no pages back, it is the dialog of one range of pages
+// (PrintDlg), which Wine shows for both.
 // nullopt also where the dialog cannot be shown. Throws PrinterError when there is no
 // default printer.
 class Win32PrinterDialog final : public platform::PrinterDialog {

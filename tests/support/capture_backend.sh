@@ -3,7 +3,8 @@
 # of job N (those of all its documents, one after the other) into DIR/job-N.out and its title
 # into DIR/job-N.title; capture:DIR?fail fails every job, as a printer that cannot be reached
 # does, and capture:DIR?connect-fail fails it too, after trying to reach the printer for four
-# seconds. The job's options go into DIR/job-N.options and its copies into DIR/job-N.copies.
+# seconds; capture:DIR?slow captures the job as capture:DIR does after reaching the printer for
+# three seconds. The job's options go into DIR/job-N.options and its copies into DIR/job-N.copies.
 if [ $# -eq 0 ]; then
   echo 'file capture "Unknown" "Capture to a directory"'
   exit 0
@@ -19,6 +20,12 @@ case "$dir" in
   sleep 4
   echo "ERROR: simulated device failure" >&2
   exit 1
+  ;;
+*\?slow)
+  echo "STATE: +connecting-to-device" >&2
+  sleep 3
+  echo "STATE: -connecting-to-device" >&2
+  dir=${dir%\?slow}
   ;;
 esac
 out="$dir/job-$1"

@@ -158,6 +158,18 @@ const Desktop* Desktop::Shared(std::string& why) {
   return desktop.get();
 }
 
+std::unique_ptr<Desktop> Desktop::Own(std::string& why) {
+  std::unique_ptr<Desktop> started(new Desktop);
+  if (!started->Start(why))
+    started.reset();
+  return started;
+}
+
+void Desktop::EndDisplay() {
+  Stop(xvfb_pid_);
+  xvfb_pid_ = 0;
+}
+
 bool Desktop::Start(std::string& why) {
   int fd = -1;
   xvfb_pid_ =

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "tests/support/agent_run.h"
@@ -27,6 +28,9 @@ class Desktop {
   // The desktop of this test process, started on first use and stopped when the process
   // ends. Null when it cannot be started, with the reason in `why`.
   static const Desktop* Shared(std::string& why);
+  // A desktop of the caller's own, for a test that ends its X server; null when it cannot
+  // be started, with the reason in `why`. The test process's tools work on it from then on.
+  static std::unique_ptr<Desktop> Own(std::string& why);
 
   ~Desktop();
   Desktop(const Desktop&) = delete;
@@ -42,6 +46,8 @@ class Desktop {
   // blanks ("Escape", "Tab Return").
   void Press(const std::string& window, const std::string& keys) const;
   WindowGeometry Geometry(const std::string& window) const;
+  // Ends the X server, as the end of a session does; its windows go with it.
+  void EndDisplay();
   // What the agent's window titled `title` shows, one line per visible element other than
   // a layout container: "<role> '<name>'", followed by " disabled" for an element that
   // cannot be used, indented by depth, the window first. Empty when no such window is in the

@@ -10,6 +10,8 @@ namespace lentar::testing {
 
 // The Czech desktop's locale.
 inline constexpr char kCzech[] = "cs_CZ.UTF-8";
+// The same in Latin-2, the character set of older Czech consoles.
+inline constexpr char kCzechLatin2[] = "cs_CZ.ISO-8859-2";
 
 // What gives the agent the locale `locale` ("cs_CZ.UTF-8", "C") as a desktop gives it: LANG.
 // Where the system lacks the locale (a fresh machine has only C), it comes from the tests'

@@ -138,7 +138,10 @@ PrivateCupsd::PrivateCupsd() {
   dir_ = pattern + "/";
   port_ = FreePort();
   WriteConfiguration();
+  Launch();
+}
 
+void PrivateCupsd::Launch() {
   const std::string conf = dir_ + "etc/cupsd.conf";
   const std::string files_conf = dir_ + "etc/cups-files.conf";
   const std::string log = dir_ + "log/cupsd.out";
@@ -167,6 +170,13 @@ PrivateCupsd::PrivateCupsd() {
     ::_exit(127);
   }
   WaitUntilAnswering();
+}
+
+void PrivateCupsd::Restart() {
+  if (pid_ <= 0)
+    return;
+  End(SIGTERM);
+  Launch();
 }
 
 PrivateCupsd::~PrivateCupsd() {
@@ -225,7 +235,9 @@ void PrivateCupsd::WriteConfiguration() const {
                     {"Browsing", "Off"},
                     {"WebInterface", "No"},
                     // Completed jobs stay known, so that their outcome can be asked for.
-                    {"PreserveJobHistory", "Yes"}}) +
+                    {"PreserveJobHistory", "Yes"},
+                    // Each job's record is written within a second (JobRecord).
+                    {"DirtyCleanInterval", "1"}}) +
             // Local clients only, and no limits: every operation without authentication.
             "<Location />\n  Order Allow,Deny\n  Allow @LOCAL\n  Allow 127.0.0.1\n</Location>\n"
             "<Policy default>\n  <Limit All>\n    Order Deny,Allow\n  </Limit>\n</Policy>\n");
@@ -250,8 +262,9 @@ void PrivateCupsd::WriteConfiguration() const {
             Queue("stopq", capture + "?fail", "stop-printer") +
             Queue("heldq", capture + "?fail", "retry-job") +
             Queue("connq", capture + "?connect-fail", "abort-job") +
-            Queue("a5q", capture, "abort-job") + Queue("a4q", capture, "abort-job") +
-            Queue("ltq", capture, "abort-job") + Queue("closedq", capture, "abort-job", "No") +
+            Queue("slowq", capture + "?slow", "abort-job") + Queue("a5q", capture, "abort-job") +
+            Queue("a4q", capture, "abort-job") + Queue("ltq", capture, "abort-job") +
+            Queue("closedq", capture, "abort-job", "No") +
             Queue("disabledq", capture, "abort-job", "Yes", "Stopped"));
 }
 
@@ -293,14 +306,29 @@ std::vector<CapturedJob> PrivateCupsd::Jobs() const {
   return jobs;
 }
 
+std::string PrivateCupsd::JobRecord(int id, std::string_view awaited) const {
+  char name[16];
+  std::snprintf(name, sizeof name, "c%05d", id);
+  const std::string path = dir_ + "spool/" + name;
+  // The server writes the record a second after the job's last change.
+  std::string record;
+  for (int i = 0; i < 60 && (record = Read(path)).find(awaited) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return record;
+}
+
 std::string PrivateCupsd::PageLog() const {
   return Read(dir_ + "log/page_log");
 }
 
 void PrivateCupsd::Stop() {
+  End(SIGKILL);
+}
+
+void PrivateCupsd::End(int signal) {
   if (pid_ <= 0)
     return;
-  ::kill(pid_, SIGKILL);
+  ::kill(pid_, signal);
   while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;

@@ -6,6 +6,8 @@
 //   heldq   the same device, error policy retry-job (the job is held)
 //   connq   a device that is being connected to for four seconds, then fails the job, error
 //           policy abort-job
+//   slowq   a device that is being connected to for three seconds, then takes the job as
+//           cap's does (its bytes among cap's jobs)
 //   a5q     a PostScript printer with A5 paper and uneven margins as its default
 //   a4q     CUPS's generic PostScript driver set up for A4 (lpadmin -o PageSize=A4) and
 //           with its duplexer (-o Option1=True)
@@ -22,6 +24,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lentar::testing {
@@ -57,13 +60,19 @@ class PrivateCupsd {
   // The directory where cap keeps each job's bytes, title and options, as job-ID.out,
   // job-ID.title and job-ID.options.
   std::string capture_directory() const { return dir_ + "out"; }
-  // The jobs that cap, a4q and ltq received, in the order of their ids.
+  // The jobs that cap, slowq, a4q and ltq received, in the order of their ids.
   std::vector<CapturedJob> Jobs() const;
+  // The server's record of the job `id` (its control file, of IPP attributes), which holds
+  // the names of its documents; waits up to three seconds for it to hold `awaited`.
+  std::string JobRecord(int id, std::string_view awaited) const;
   // The server's page log: a line per printed page of the PostScript queues, with the job's
   // media and sides.
   std::string PageLog() const;
   // Stops the server; it answers no more.
   void Stop();
+  // Stops the server as the system stops it (SIGTERM), waits for it to end and starts it
+  // again, with its jobs: those that were printing print again.
+  void Restart();
   // Freezes the server (SIGSTOP), so that it takes connections but answers nothing, and
   // lets it go on (SIGCONT).
   void Freeze();
@@ -71,6 +80,9 @@ class PrivateCupsd {
 
  private:
   void WriteConfiguration() const;
+  void Launch();
+  // Ends the server by `signal` and waits for its end.
+  void End(int signal);
   void WaitUntilAnswering();
 
   std::string dir_;  // with a trailing slash

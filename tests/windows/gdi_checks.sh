@@ -123,6 +123,44 @@ expect_orientation() {
   grep -aq "^%%Orientation: $2" "${jobs[$1]:-}" || fail "document $1 is not $2"
 }
 
+# expect_titles NAME: every job printed is named NAME in the queue.
+expect_titles() {
+  local job title
+  for job in "${jobs[@]}"; do
+    title=$(cat "${job%.out}.title" 2>/dev/null) || true
+    [ "$title" = "$1" ] || fail "${job##*/} is named \"$title\", expected \"$1\""
+  done
+}
+
+# expect_paper NAME: the first job is on the paper of that PPD name.
+expect_paper() {
+  grep -aq "^%%BeginFeature: \*PageSize $1" "${jobs[0]:-}" || fail "not on $1 paper"
+}
+
+# completed_on QUEUE: how many jobs QUEUE has completed.
+completed_on() {
+  lpstat -W completed -o "$1" 2>/dev/null | wc -l
+}
+
+# configure WHOSE TEXT: writes the configuration file of the machine
+# (%ProgramData%\lentar\lentar.conf) or the user (%APPDATA%\lentar\lentar.conf) of the
+# check's prefix, where a Windows office keeps them; without TEXT it removes it.
+configure() {
+  local file
+  if [ "$1" = machine ]; then
+    file="$WINEPREFIX/drive_c/ProgramData/lentar/lentar.conf"
+  else
+    file=$(wine cmd /c echo '%APPDATA%' </dev/null 2>/dev/null | tr -d '\r')
+    file="$(winepath -u "$file" 2>/dev/null)/lentar/lentar.conf"
+  fi
+  if [ $# -lt 2 ]; then
+    rm -f "$file"
+    return
+  fi
+  mkdir -p "$(dirname "$file")"
+  printf '%s' "$2" >"$file"
+}
+
 # expect_faces FONT...: the line of the measuring check (below) printed with the fonts of
 # these PostScript names, in sorted order, on a grid measured from a face of Courier New's
 # metrics. At 300 dpi the 12-point measuring font's M is 30 pixels wide, so the cell is 29
@@ -197,8 +235,21 @@ answer() {
     DISPLAY=$display xdotool windowfocus --sync "$window" 2>/dev/null && break
     sleep 0.1
   done
-  # The dialog fills in a printer's details a moment after a change: keys wait for it.
-  DISPLAY=$display xdotool key --delay 200 "${@:2}" || fail "cannot type into \"$1\""
+  # The dialog fills in a printer's details a moment after a change: keys wait for it. A
+  # word click:X,Y clicks at that place of the window instead (Wine's Print dialog takes
+  # its page numbers only in fields clicked into).
+  local word
+  for word in "${@:2}"; do
+    case "$word" in
+    click:*)
+      # shellcheck disable=SC2046 # the two coordinates
+      DISPLAY=$display xdotool mousemove --window "$window" $(tr , ' ' <<<"${word#click:}") \
+        click 1 || fail "cannot click into \"$1\""
+      sleep 0.3
+      ;;
+    *) DISPLAY=$display xdotool key --delay 200 "$word" || fail "cannot type into \"$1\"" ;;
+    esac
+  done
 }
 
 # run_with_dialog SPOOL_TEXT TITLE|KEYS...: like run, with settings that ask for the
@@ -248,6 +299,9 @@ CopiesOnTheDefaultPrinter() {
   run $'.ti2\r\nPříliš žluťoučký kůň úpěl\r\n┌──┐ ░▒▓█\r\n\fDruhá strana\r\n'
   expect_printed
   expect_jobs 2
+  # Each copy is a document of the spooler's, which Wine hands to CUPS under its name: the
+  # report's, as the native agent's CUPS job is named.
+  expect_titles job
   for job in 0 1; do
     expect_pages $job 2
     expect_page $job 1 "Příliš žluťoučký kůň úpěl"
@@ -369,6 +423,61 @@ NoPrinterAtAllOnACzechDesktop() {
   check="no printer at all, on a Czech desktop"
   run $'text\r\n' CUPS_SERVER="$work/nowhere.sock" "${czech[@]}"
   expect_application_error $'Žádná tiskárna není nastavena jako výchozí.\n\nthere is no default printer'
+}
+
+# The configuration files where a Windows office keeps them, UTF-8 with or without a byte
+# order mark: the machine's names the printer.
+MachinesConfigurationNamesThePrinter() {
+  in_main_prefix
+  check="the printer of the machine's configuration file"
+  configure machine $'\xEF\xBB\xBF# the office\r\nprinter = gdi:a4q\r\n'
+  local before
+  before=$(completed_on a4q)
+  run $'Do kanceláře\r\n'
+  expect_printed
+  expect_jobs 1
+  expect_page 0 1 "Do kanceláře"
+  [ "$(completed_on a4q)" -eq $((before + 1)) ] || fail "the job did not go to a4q"
+  configure machine
+}
+
+UsersConfigurationGoesOverTheMachines() {
+  in_main_prefix
+  check="the paper of the user's configuration file, over the machine's"
+  configure machine $'paper = a4\r\n'
+  configure user $'paper = letter\n'
+  run $'Na dopis\r\n'
+  expect_printed
+  expect_jobs 1
+  expect_paper Letter
+  configure user
+  configure machine
+}
+
+# The archive, the PDF files and the preview are not lentar.exe's: a key for them is a
+# mistake, which the generic report names with its file and line.
+AKeyThatDoesNotApplyOnWindows() {
+  in_main_prefix
+  check="a key that does not apply on Windows"
+  configure machine $'printer = gdi:a4q\r\narchive = /srv/archiv\r\n'
+  run $'text\r\n'
+  expect_application_error 'C:\ProgramData\lentar\lentar.conf:2: the key "archive" does not apply on Windows'
+  expect_jobs 0
+  configure machine
+}
+
+# With notify = all the report sent is told, on standard error as in the notification area,
+# without waiting for anyone.
+NotifyAllTellsEveryReportSent() {
+  in_main_prefix
+  check="notify = all tells every report sent"
+  configure machine $'notify = all\r\n'
+  run $'.ti 2\r\nOznámení\r\n'
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ "$message" = "lentar: The report job was sent to the printer cap: 1 page, 2 copies" ] ||
+    fail "message: $message"
+  expect_jobs 2
+  configure machine
 }
 
 # The desktop's native agent is the test build, as LENTAR_NATIVE_AGENT names it instead of
@@ -554,6 +663,48 @@ CourierNewWhereTheSystemHasIt() {
   rm "$windows_fonts"/CourierNewCopy-*
 }
 
+# The dialog opens with the copies of the report's header, and Return prints them.
+HeaderCopiesFromTheDialog() {
+  on_display
+  check="the header's copies printed from the Print dialog"
+  run_with_dialog $'.ti 3\r\nTři kopie\r\n' "Print|Return"
+  expect_printed
+  expect_jobs 3
+  expect_titles job
+  expect_page 2 1 "Tři kopie"
+}
+
+DialogOpensOnTheConfigurationsPrinter() {
+  on_display
+  check="the Print dialog opens on the printer of the configuration"
+  configure machine $'printer = gdi:a4q\r\n'
+  local before
+  before=$(completed_on a4q)
+  run_with_dialog $'Do kanceláře\r\n' "Print|Return"
+  expect_printed
+  expect_jobs 1
+  [ "$(completed_on a4q)" -eq $((before + 1)) ] || fail "the job did not go to a4q"
+  configure machine
+}
+
+# The copies chosen go over the header's, and the pages chosen are all that prints of each:
+# Pages, the first page's field (2 for 1), the last page's (3 for 9999), the number of
+# copies' (2 for 3), Print.
+CopiesAndPagesFromTheDialog() {
+  on_display
+  check="the copies and the pages chosen in the Print dialog"
+  run_with_dialog $'.ti 3\r\nPrvní\r\n\fDruhá\r\n\fTřetí\r\n' \
+    "Print|alt+g click:129,192 End BackSpace 2 Tab 3 click:372,164 End BackSpace 2 Return"
+  expect_printed
+  expect_jobs 2
+  local job
+  for job in 0 1; do
+    expect_pages $job 2
+    expect_page $job 1 "Druhá"
+    expect_page $job 2 "Třetí"
+  done
+}
+
 # The printer's Options (Properties, Alt+P): Legal paper (the second size of the queue's
 # driver), then Landscape (the next field on); then Print.
 PrinterPaperAndOrientationFromTheDialog() {
@@ -565,7 +716,7 @@ PrinterPaperAndOrientationFromTheDialog() {
   expect_jobs 1
   expect_page 0 1 "Vybraná tiskárna"
   expect_orientation 0 Landscape
-  grep -aq '^%%BeginFeature: \*PageSize Legal' "${jobs[0]:-}" || fail "not on Legal paper"
+  expect_paper Legal
 }
 
 # The box is the system's: nothing goes to standard error.
@@ -611,6 +762,24 @@ ABoxAtLeastAsWideAsItsCaption() {
     sed -n 's/^WIDTH=//p') || true
   [ "${width:-0}" -ge $((6 * ${#long_name})) ] || fail "the box is ${width:-no} pixels wide"
   answer "^$long_name\$" Return
+  wait $box || fail "exit code $?"
+}
+
+# The box of a short text leaves a window manager's title bar room for its caption: three
+# buttons of 32 pixels, and the caption in a type of up to 9 pixels a letter.
+ABoxOfAShortTextLeavesRoomForItsCaption() {
+  on_display
+  check="the box of a short text leaves room for its caption"
+  ask_printer=1 prepare $'text\r\n'
+  DISPLAY=$display timeout 60 wine "${agent[@]}" >/dev/null 2>&1 &
+  local box=$! window width
+  answer "^Print$" Escape
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name "^Lentar04\$" |
+    head -1) || true
+  width=$(DISPLAY=$display xdotool getwindowgeometry --shell "$window" 2>/dev/null |
+    sed -n 's/^WIDTH=//p') || true
+  [ "${width:-0}" -ge $((3 * 32 + 9 * 8)) ] || fail "the box is ${width:-no} pixels wide"
+  answer "^Lentar04$" Return
   wait $box || fail "exit code $?"
 }
 

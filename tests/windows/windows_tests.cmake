@@ -73,7 +73,9 @@ set(checks_in_prefix
   CopiesOnTheDefaultPrinter OrientationFromTheMarkerLineAndCode24 PageHeightAndResolution
   MeasuringFontAndCellGrid LinesAndShadesLikeTheNativeAgent PageOfShadesLikeTheNativeAgent
   MissingSpoolFile MissingPrinter NoPrinterAtAll NoPrinterAtAllAskingForThePrinter
-  MissingPrinterOnACzechDesktop NoPrinterAtAllOnACzechDesktop HandedToTheNativeAgent
+  MissingPrinterOnACzechDesktop NoPrinterAtAllOnACzechDesktop
+  MachinesConfigurationNamesThePrinter UsersConfigurationGoesOverTheMachines
+  AKeyThatDoesNotApplyOnWindows NotifyAllTellsEveryReportSent HandedToTheNativeAgent
   HandedOverWithTheSettingsBesideLentarExe HandedOverToAFailingDefaultQueue
   HandedToANativeAgentKilledDuringTheJob GdiWhereTheNativeAgentIsNotInstalled
   GdiWhereTheNativeAgentIsNoProgram GdiWhereTheNativeAgentFails
@@ -82,8 +84,9 @@ set(checks_in_fonts-prefix
   NoFaceOfCourierNewsMetrics CousineWithoutCourierNewOrLiberationMono
   CourierNewWhereTheSystemHasIt)
 set(checks_in_display
+  HeaderCopiesFromTheDialog DialogOpensOnTheConfigurationsPrinter CopiesAndPagesFromTheDialog
   PrinterPaperAndOrientationFromTheDialog CancellingTheDialog TheGenericReportIsABox
-  ABoxAtLeastAsWideAsItsCaption)
+  ABoxAtLeastAsWideAsItsCaption ABoxOfAShortTextLeavesRoomForItsCaption)
 foreach(what prefix fonts-prefix display)
   set(previous "")
   foreach(check ${checks_in_${what}})

@@ -70,6 +70,13 @@ TEST_F(ConfigurationFileTest, TheUserGoesOverTheMachineAndTheEnvironmentOverBoth
       {"XDG_CONFIG_HOME", m, "", {{"XDG_CONFIG_HOME", sandbox_.PathOf("xdg")}}, "u/job.pdf"},
       {"pdf-directory of the default printer", "pdf-directory = ~/Tisk\n", "", {}, "Tisk/job.pdf"},
       {"a printer's directory in the home directory", "printer = pdf:~/m\n", "", {}, "m/job.pdf"},
+      {"the environment's printer in the home directory",
+       m,
+       "",
+       {{"LENTAR_PRINTER", "pdf:~/e"}},
+       "e/job.pdf"},
+      // A script's LENTAR_PRINTER= sets nothing.
+      {"the environment's printer set empty", m, "", {{"LENTAR_PRINTER", ""}}, "m/job.pdf"},
   };
   fs::create_directories(sandbox_.PathOf("xdg/lentar"));
   sandbox_.WriteFile("xdg/lentar/lentar.conf", u);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -44,6 +46,13 @@ std::string CLibraryFile() {
   if (handle == nullptr || ::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0)
     return "";
   return map->l_name;
+}
+
+// Waits up to ten seconds for cap (and slowq) to have printed `count` jobs.
+std::vector<CapturedJob> PrintedJobs(const PrivateCupsd& cupsd, std::size_t count) {
+  for (int i = 0; i < 200 && cupsd.Jobs().size() < count; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return cupsd.Jobs();
 }
 
 class CupsPrintingTest : public ::testing::Test {
@@ -229,6 +238,19 @@ TEST_F(CupsPrintingTest, TheQueueListsTheJobUnderTheReportsName) {
                                           " HOME=" + ShellQuoted(Home()) + " lpq -P cap");
   EXPECT_NE(queue.find(" Faktura-17 "), std::string::npos) << queue;
   EXPECT_EQ(std::count(queue.begin(), queue.end(), '\n'), 3) << queue;  // one job
+}
+
+// Each document of the one job is named after the report and its copy, as the server keeps
+// it in the job's record.
+TEST_F(CupsPrintingTest, EachDocumentIsNamedAfterTheReportAndItsCopy) {
+  sandbox.WriteFile("UCTY.spl", ".ti 3\r\nÚčty\r\n");
+  const AgentResult result =
+      sandbox.Run({"$", sandbox.PathOf("UCTY.spl")}, Environment("cups:cap"));
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  ASSERT_EQ(PrintedJobs(cupsd, 1).size(), 1u);
+  const std::string record = cupsd.JobRecord(cupsd.Jobs()[0].id, "UCTY (3/3)");
+  for (const char* name : {"UCTY (1/3)", "UCTY (2/3)", "UCTY (3/3)"})
+    EXPECT_NE(record.find(name), std::string::npos) << name;
 }
 
 // The configuration's archive keeps a copy of every report the queue printed or holds in a
@@ -583,6 +605,85 @@ TEST_F(CupsPrintingTest, AReportForAStoppedQueueWaitsInItAndPrintsOnceTheQueueIs
   EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Sestava C"), std::string::npos);
   EXPECT_NE(PdfText(sandbox, jobs[1].bytes).find(std::string("Sestava ") + kCzech),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace lentar::testing
+
+namespace lentar::testing {
+namespace {
+
+// A print server restarted while the job is watched takes the job up again and prints it:
+// the job is never a failure then. It ends as printed once the server tells it so, or, where
+// the server does not tell within the watch, as not confirmed, with the spool file kept and
+// the clerk told that it may still print; the journal says which.
+TEST_F(CupsPrintingTest, APrintServerRestartedDuringTheWatchIsNoFailure) {
+  sandbox.WriteFile("machine.conf", "archive = " + sandbox.PathOf("archive") + "\n");
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  cupsd.Restart();
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  const auto entries = JournalEntries(sandbox.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string outcome(archive::OutcomeName(entries[0].outcome));
+  if (sandbox.Exists("job.spl")) {
+    EXPECT_EQ(outcome, "not confirmed");
+    EXPECT_NE(result.err.find("has not confirmed the report job"), std::string::npos) << result.err;
+  } else {
+    EXPECT_EQ(outcome, "printed");
+  }
+  const auto jobs = PrintedJobs(cupsd, 1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
+}
+
+// SIGTERM, SIGINT or SIGHUP while the job is watched ends it at once and consistently: the
+// job is cancelled before its device has taken it and the spool file kept, and nothing
+// prints.
+TEST_F(CupsPrintingTest, ATerminationSignalDuringTheWatchCancelsTheJobAndKeepsTheSpool) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+    RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(::kill(agent.pid(), signal), 0);
+    const AgentResult result = agent.Wait(2);
+    EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
+    EXPECT_TRUE(sandbox.Exists("job.spl"));
+  }
+  // slowq would have printed each within three seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_TRUE(cupsd.Jobs().empty());
+}
+
+}  // namespace
+}  // namespace lentar::testing
+
+namespace lentar::testing {
+namespace {
+
+// SIGKILL, which no code of the job sees, while the job is watched: the next job of the same
+// report takes the CUPS job up instead of printing the report again, watches it to its end
+// and erases the spool file; the report prints once.
+TEST_F(CupsPrintingTest, AfterAJobKilledDuringTheWatchTheNextTakesItsCupsJobUp) {
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent killed = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+  EXPECT_EQ(killed.Wait().exit_code, 128 + SIGKILL);
+  ASSERT_TRUE(sandbox.Exists("job.spl"));
+  const AgentResult next = sandbox.Run({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_FALSE(sandbox.Exists("job.spl"));
+  // Had the report been sent again, slowq would print its second job three seconds after.
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
+  EXPECT_FALSE(sandbox.Exists(".job.spl.lentar-cups"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "job/fatal.h"
 #include "tests/support/agent_run.h"
 #include "tests/support/desktop.h"
+#include "tests/support/desktop_language.h"
 #include "tests/support/fake_display.h"
 
 namespace lentar::testing {
@@ -82,6 +83,31 @@ TEST_F(GtkNotifierTest, UsageBoxCarriesTheDefaultTitleAndIsConfirmedByEveryKey) 
     const AgentResult result = agent.Wait();
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// GLib's messages on standard error are in the character set of the agent's own: a module
+// of a Czech name that GTK cannot load is named with its letters, not as "??ty".
+TEST_F(GtkNotifierTest, GlibsMessagesAreInTheCharacterSetOfTheAgentsOwn) {
+  struct Case {
+    const char* locale;
+    std::string said;
+  };
+  const Case cases[] = {
+      {kCzech, "Gtk-Message: Failed to load module \"účty\"\n"},
+      {kCzechLatin2, "Gtk-Message: Failed to load module \"\xFA\xE8ty\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    auto environment = AgentEnvironment();
+    for (const auto& [name, value] : DesktopLanguage(c.locale))
+      environment[name] = value;
+    environment["GTK_MODULES"] = "účty";
+    RunningAgent agent = sandbox_.Start({"$"}, environment);
+    ASSERT_TRUE(Press("lentar", "Return"));
+    const AgentResult result = agent.Wait();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
   }
 }
 

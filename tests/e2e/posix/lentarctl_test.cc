@@ -140,6 +140,20 @@ TEST_F(LentarctlTest, CheckSaysWhereEveryKeyCameFromOrWhatIsWrong) {
        {},
        1,
        {"  " + machine + ":2: the pdf-margins leave nothing of the paper \"a7\" printable\n"}},
+      {"a key given twice in a file, whose last line is taken",
+       "printer = cups:kancelar-a4\npaper = a5\nprinter = cups:sklad\n",
+       "",
+       {},
+       1,
+       {"  printer = cups:sklad\n      from " + machine + ":3\n",
+        "  " + machine + ":3: the key \"printer\" is given again, after " + machine +
+            ":1; this line is taken\n"}},
+      {"a variable set empty, which is not set",
+       "printer = cups:kancelar-a4\n",
+       "",
+       {{"LENTAR_PRINTER", ""}},
+       0,
+       {"  printer = cups:kancelar-a4\n      from " + machine + ":1\n"}},
       {"a printer's directory that is not there",
        "printer = pdf:~/nowhere\n",
        "",
@@ -278,6 +292,11 @@ TEST_F(LentarctlTest, TestPagePrintsOnePageOfThePrinter) {
   EXPECT_NE(text.find("ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ"), std::string::npos) << text;
   // The last line the page holds: 66 lines of six to the inch on A4 less its margins.
   EXPECT_NE(result.out.find("(67 lines)"), std::string::npos) << result.out;
+  // "~/" is the home directory on the command line as in the configuration.
+  fs::create_directory(sandbox_.PathOf("Sestavy"));
+  const AgentResult home = sandbox_.RunCtl({"test-page", "--printer", "pdf:~/Sestavy"});
+  EXPECT_EQ(home.exit_code, 0) << home.err;
+  EXPECT_EQ(Listing(sandbox_.PathOf("Sestavy")), std::vector<std::string>{"test-page.pdf"});
   // A printer that is none fails the page as it would fail a job.
   const AgentResult unknown = sandbox_.RunCtl({"test-page", "--printer", "kancelar-a4"});
   EXPECT_EQ(unknown.exit_code, 1);

@@ -47,9 +47,15 @@ const SpooledJobStatus kOnItsWay{State::kOnItsWay, "Printing"};
 // printer's error, out of paper, offline or paused waits in its queue, with the printer's
 // status text and the reason as a CUPS queue gives them.
 TEST(FollowSpooledJobs, TellsWhatBecameOfTheJobInEachStateOfTheSpooler) {
+  // The last reading as literals: GCC 12 at -O3 takes a table of strings for uninitialized
+  // where it destroys it.
+  struct End {
+    State state;
+    const char* text;
+  };
   struct Case {
     const char* what;
-    SpooledJobStatus end;
+    End end;
     Outcome outcome;
     const char* message;
     std::vector<std::string> reasons;
@@ -90,7 +96,7 @@ TEST(FollowSpooledJobs, TellsWhatBecameOfTheJobInEachStateOfTheSpooler) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakeSpooler spooler({{7, {kOnItsWay, kOnItsWay, c.end}}});
+    FakeSpooler spooler({{7, {kOnItsWay, kOnItsWay, {c.end.state, c.end.text}}}});
     const platform::JobOutcome outcome = FollowSpooledJobs(spooler, "kancelar", {7});
     EXPECT_EQ(outcome.state, c.outcome);
     EXPECT_EQ(outcome.queue, "kancelar");
