@@ -1,6 +1,7 @@
 #include "archive/archived_files.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include "system/sha256.h"
 
@@ -29,23 +30,38 @@ int OpenArchivedFile(const system::Directory& archive, const std::string& path,
   }
 }
 
+int ReadWhole(system::File& file, const std::function<void(const char*, std::size_t)>& take) {
+  char buffer[1 << 16];
+  for (std::uint64_t offset = 0;;) {
+    std::size_t count = 0;
+    if (const int error = file.ReadAt(offset, buffer, sizeof buffer, count); error != 0)
+      return error;
+    if (count == 0)
+      return 0;
+    take(buffer, count);
+    offset += count;
+  }
+}
+
+int FileSha256(system::File& file, std::string& hash) {
+  system::Sha256 sha256;
+  if (const int error = ReadWhole(file,
+                                  [&](const char* data, std::size_t size) {
+                                    sha256.Update(reinterpret_cast<const unsigned char*>(data),
+                                                  size);
+                                  });
+      error != 0)
+    return error;
+  hash = sha256.HexDigest();
+  return 0;
+}
+
 int ArchivedFileSha256(const system::Directory& archive, const std::string& path,
                        std::string& hash) {
   system::File file;
   if (const int error = OpenArchivedFile(archive, path, file); error != 0)
     return error;
-  system::Sha256 sha256;
-  char buffer[1 << 16];
-  while (true) {
-    std::size_t count = 0;
-    if (const int error = file.Read(buffer, sizeof buffer, count); error != 0)
-      return error;
-    if (count == 0)
-      break;
-    sha256.Update(reinterpret_cast<const unsigned char*>(buffer), count);
-  }
-  hash = sha256.HexDigest();
-  return 0;
+  return FileSha256(file, hash);
 }
 
 }  // namespace lentar::archive

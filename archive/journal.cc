@@ -196,15 +196,26 @@ void JournalWriter::Rotate(const std::string& kept, JournalEntry mark) {
   const system::TerminationDeferred signals_deferred;
   system::FileFacts facts;
   check(kept, archive_.Facts(kept, facts) == ENOENT ? 0 : EEXIST);
+  // The new journal is made whole under a name of its own, then takes the journal's name in
+  // one step, the old one taking the new one's: a file system that cannot is found before
+  // the journal is ended.
+  const std::string part = ".lentar-journal-" + std::to_string(system::ProcessId());
+  const std::string probe = part + "-probe";
+  for (const std::string& name : {part, probe}) {
+    static_cast<void>(archive_.Remove(name));
+    system::File made;
+    check(name, archive_.CreateExclusive(name, made));
+  }
+  const int exchanged = archive_.Exchange(part, probe);
+  static_cast<void>(archive_.Remove(probe));
+  system::File next;
+  const int opened = exchanged != 0 ? exchanged : archive_.OpenForAppending(part, 0600, next);
+  if (opened != 0)
+    static_cast<void>(archive_.Remove(part));
+  check(part, opened);
   JournalEntry last = mark;
   last.continued_in = kJournalName;
   const std::string last_line = AppendLocked(last, [](JournalEntry&) {});
-  // The new journal is made whole under a name of its own, then takes the journal's name in
-  // one step, the old one taking the new one's.
-  const std::string part = ".lentar-journal-" + std::to_string(system::ProcessId());
-  static_cast<void>(archive_.Remove(part));
-  system::File next;
-  check(part, archive_.CreateExclusive(part, next));
   JournalEntry first = mark;
   first.continues = kept;
   first.previous = system::Sha256Of(last_line);

@@ -11,7 +11,6 @@
 #include "archive/journal.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
-#include "system/sha256.h"
 
 namespace lentar::archive {
 namespace {
@@ -19,16 +18,12 @@ namespace {
 // Sends the whole of `file` as one document into `sink`.
 void SendFile(platform::DocumentSink& sink, system::File& file, const std::string& path) {
   sink.BeginDocument();
-  char buffer[1 << 16];
-  for (std::uint64_t offset = 0;;) {
-    std::size_t count = 0;
-    if (const int error = file.ReadAt(offset, buffer, sizeof buffer, count); error != 0)
-      throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
-    if (count == 0)
-      break;
-    sink.Write(reinterpret_cast<const unsigned char*>(buffer), count);
-    offset += count;
-  }
+  if (const int error = ReadWhole(file,
+                                  [&](const char* data, std::size_t size) {
+                                    sink.Write(reinterpret_cast<const unsigned char*>(data), size);
+                                  });
+      error != 0)
+    throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
   platform::DeliverDocument(sink);
 }
 
@@ -42,18 +37,8 @@ std::optional<std::vector<system::File>> OpenCopies(const system::Directory& arc
     system::File file;
     int error = OpenArchivedFile(archive, copy.path, file);
     std::string hash;
-    if (error == 0) {
-      system::Sha256 sha256;
-      char buffer[1 << 16];
-      for (std::uint64_t offset = 0;;) {
-        std::size_t count = 0;
-        if ((error = file.ReadAt(offset, buffer, sizeof buffer, count)) != 0 || count == 0)
-          break;
-        sha256.Update(reinterpret_cast<const unsigned char*>(buffer), count);
-        offset += count;
-      }
-      hash = sha256.HexDigest();
-    }
+    if (error == 0)
+      error = FileSha256(file, hash);
     if (error != 0 || hash != copy.sha256) {
       err << "lentarctl: " << copy.path
           << (error != 0 ? std::string(" cannot be read: ") + std::strerror(error)

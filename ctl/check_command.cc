@@ -1,4 +1,6 @@
 #include "ctl/check_command.h"
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <filesystem>
 
@@ -68,6 +70,26 @@ std::string WineHandOff(const printers::EnvironmentLookup& lookup) {
   return "prints every job itself: " + agent + " is not installed";
 }
 
+// Puts `faults` in the order of their origins, "FILE:LINE: ...", the files in the order of
+// `files` and their lines in theirs; those of no origin after them, in their order.
+void SortByOrigin(std::vector<std::string>& faults, const std::vector<std::string>& files) {
+  const auto origin = [&files](const std::string& fault) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (!fault.starts_with(files[i] + ":"))
+        continue;
+      std::size_t line = 0;
+      const char* begin = fault.data() + files[i].size() + 1;
+      const auto [end, error] = std::from_chars(begin, fault.data() + fault.size(), line);
+      if (error == std::errc() && end != begin && *end == ':')
+        return std::pair{i, line};
+    }
+    return std::pair{files.size(), std::size_t{0}};
+  };
+  std::stable_sort(faults.begin(), faults.end(), [&](const std::string& a, const std::string& b) {
+    return origin(a) < origin(b);
+  });
+}
+
 }  // namespace
 
 int Check(const CtlEnvironment& environment) {
@@ -118,6 +140,7 @@ int Check(const CtlEnvironment& environment) {
     out << "\nNo faults.\n";
     return kDone;
   }
+  SortByOrigin(faults, printers::ConfigurationFiles(environment.lookup));
   out << "\nFaults:\n";
   for (const std::string& fault : faults)
     out << "  " << fault << "\n";

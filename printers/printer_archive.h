@@ -22,7 +22,7 @@ std::unique_ptr<platform::DocumentSink> Archived(const PrinterRequest& request,
 // With an archive, the line of a job that failed before it reached its printer (a queue
 // that is not there, a print server that is down): `destination` the printer as it was
 // named, `failure` why. What keeps the line from being written leaves the job's failure
-// as it is.
+// as it is. Nothing on a system without the archive (Windows).
 void JournalUnprinted(const PrinterRequest& request, const std::string& destination,
                       const platform::PrinterFailure& failure) noexcept;
 

@@ -175,6 +175,17 @@ TEST_F(LentarctlTest, CheckSaysWhereEveryKeyCameFromOrWhatIsWrong) {
     for (const std::string& said : c.said)
       EXPECT_NE(result.out.find(said), std::string::npos) << said << "\nin\n" << result.out;
   }
+  // The faults in the order of their files and lines, whoever found them.
+  sandbox_.WriteFile("machine.conf", "printer = kancelar-a4\npapr = a4\n");
+  sandbox_.WriteFile(kUserFile, "paper = a11\narchive = ~/missing\n");
+  const std::string out = sandbox_.RunCtl({"check"}).out;
+  std::size_t last = 0;
+  for (const std::string& origin : {machine + ":1:", machine + ":2:", user + ":1:", user + ":2:"}) {
+    const std::size_t at = out.find("  " + origin, out.find("Faults:\n"));
+    ASSERT_NE(at, std::string::npos) << origin << "\nin\n" << out;
+    EXPECT_GT(at, last) << origin << "\nin\n" << out;
+    last = at;
+  }
 }
 
 TEST_F(LentarctlTest, ArchiveListShowsTheJobsOfADayAndAReport) {
