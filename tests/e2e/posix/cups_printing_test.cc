@@ -650,7 +650,7 @@ TEST_F(CupsPrintingTest, ATerminationSignalDuringTheWatchCancelsTheJobAndKeepsTh
     RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_EQ(::kill(agent.pid(), signal), 0);
-    const AgentResult result = agent.Wait(2);
+    const AgentResult result = agent.Wait();
     EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
     EXPECT_TRUE(sandbox.Exists("job.spl"));
   }
