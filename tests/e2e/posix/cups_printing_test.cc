@@ -686,5 +686,29 @@ TEST_F(CupsPrintingTest, AfterAJobKilledDuringTheWatchTheNextTakesItsCupsJobUp) 
   EXPECT_FALSE(sandbox.Exists(".job.spl.lentar-cups"));
 }
 
+// SIGKILL while the job still sends its documents: CUPS holds the part it got, waiting for
+// the rest. The next job of the same report cancels that part and sends the report anew,
+// so that the part never prints and nothing of it stays in the queue.
+TEST_F(CupsPrintingTest, AfterAJobKilledWhileSendingTheNextCancelsWhatItSent) {
+  std::string report;
+  for (int i = 0; i < 100000; ++i)
+    report += "Strana " + std::to_string(i) + "\r\n\x0C";
+  sandbox.WriteFile("job.spl", report);
+  RunningAgent killed = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:cap"));
+  // The CUPS job is made with the first document, whose pages are sent as they are drawn.
+  for (int i = 0; i < 200 && !sandbox.Exists(".job.spl.lentar-cups"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(sandbox.Exists(".job.spl.lentar-cups"));
+  ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+  EXPECT_EQ(killed.Wait().exit_code, 128 + SIGKILL);
+  const std::string server = "CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " ";
+  EXPECT_NE(CommandOutput(server + "lpstat -o cap"), "");
+  const AgentResult next = sandbox.Run({"$", sandbox.SpoolPath()}, Environment("cups:cap"));
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_FALSE(sandbox.Exists("job.spl"));
+  EXPECT_EQ(CommandOutput(server + "lpstat -o cap"), "");
+  EXPECT_EQ(PrintedJobs(cupsd, 1).size(), 1u);
+}
+
 }  // namespace
 }  // namespace lentar::testing
