@@ -640,6 +640,31 @@ TEST_F(CupsPrintingTest, APrintServerRestartedDuringTheWatchIsNoFailure) {
   EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
 }
 
+// A print server that goes away during the watch and does not come back: the job's end
+// cannot be learnt, which is no failure. It is not confirmed: the clerk is told that it may
+// still print, the journal says so, and the spool file and its record stay for a retry to
+// take the job up.
+TEST_F(CupsPrintingTest, AJobWhoseServerWentAwayDuringTheWatchIsNotConfirmed) {
+  sandbox.WriteFile("machine.conf", "archive = " + sandbox.PathOf("archive") + "\n");
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  cupsd.Stop();
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("lentar: The printer slowq has not confirmed the report job: The "
+                            "print server did not say whether job "),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(sandbox.Exists("job.spl"));
+  EXPECT_TRUE(sandbox.Exists(".job.spl.lentar-cups"));
+  const auto entries = JournalEntries(sandbox.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(archive::OutcomeName(entries[0].outcome), "not confirmed");
+  EXPECT_NE(entries[0].cups_state.find("no answer ("), std::string::npos) << entries[0].cups_state;
+}
+
 // SIGTERM, SIGINT or SIGHUP while the job is watched ends it at once and consistently: the
 // job is cancelled before its device has taken it and the spool file kept, and nothing
 // prints.
