@@ -55,6 +55,14 @@ std::vector<CapturedJob> PrintedJobs(const PrivateCupsd& cupsd, std::size_t coun
   return cupsd.Jobs();
 }
 
+// Waits until the job of the sandbox's spool file has made its CUPS job (its record beside
+// the spool file), and then a second, by which a report of a line is sent and watched.
+void WaitIntoTheWatch(const Sandbox& sandbox) {
+  for (int i = 0; i < 1000 && !sandbox.Exists(".job.spl.lentar-cups"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 class CupsPrintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -622,7 +630,7 @@ TEST_F(CupsPrintingTest, APrintServerRestartedDuringTheWatchIsNoFailure) {
   std::filesystem::create_directory(sandbox.PathOf("archive"));
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  WaitIntoTheWatch(sandbox);
   cupsd.Restart();
   const AgentResult result = agent.Wait();
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -649,7 +657,7 @@ TEST_F(CupsPrintingTest, AJobWhoseServerWentAwayDuringTheWatchIsNotConfirmed) {
   std::filesystem::create_directory(sandbox.PathOf("archive"));
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  WaitIntoTheWatch(sandbox);
   cupsd.Stop();
   const AgentResult result = agent.Wait();
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -673,11 +681,13 @@ TEST_F(CupsPrintingTest, ATerminationSignalDuringTheWatchCancelsTheJobAndKeepsTh
     SCOPED_TRACE(::strsignal(signal));
     sandbox.WriteFile("job.spl", "Faktura 17\r\n");
     RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitIntoTheWatch(sandbox);
     ASSERT_EQ(::kill(agent.pid(), signal), 0);
     const AgentResult result = agent.Wait();
     EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
     EXPECT_TRUE(sandbox.Exists("job.spl"));
+    // The job cancelled, a retry has nothing to take up.
+    EXPECT_FALSE(sandbox.Exists(".job.spl.lentar-cups"));
   }
   // slowq would have printed each within three seconds.
   std::this_thread::sleep_for(std::chrono::seconds(4));
@@ -696,7 +706,7 @@ namespace {
 TEST_F(CupsPrintingTest, AfterAJobKilledDuringTheWatchTheNextTakesItsCupsJobUp) {
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   RunningAgent killed = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  WaitIntoTheWatch(sandbox);
   ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
   EXPECT_EQ(killed.Wait().exit_code, 128 + SIGKILL);
   ASSERT_TRUE(sandbox.Exists("job.spl"));
