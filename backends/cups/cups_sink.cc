@@ -418,16 +418,20 @@ bool CupsSink::StopIfTerminated() {
       const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id);
       if (status && status->state == IPP_JSTATE_COMPLETED) {
         outcome_.job_state = status->Text();
-        job_id_ = 0;
         cancelled_ = false;
         return true;
       }
-      if (status && status->state >= IPP_JSTATE_STOPPED)
+      // Cancelled: nothing of it prints, and a retry has nothing to take up.
+      if (status && status->state >= IPP_JSTATE_STOPPED) {
+        if (!spool_path_.empty())
+          ForgetHandedJob(spool_path_);
         break;
+      }
       std::this_thread::sleep_for(kLongestPause);
     }
   }
-  // Nothing of the job prints: the process ends by the signal, the spool file kept.
+  // The process ends by the signal, the spool file kept; a job whose cancel the server did
+  // not confirm keeps its record, for the next job of the report to take up.
   deferred_.reset();
   return false;
 }
