@@ -26,9 +26,8 @@ constexpr auto kOutcomeWait = 3s;
 // printer being connected to, or woken up): until it is reached, the job may still fail.
 constexpr auto kDeviceWait = 30s;
 // How long an ended job is asked again for the message of its end, which CUPS may give it a
-// moment after the end itself: on a busy machine, more than half a second after it. Only a
-// failed job without a message waits this long.
-constexpr auto kEndMessageWait = 2s;
+// moment after the end itself.
+constexpr auto kEndMessageWait = 500ms;
 // How long a server that stopped answering during the watch is asked again: a restarted
 // scheduler answers within a second or two, and takes its jobs up again.
 constexpr auto kServerReturnWait = 10s;
