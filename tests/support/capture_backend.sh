@@ -12,7 +12,10 @@ fi
 dir=${DEVICE_URI#capture:}
 case "$dir" in
 *\?fail)
+  # A real backend's message reaches the scheduler before the backend ends; one that exits at
+  # once races its own message, which a busy scheduler then drops.
   echo "ERROR: simulated device failure" >&2
+  sleep 0.3
   exit 1
   ;;
 *\?connect-fail)
