@@ -60,11 +60,11 @@ std::string ReceiveLine(SOCKET socket, std::chrono::steady_clock::time_point dea
 }  // namespace
 
 HandOffListener::HandOffListener() {
+  point_.token = NewToken();
   WSADATA data;
   if (::WSAStartup(MAKEWORD(2, 2), &data) != 0)
     throw std::runtime_error("cannot start Winsock");
   started_ = true;
-  point_.token = NewToken();
   listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address{};
   address.sin_family = AF_INET;

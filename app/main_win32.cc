@@ -46,8 +46,8 @@ int wmain(int argc, wchar_t** argv) {
   backends::console::ConsoleNotifier console_notifier;
   backends::win32::MessageBoxNotifier notifier(console_notifier);
   // Under Wine, the desktop's native agent prints the job where it is installed.
-  if (const auto code =
-          app::HandOffToNativeAgent(command_line, system::EnvironmentVariable, notifier))
+  if (const auto code = app::HandOffToNativeAgent(command_line, system::EnvironmentVariable,
+                                                  notifier, system::UserCatalogue()))
     return *code;
   printers::JobPrinterSettings settings(system::EnvironmentVariable);
   // The news of a job's end is a notice in the notification area too.

@@ -26,6 +26,19 @@ constexpr char kPrinterVariable[] = "LENTAR_PRINTER";
 // A variable of the native agent's environment: its value, or nullopt to leave it unset.
 using Variable = std::pair<std::string, std::optional<std::string>>;
 
+// The native agent's printer for the one of lentar.exe's own settings: LENTAR_PRINTER, else
+// its configuration files' printer. nullopt where the files cannot be read: lentar.exe
+// reports their fault itself.
+std::optional<NativePrinter> HandedOverPrinter(const printers::EnvironmentLookup& lookup) {
+  try {
+    const auto named =
+        printers::LoadPrinterSettings(lookup).Find(kPrinterVariable, config::kPrinter);
+    return NativePrinterFor(named ? std::optional(named->value) : std::nullopt);
+  } catch (const config::ConfigurationError&) {
+    return std::nullopt;
+  }
+}
+
 bool IsFile(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(system::Utf8ToWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -119,13 +132,15 @@ bool StartAgent(const std::string& agent, const std::string& spool, std::wstring
 
 std::optional<int> HandOffToNativeAgent(const std::vector<std::string>& command_line,
                                         const printers::EnvironmentLookup& lookup,
-                                        platform::Notifier& notifier) {
+                                        platform::Notifier& notifier,
+                                        const platform::Catalogue& catalogue) {
   // A command line that is no job's is lentar.exe's to answer, as on Windows.
   if (command_line.size() != 3 || command_line[1] != "$" || !system::RunningUnderWine())
     return std::nullopt;
-  const NativePrinter printer = NativePrinterFor(lookup(kPrinterVariable));
   const std::string agent = lookup(kNativeAgentVariable).value_or(kInstalledNativeAgent);
-  if (!printer.hands_off || agent.empty())
+  const std::optional<NativePrinter> printer =
+      agent.empty() ? std::nullopt : HandedOverPrinter(lookup);
+  if (!printer || !printer->hands_off)
     return std::nullopt;
   // The spool file and the settings file beside lentar.exe, as the native agent names them.
   // A spool file that is not there is reported by lentar.exe under the host's name of it.
@@ -146,7 +161,7 @@ std::optional<int> HandOffToNativeAgent(const std::vector<std::string>& command_
   const std::wstring environment = EnvironmentWith({
       {kHandOffVariable, FormatHandOffPoint(listener->point())},
       {kSettingsDirectoryVariable, *settings_directory},
-      {kPrinterVariable, printer.printer},
+      {kPrinterVariable, printer->printer},
   });
   if (!StartAgent(*agent_path, *native_spool, environment) ||
       !listener->AwaitTaking(std::chrono::steady_clock::now() + kTakingTime))
@@ -157,7 +172,12 @@ std::optional<int> HandOffToNativeAgent(const std::vector<std::string>& command_
   std::string reason = "the native agent " + agent + " ended without confirming the job's end";
   if (IsFile(spool))
     reason += "; the spool file " + command_line[2] + " is kept";
-  notifier.ShowError("Application Error", "", reason);
+  notifier.ShowError("Application Error",
+                     catalogue.Translate("The Linux program lentar, to which the report was "
+                                         "handed, ended before it told how printing went. The "
+                                         "report may not have been printed: print it again; if "
+                                         "this happens again, tell your administrator."),
+                     reason);
   return 1;
 }
 

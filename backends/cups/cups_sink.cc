@@ -26,8 +26,9 @@ constexpr auto kOutcomeWait = 3s;
 // printer being connected to, or woken up): until it is reached, the job may still fail.
 constexpr auto kDeviceWait = 30s;
 // How long an ended job is asked again for the message of its end, which CUPS may give it a
-// moment after the end itself.
-constexpr auto kEndMessageWait = 500ms;
+// moment after the end itself: on a busy machine, more than half a second after it. Only a
+// failed job without a message waits this long.
+constexpr auto kEndMessageWait = 2s;
 // How long a server that stopped answering during the watch is asked again: a restarted
 // scheduler answers within a second or two, and takes its jobs up again.
 constexpr auto kServerReturnWait = 10s;
@@ -417,16 +418,20 @@ bool CupsSink::StopIfTerminated() {
       const std::optional<JobStatus> status = QueryJob(session_->http.get(), job_id);
       if (status && status->state == IPP_JSTATE_COMPLETED) {
         outcome_.job_state = status->Text();
-        job_id_ = 0;
         cancelled_ = false;
         return true;
       }
-      if (status && status->state >= IPP_JSTATE_STOPPED)
+      // Cancelled: nothing of it prints, and a retry has nothing to take up.
+      if (status && status->state >= IPP_JSTATE_STOPPED) {
+        if (!spool_path_.empty())
+          ForgetHandedJob(spool_path_);
         break;
+      }
       std::this_thread::sleep_for(kLongestPause);
     }
   }
-  // Nothing of the job prints: the process ends by the signal, the spool file kept.
+  // The process ends by the signal, the spool file kept; a job whose cancel the server did
+  // not confirm keeps its record, for the next job of the report to take up.
   deferred_.reset();
   return false;
 }

@@ -480,15 +480,24 @@ NotifyAllTellsEveryReportSent() {
   configure machine
 }
 
-# The desktop's native agent is the test build, as LENTAR_NATIVE_AGENT names it instead of
-# the package's /usr/bin/lentar; the desktop's user configuration archives every job. The
-# host's directory is C:\vermio, where lentar.exe is unpacked beside the spool files.
-native_agent=(LENTAR_NATIVE_AGENT="$test_build/lentar" XDG_CONFIG_HOME="$work/config")
+# The desktop's native agent is the test build installed as the package installs it
+# (bin/lentar a link to lib/lentar/lentar), into a root of the check's own, and
+# LENTAR_NATIVE_AGENT names it instead of the package's /usr/bin/lentar; the desktop's user
+# configuration archives every job. The host's directory is C:\vermio, where lentar.exe is
+# unpacked beside the spool files.
+native_agent=()
 
-# hand_off SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT as C:\vermio\UCTY.SPL with
-# lentar.exe in C:\vermio and the native agent installed; leaves the exit code in $status,
-# standard error in $message and the jobs in $jobs.
-hand_off() {
+# prepare_hand_off SPOOL_TEXT: the native agent installed, lentar.exe in a fresh C:\vermio
+# with $settings_beside (if set) as its settings file, SPOOL_TEXT as C:\vermio\UCTY.SPL, an
+# empty archive and queue.
+prepare_hand_off() {
+  if [ ${#native_agent[@]} -eq 0 ]; then
+    DESTDIR="$work/package" cmake --install "$test_build" >/dev/null
+    local prefix
+    prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$test_build/CMakeCache.txt")
+    native_agent=(LENTAR_NATIVE_AGENT="$work/package$prefix/bin/lentar"
+      XDG_CONFIG_HOME="$work/config")
+  fi
   vermio="$WINEPREFIX/drive_c/vermio"
   mkdir -p "$work/config/lentar"
   printf 'archive = %s\n' "$work/archive" >"$work/config/lentar/lentar.conf"
@@ -497,6 +506,13 @@ hand_off() {
   cp "$windows_build/lentar.exe" "$vermio/"
   [ -z "${settings_beside:-}" ] || printf '%s' "$settings_beside" >"$vermio/LENTAR98.INI"
   printf '%s' "$1" | iconv -f UTF-8 -t CP852 >"$vermio/UCTY.SPL"
+}
+
+# hand_off SPOOL_TEXT [NAME=VALUE...]: prints SPOOL_TEXT as C:\vermio\UCTY.SPL with
+# lentar.exe in C:\vermio and the native agent installed; leaves the exit code in $status,
+# standard error in $message and the jobs in $jobs.
+hand_off() {
+  prepare_hand_off "$1"
   shift
   status=0
   message=$(env "${native_agent[@]}" "$@" wine "$vermio/lentar.exe" '$' 'C:\vermio\UCTY.SPL' \
@@ -553,7 +569,22 @@ HandedOverToAFailingDefaultQueue() {
   expect_journal_lines 1
 }
 
-# The agent is killed while CUPS tries to reach the printer of connq (four seconds).
+# The printer of lentar.exe's own configuration file is the job's, as a CUPS queue.
+HandedOverOnThePrinterOfLentarExesConfiguration() {
+  in_main_prefix
+  check="the printer of lentar.exe's configuration file"
+  configure user $'printer = gdi:failq\r\n'
+  hand_off $'text\r\n'
+  configure user
+  [ "$status" -eq 1 ] || fail "exit code $status"
+  case "$message" in
+  *'CUPS destination "failq"'*) ;;
+  *) fail "message: $message" ;;
+  esac
+}
+
+# The agent is killed while CUPS tries to reach the printer of connq (four seconds);
+# lentar.exe explains it in the desktop's language.
 HandedToANativeAgentKilledDuringTheJob() {
   in_main_prefix
   check="a native agent killed during the job"
@@ -573,11 +604,12 @@ AGENT
     kill -KILL "$(cat "$work/agent.pid")"
   ) &
   local killer=$!
-  hand_off $'text\r\n' LENTAR_NATIVE_AGENT="$work/killed-agent" LENTAR_PRINTER=gdi:connq
+  hand_off $'text\r\n' LENTAR_NATIVE_AGENT="$work/killed-agent" LENTAR_PRINTER=gdi:connq \
+    "${czech[@]}"
   wait "$killer" || fail "the agent was not there to be killed"
   [ "$status" -eq 1 ] || fail "exit code $status"
   case "$message" in
-  "Application Error: the native agent $work/killed-agent ended without confirming the job's end"*) ;;
+  "Application Error: Linuxový program lentar, kterému byla sestava předána, skončil dřív"*"the native agent $work/killed-agent ended without confirming the job's end; the spool file C:\vermio\UCTY.SPL is kept") ;;
   *) fail "message: $message" ;;
   esac
   [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
@@ -781,6 +813,26 @@ ABoxOfAShortTextLeavesRoomForItsCaption() {
   [ "${width:-0}" -ge $((3 * 32 + 9 * 8)) ] || fail "the box is ${width:-no} pixels wide"
   answer "^Lentar04$" Return
   wait $box || fail "exit code $?"
+}
+
+# Handed to the native agent, the job's windows are the desktop's, on lentar.exe's display:
+# GTK's print setup dialog that the settings beside lentar.exe ask for, then the box of the
+# cancelled job.
+HandedOverWithTheNativeAgentsDialog() {
+  on_display
+  check="the native agent's print setup dialog and box on lentar.exe's display"
+  settings_beside=97,0,0,0,1 prepare_hand_off $'text\r\n'
+  DISPLAY=$display env "${native_agent[@]}" timeout 60 wine "$vermio/lentar.exe" '$' \
+    'C:\vermio\UCTY.SPL' >/dev/null 2>&1 &
+  local handed=$!
+  answer "^Print setup$" Escape
+  answer "^Lentar04$" Return
+  status=0
+  wait $handed || status=$?
+  [ "$status" -eq 0 ] || fail "exit code $status"
+  [ -e "$vermio/UCTY.SPL" ] || fail "spool file erased"
+  collect
+  expect_jobs 0
 }
 
 name=${2:-}

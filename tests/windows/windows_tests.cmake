@@ -77,7 +77,8 @@ set(checks_in_prefix
   MachinesConfigurationNamesThePrinter UsersConfigurationGoesOverTheMachines
   AKeyThatDoesNotApplyOnWindows NotifyAllTellsEveryReportSent HandedToTheNativeAgent
   HandedOverWithTheSettingsBesideLentarExe HandedOverToAFailingDefaultQueue
-  HandedToANativeAgentKilledDuringTheJob GdiWhereTheNativeAgentIsNotInstalled
+  HandedOverOnThePrinterOfLentarExesConfiguration HandedToANativeAgentKilledDuringTheJob
+  GdiWhereTheNativeAgentIsNotInstalled
   GdiWhereTheNativeAgentIsNoProgram GdiWhereTheNativeAgentFails
   LiberationMonoSetForCourierNew)
 set(checks_in_fonts-prefix
@@ -86,7 +87,8 @@ set(checks_in_fonts-prefix
 set(checks_in_display
   HeaderCopiesFromTheDialog DialogOpensOnTheConfigurationsPrinter CopiesAndPagesFromTheDialog
   PrinterPaperAndOrientationFromTheDialog CancellingTheDialog TheGenericReportIsABox
-  ABoxAtLeastAsWideAsItsCaption ABoxOfAShortTextLeavesRoomForItsCaption)
+  ABoxAtLeastAsWideAsItsCaption ABoxOfAShortTextLeavesRoomForItsCaption
+  HandedOverWithTheNativeAgentsDialog)
 foreach(what prefix fonts-prefix display)
   set(previous "")
   foreach(check ${checks_in_${what}})

@@ -152,6 +152,47 @@ TEST_F(ArchiveJournalTest, JobsKilledAtRandomLeaveWholeLines) {
   EXPECT_LE(verification.lines, kJobs);
 }
 
+// A job that CUPS has printed, SIGTERM while it waits for the journal's lock: the job is
+// recorded and its spool file erased before the signal ends it, so that a retry does not
+// print the report again.
+class PrintedJobArchiveTest : public ArchiveJournalTest {
+ protected:
+  void SetUp() override {
+    ArchiveJournalTest::SetUp();
+    if (!cupsd_.skip_reason().empty())
+      GTEST_SKIP() << cupsd_.skip_reason();
+  }
+
+  PrivateCupsd cupsd_;
+  Sandbox sandbox_;
+};
+
+TEST_F(PrintedJobArchiveTest, ASignalAfterThePrintRecordsTheJobAndErasesTheSpool) {
+  sandbox_.WriteFile("machine.conf", "archive = " + archive_ + "\n");
+  const system::UniqueFd journal(
+      ::open(archive::JournalPath(archive_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  ASSERT_TRUE(journal);
+  ASSERT_EQ(::flock(journal.fd(), LOCK_EX), 0);
+  auto environment = cupsd_.ClientEnvironment();
+  environment["LENTAR_PRINTER"] = "cups:cap";
+  sandbox_.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent agent = sandbox_.Start({"$", sandbox_.SpoolPath()}, environment);
+  for (int i = 0; i < 200 && cupsd_.Jobs().empty(); ++i)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(cupsd_.Jobs().size(), 1u);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(::kill(agent.pid(), SIGTERM), 0);
+  std::this_thread::sleep_for(300ms);
+  ::flock(journal.fd(), LOCK_UN);
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 128 + SIGTERM);
+  EXPECT_FALSE(sandbox_.Exists("job.spl"));
+  const archive::Verification verification = archive::VerifyArchive(archive_);
+  EXPECT_EQ(verification.problems, std::vector<std::string>{});
+  EXPECT_EQ(verification.lines, 1);
+  EXPECT_EQ(verification.files, 1);
+}
+
 // The full disk of an archive on a disk of its own, as a limit on the size of the agent's
 // files: the queue's output is no file of the agent's.
 class FullArchiveTest : public ArchiveJournalTest {

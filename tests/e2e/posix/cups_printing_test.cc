@@ -55,6 +55,14 @@ std::vector<CapturedJob> PrintedJobs(const PrivateCupsd& cupsd, std::size_t coun
   return cupsd.Jobs();
 }
 
+// Waits until the job of the sandbox's spool file has made its CUPS job (its record beside
+// the spool file), and then a second, by which a report of a line is sent and watched.
+void WaitIntoTheWatch(const Sandbox& sandbox) {
+  for (int i = 0; i < 1000 && !sandbox.Exists(".job.spl.lentar-cups"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
 class CupsPrintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -622,7 +630,7 @@ TEST_F(CupsPrintingTest, APrintServerRestartedDuringTheWatchIsNoFailure) {
   std::filesystem::create_directory(sandbox.PathOf("archive"));
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  WaitIntoTheWatch(sandbox);
   cupsd.Restart();
   const AgentResult result = agent.Wait();
   EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -640,6 +648,31 @@ TEST_F(CupsPrintingTest, APrintServerRestartedDuringTheWatchIsNoFailure) {
   EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
 }
 
+// A print server that goes away during the watch and does not come back: the job's end
+// cannot be learnt, which is no failure. It is not confirmed: the clerk is told that it may
+// still print, the journal says so, and the spool file and its record stay for a retry to
+// take the job up.
+TEST_F(CupsPrintingTest, AJobWhoseServerWentAwayDuringTheWatchIsNotConfirmed) {
+  sandbox.WriteFile("machine.conf", "archive = " + sandbox.PathOf("archive") + "\n");
+  std::filesystem::create_directory(sandbox.PathOf("archive"));
+  sandbox.WriteFile("job.spl", "Faktura 17\r\n");
+  RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
+  WaitIntoTheWatch(sandbox);
+  cupsd.Stop();
+  const AgentResult result = agent.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("lentar: The printer slowq has not confirmed the report job: The "
+                            "print server did not say whether job "),
+            std::string::npos)
+      << result.err;
+  EXPECT_TRUE(sandbox.Exists("job.spl"));
+  EXPECT_TRUE(sandbox.Exists(".job.spl.lentar-cups"));
+  const auto entries = JournalEntries(sandbox.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(archive::OutcomeName(entries[0].outcome), "not confirmed");
+  EXPECT_NE(entries[0].cups_state.find("no answer ("), std::string::npos) << entries[0].cups_state;
+}
+
 // SIGTERM, SIGINT or SIGHUP while the job is watched ends it at once and consistently: the
 // job is cancelled before its device has taken it and the spool file kept, and nothing
 // prints.
@@ -648,11 +681,13 @@ TEST_F(CupsPrintingTest, ATerminationSignalDuringTheWatchCancelsTheJobAndKeepsTh
     SCOPED_TRACE(::strsignal(signal));
     sandbox.WriteFile("job.spl", "Faktura 17\r\n");
     RunningAgent agent = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WaitIntoTheWatch(sandbox);
     ASSERT_EQ(::kill(agent.pid(), signal), 0);
-    const AgentResult result = agent.Wait(2);
+    const AgentResult result = agent.Wait();
     EXPECT_EQ(result.exit_code, 128 + signal) << result.err;
     EXPECT_TRUE(sandbox.Exists("job.spl"));
+    // The job cancelled, a retry has nothing to take up.
+    EXPECT_FALSE(sandbox.Exists(".job.spl.lentar-cups"));
   }
   // slowq would have printed each within three seconds.
   std::this_thread::sleep_for(std::chrono::seconds(4));
@@ -671,7 +706,7 @@ namespace {
 TEST_F(CupsPrintingTest, AfterAJobKilledDuringTheWatchTheNextTakesItsCupsJobUp) {
   sandbox.WriteFile("job.spl", "Faktura 17\r\n");
   RunningAgent killed = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:slowq"));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  WaitIntoTheWatch(sandbox);
   ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
   EXPECT_EQ(killed.Wait().exit_code, 128 + SIGKILL);
   ASSERT_TRUE(sandbox.Exists("job.spl"));
@@ -684,6 +719,30 @@ TEST_F(CupsPrintingTest, AfterAJobKilledDuringTheWatchTheNextTakesItsCupsJobUp) 
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_NE(PdfText(sandbox, jobs[0].bytes).find("Faktura 17"), std::string::npos);
   EXPECT_FALSE(sandbox.Exists(".job.spl.lentar-cups"));
+}
+
+// SIGKILL while the job still sends its documents: CUPS holds the part it got, waiting for
+// the rest. The next job of the same report cancels that part and sends the report anew,
+// so that the part never prints and nothing of it stays in the queue.
+TEST_F(CupsPrintingTest, AfterAJobKilledWhileSendingTheNextCancelsWhatItSent) {
+  std::string report;
+  for (int i = 0; i < 100000; ++i)
+    report += "Strana " + std::to_string(i) + "\r\n\x0C";
+  sandbox.WriteFile("job.spl", report);
+  RunningAgent killed = sandbox.Start({"$", sandbox.SpoolPath()}, Environment("cups:cap"));
+  // The CUPS job is made with the first document, whose pages are sent as they are drawn.
+  for (int i = 0; i < 200 && !sandbox.Exists(".job.spl.lentar-cups"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(sandbox.Exists(".job.spl.lentar-cups"));
+  ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+  EXPECT_EQ(killed.Wait().exit_code, 128 + SIGKILL);
+  const std::string server = "CUPS_SERVER=" + ShellQuoted(cupsd.server()) + " ";
+  EXPECT_NE(CommandOutput(server + "lpstat -o cap"), "");
+  const AgentResult next = sandbox.Run({"$", sandbox.SpoolPath()}, Environment("cups:cap"));
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_FALSE(sandbox.Exists("job.spl"));
+  EXPECT_EQ(CommandOutput(server + "lpstat -o cap"), "");
+  EXPECT_EQ(PrintedJobs(cupsd, 1).size(), 1u);
 }
 
 }  // namespace

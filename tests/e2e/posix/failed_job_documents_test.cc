@@ -23,7 +23,7 @@ TEST(FailedJobDocuments, ASpoolFileChangedMidJobLeavesNoDocumentNamed) {
     // the next, so that a slow printer needs pages of a block each to find it soon.
     std::size_t padding;
   };
-  const Case cases[] = {{"pdf", 20000, 0}, {"cairo-pdf", 20000, 0}, {"png", 200, 70000}};
+  const Case cases[] = {{"pdf", 100000, 0}, {"cairo-pdf", 100000, 0}, {"png", 200, 70000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     // A page a line: long enough that the job is still drawing it when its metadata changes.
