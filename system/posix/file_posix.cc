@@ -271,30 +271,29 @@ int Directory::OpenOrMakeSharedDirectory(const std::string& name, Directory& dir
   // Made under a name of its own, shared, then given its name where none is.
   const std::string part = ".lentar-dir-" + std::to_string(::getpid()) + "-" + name;
   static_cast<void>(::unlinkat(parent, part.c_str(), AT_REMOVEDIR));
-  if (::mkdirat(parent, part.c_str(), 0700) != 0)
-    return errno;
+  error = ErrorOf(::mkdirat(parent, part.c_str(), 0700));
   Directory made;
-  error = OpenDirectoryAt(parent, part, Links::kRefuse, made.file_);
+  if (error == 0)
+    error = OpenDirectoryAt(parent, part, Links::kRefuse, made.file_);
   if (error == 0)
     error = ShareLike(file_, made.file_);
-  if (error == 0 &&
-      ::renameat2(parent, part.c_str(), parent, name.c_str(), RENAME_NOREPLACE) == 0) {
+  if (error == 0)
+    error = ErrorOf(::renameat2(parent, part.c_str(), parent, name.c_str(), RENAME_NOREPLACE));
+  if (error == 0) {
     directory = std::move(made);
     return 0;
   }
-  if (error == 0)
-    error = errno;
   ::unlinkat(parent, part.c_str(), AT_REMOVEDIR);
-  // Another made it meanwhile; a file system that cannot rename so has it made in place.
+  // Another made it meanwhile.
   if (error == EEXIST || error == ENOTEMPTY)
     return OpenDirectoryAt(parent, name, Links::kRefuse, directory.file_);
-  if (error == EINVAL) {
-    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
-      return errno;
-    error = OpenDirectoryAt(parent, name, Links::kRefuse, directory.file_);
-    return error == 0 ? ShareLike(file_, directory.file_) : error;
-  }
-  return error;
+  // A file system that cannot rename so (or a name of its own taken, as by another
+  // machine's process of the same number) has it made in place, shared by its maker.
+  const bool own = ::mkdirat(parent, name.c_str(), 0700) == 0;
+  if (!own && errno != EEXIST)
+    return errno;
+  error = OpenDirectoryAt(parent, name, Links::kRefuse, directory.file_);
+  return error == 0 && own ? ShareLike(file_, directory.file_) : error;
 }
 
 int Directory::SetMode(const std::string& name, unsigned mode) const {

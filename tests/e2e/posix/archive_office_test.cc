@@ -209,6 +209,26 @@ TEST_F(ArchiveOfficeTest, AForgedReportNameWritesNothingOutsideTheDestination) {
   EXPECT_EQ(Listing(sandbox_.PathOf("reprints/inner")).size(), 1u);
 }
 
+// A reprint of copies: each copy's documents delivered, the reprint's line saying how many;
+// a count that is none is refused.
+TEST_F(ArchiveOfficeTest, AReprintTakesItsCopies) {
+  ASSERT_EQ(Print("Faktura 1\r\n").exit_code, 0);
+  fs::create_directories(sandbox_.PathOf("reprints"));
+  const std::string printer = "pdf:" + sandbox_.PathOf("reprints");
+  const AgentResult reprint =
+      sandbox_.RunCtl({"reprint", "1", "--printer", printer, "--copies", "2"});
+  EXPECT_EQ(reprint.exit_code, 0) << reprint.err;
+  EXPECT_EQ(Listing(sandbox_.PathOf("reprints")).size(), 2u);
+  const std::vector<archive::JournalEntry> entries = JournalEntries(archive_);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].copies, 2);
+  EXPECT_EQ(entries[1].reprint_of, 1);
+  for (const char* copies : {"0", "two", "1000"})
+    EXPECT_EQ(sandbox_.RunCtl({"reprint", "1", "--printer", printer, "--copies", copies}).exit_code,
+              2)
+        << copies;
+}
+
 // A job that never reached its printer (a print server that is down, a printer of no kind)
 // is a line of the journal too, "failed" with the reason.
 TEST_F(ArchiveOfficeTest, AJobThatFoundNoPrinterIsALine) {

@@ -147,5 +147,36 @@ TEST_F(FileTest, MapsAWholeFileReadOnly) {
   EXPECT_EQ(CreateExclusive(dir_ + "/empty", empty), EEXIST);
 }
 
+// A directory shared by a group stays shared below, whatever the maker's umask: a directory
+// made in it takes its group, its permissions and setgid, a file appended to by all the
+// permissions asked; neither is made through a link, and a FIFO is refused without waiting.
+TEST_F(FileTest, MakesWhatIsSharedAsTheDirectoryIsWhateverTheUmask) {
+  ASSERT_EQ(::chmod(dir_.c_str(), 02770), 0);
+  const mode_t umask = ::umask(022);
+  Directory directory;
+  ASSERT_EQ(Directory::Open(dir_, Links::kRefuse, directory), 0);
+  Directory made;
+  EXPECT_EQ(directory.OpenOrMakeSharedDirectory("month", made), 0);
+  Directory again;
+  EXPECT_EQ(directory.OpenOrMakeSharedDirectory("month", again), 0);
+  EXPECT_EQ(directory.OpenOrMakeSharedDirectory("inner-link", again), ENOTDIR);
+  File journal;
+  EXPECT_EQ(directory.OpenForAppending("journal", 0660, journal), 0);
+  File refused;
+  EXPECT_EQ(directory.OpenForAppending("link", 0660, refused), ELOOP);
+  EXPECT_EQ(directory.OpenForAppending("fifo", 0660, refused), EINVAL);
+  ::umask(umask);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir_ + "/month").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 02770u);
+  ASSERT_EQ(::stat((dir_ + "/journal").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);
+  // Two names exchanged in one step.
+  ASSERT_EQ(directory.Exchange("journal", "regular"), 0);
+  File regular;
+  ASSERT_EQ(directory.OpenForReading("journal", regular), 0);
+  EXPECT_EQ(ReadAll(regular), "contents");
+}
+
 }  // namespace
 }  // namespace lentar::system
