@@ -38,20 +38,32 @@ void PdfCanvas::BeginDocument(PdfFile& file, std::string matrix) {
   fonts().BeginDocument();
 }
 
-void PdfCanvas::BeginPage(std::string_view prologue) {
-  content_.clear();
-  content_ += prologue;
+void PdfCanvas::BeginPage() {
+  glyphs_.clear();
   shapes().Clear();
   page_ = true;
-  text_.BeginPage();
 }
 
-std::string& PdfCanvas::EndPage() {
-  text_.End(content_);
-  WriteFills();
-  WriteSegments();
-  PdfSyntax(content_).Operator("Q").NewLine();
+PageDrawing PdfCanvas::EndPage() {
+  PageDrawing page{std::move(glyphs_), std::move(shapes())};
+  // The next page is of the size of this one, as the pages of a report are.
+  glyphs_ = {};
+  glyphs_.reserve(page.glyphs.size());
+  shapes().Clear();
   page_ = false;
+  return page;
+}
+
+std::string& PdfCanvas::WritePage(PageDrawing& page, std::string_view prologue) {
+  content_.clear();
+  content_ += prologue;
+  text_.BeginPage();
+  for (const PageDrawing::Glyph& glyph : page.glyphs)
+    text_.Show(content_, *glyph.font, glyph.x, glyph.y, glyph.code);
+  text_.End(content_);
+  WriteFills(page.shapes);
+  WriteSegments(page.shapes);
+  PdfSyntax(content_).Operator("Q").NewLine();
   return content_;
 }
 
@@ -70,7 +82,7 @@ std::string PdfCanvas::EndDocument() {
 void PdfCanvas::Abandon() {
   page_ = false;
   shapes().Clear();
-  content_.clear();
+  glyphs_.clear();
   file_ = nullptr;
 }
 
@@ -89,7 +101,7 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
           platform::BrushStyle::kSolid,
           {static_cast<double>(x), top, x + font.Advance(code), top + font.underline_thickness});
     }
-    text_.Show(content_, font, x, y, code);
+    glyphs_.push_back({&font, x, y, code});
   } catch (const platform::PrinterError&) {
     // A page without its text is no page to deliver.
     abandon_();
@@ -97,10 +109,10 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   }
 }
 
-void PdfCanvas::WriteFills() {
+void PdfCanvas::WriteFills(common::PageShapes& shapes) {
   PdfSyntax out(content_);
   for (const platform::BrushStyle style : common::PageShapes::kFilledStyles) {
-    auto& boxes = shapes().Boxes(style);
+    auto& boxes = shapes.Boxes(style);
     if (boxes.empty())
       continue;
     const auto index = static_cast<std::size_t>(style);
@@ -120,8 +132,8 @@ void PdfCanvas::WriteFills() {
   }
 }
 
-void PdfCanvas::WriteSegments() {
-  const std::vector<common::Segment> merged = shapes().TakeSegments();
+void PdfCanvas::WriteSegments(common::PageShapes& shapes) {
+  const std::vector<common::Segment> merged = shapes.TakeSegments();
   if (merged.empty())
     return;
   PdfSyntax out(content_);
