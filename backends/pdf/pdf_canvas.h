@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,14 +23,19 @@ namespace lentar::backends::pdf {
 
 // A page's drawing as the canvas was asked for it, to be written into the page's content.
 struct PageDrawing {
-  // A character as TextOut was asked for it, in the font it prints in.
+  // A character as TextOut was asked for it.
   struct Glyph {
-    const PdfFont* font;
     std::int32_t x;
     std::int32_t y;
     std::uint8_t code;
   };
+  // The font of the characters from the glyph `from` on.
+  struct FontChange {
+    std::size_t from;
+    const PdfFont* font;
+  };
   std::vector<Glyph> glyphs;  // in the order drawn
+  std::vector<FontChange> fonts;
   common::PageShapes shapes;
 };
 
@@ -55,7 +63,9 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
   // A page begins.
   void BeginPage();
   // The drawing of the page, for WritePage; the canvas holds no page until the next.
-  PageDrawing EndPage();
+  std::shared_ptr<PageDrawing> EndPage();
+  // Keeps the buffers of a page written for a page to come. Safe on any thread.
+  void Recycle(std::shared_ptr<PageDrawing> page);
   // The content stream of the page drawn as `page`, starting with `prologue` (the
   // transformation and clip), for the caller to take (or swap with an empty string). Pages
   // are written in their order, one at a time, while the next pages are drawn if need be.
@@ -82,8 +92,11 @@ class PdfCanvas final : public common::SheetCanvas<PdfFonts> {
   std::array<int, 8> patterns_{};  // the document's pattern object of each brush style
 
   bool page_ = false;
-  std::vector<PageDrawing::Glyph> glyphs_;  // of the page drawn
-  std::string content_;                     // of the page written
+  std::shared_ptr<PageDrawing> drawing_;   // of the page drawn, without its shapes
+  const PdfFont* drawing_font_ = nullptr;  // of its last character
+  std::mutex spares_mutex_;
+  std::vector<std::shared_ptr<PageDrawing>> spares_;  // pages written, emptied
+  std::string content_;                               // of the page written
 
   PdfPageText text_;
 };

@@ -23,8 +23,10 @@ constexpr int kCompressionLevel = 6;
 // (bench/README.md).
 constexpr std::size_t kPagesABatch = 8;
 constexpr std::size_t kMaxPagesWaiting = 4 * kPagesABatch;
-// The pages drawn that may wait for their content to be written (bench/README.md).
-constexpr std::size_t kPagesDrawnWaiting = 2;
+// The pages drawn that may wait for their content to be written, and how many the thread
+// writing them takes at a time (bench/README.md).
+constexpr std::size_t kPagesDrawnWaiting = 8;
+constexpr std::size_t kPagesDrawnABatch = 4;
 
 // "D:YYYYMMDDHHMMSSZ", the present time in UTC.
 std::string PdfDate() {
@@ -69,7 +71,9 @@ PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::Docu
       information_(std::move(information)),
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, font_cache_path, [this] { Abandon(); })),
       compression_(std::make_unique<Compression>(threads.compressors)),
-      pipeline_(threads.pipelined ? std::make_unique<PagePipeline>(kPagesDrawnWaiting) : nullptr) {}
+      pipeline_(threads.pipelined
+                    ? std::make_unique<PagePipeline>(kPagesDrawnWaiting, kPagesDrawnABatch)
+                    : nullptr) {}
 
 PdfPrinter::~PdfPrinter() {
   if (document_)
@@ -125,12 +129,15 @@ void PdfPrinter::BeginDoc() {
 void PdfPrinter::EndPage(bool more) {
   // A document of one page starts no thread.
   if (!pipeline_ || (!more && !pipeline_->started())) {
-    PageDrawing page = canvas_->EndPage();
-    WritePage(page);
+    std::shared_ptr<PageDrawing> page = canvas_->EndPage();
+    WritePage(*page);
+    canvas_->Recycle(std::move(page));
     return;
   }
-  pipeline_->Post(
-      [this, page = std::make_shared<PageDrawing>(canvas_->EndPage())] { WritePage(*page); });
+  pipeline_->Post([this, page = canvas_->EndPage()]() mutable {
+    WritePage(*page);
+    canvas_->Recycle(std::move(page));
+  });
   if (!more)
     pipeline_->Finish();
 }
