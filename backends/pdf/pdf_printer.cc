@@ -11,6 +11,7 @@
 #include "backends/pdf/pdf_page_tree.h"
 #include "backends/pdf/pdf_syntax.h"
 #include "system/deflater.h"
+#include "system/helper_thread.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -44,6 +45,12 @@ std::string PdfDate() {
 }
 
 }  // namespace
+
+PdfThreads ThreadsForThisMachine() {
+  PdfThreads threads;
+  threads.pipelined = system::UsableProcessors() >= 3;
+  return threads;
+}
 
 struct PdfPrinter::Compression {
   explicit Compression(std::size_t threads)

@@ -27,8 +27,12 @@ struct PdfInformation {
 // PDF is the same whatever they are.
 struct PdfThreads {
   bool pipelined = true;
-  std::size_t compressors = 2;  // bench/README.md
+  std::size_t compressors = 2;
 };
+
+// What serves best on the processors this process may use (bench/README.md): on two, the
+// pipeline's thread would take the compressing threads' time.
+PdfThreads ThreadsForThisMachine();
 
 // Every BeginDoc..EndDoc is one PDF whose bytes go to the sink as its pages end:
 // BeginDocument at BeginDoc, EndDocument at EndDoc. BeginDoc fails, before the sink hears of
@@ -42,7 +46,7 @@ class PdfPrinter final : public common::SheetPrinter {
  public:
   PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
              PdfInformation information, const std::string& font_cache_path,
-             PdfThreads threads = {});
+             PdfThreads threads = ThreadsForThisMachine());
   ~PdfPrinter() override;
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
