@@ -177,7 +177,8 @@ void ArchivedSink::NameFiles(archive::JournalEntry& entry) {
       continue;
     for (std::size_t document = 1; document <= hashes_.size(); ++document) {
       const std::string name = archive::ArchiveFileName(stem, job, static_cast<int>(document));
-      if (const int error = files_->sink.NameKept(document - 1, directory + "/" + name);
+      if (const int error =
+              files_->sink.NameKeptIn(document - 1, files_->month, name, directory + "/" + name);
           error != 0) {
         for (const archive::ArchivedFile& named : entry.files)
           std::remove((archive_ + "/" + named.path).c_str());

@@ -27,9 +27,9 @@ std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t dig
   return value;
 }
 
-// The moment the journal's time "YYYY-MM-DDTHH:MM:SS+HH:MM" stands for; nullopt for a text
-// of another form.
-std::optional<std::time_t> MomentOf(std::string_view time) {
+}  // namespace
+
+std::optional<std::time_t> JournalMoment(std::string_view time) {
   const auto year = Digits(time, 0, 4);
   const auto month = Digits(time, 5, 2);
   const auto day = Digits(time, 8, 2);
@@ -52,6 +52,8 @@ std::optional<std::time_t> MomentOf(std::string_view time) {
   const long offset = (*offset_hours * 60L + *offset_minutes) * 60L;
   return ::timegm(&utc) - (time[19] == '+' ? offset : -offset);
 }
+
+namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
@@ -101,7 +103,7 @@ void ListJournal(std::ostream& out, const std::string& directory,
     const archive::JournalEntry& entry = *read;
     if (name && !SameIgnoringCase(entry.report, *name))
       return;
-    const auto moment = MomentOf(entry.time);
+    const auto moment = JournalMoment(entry.time);
     if (since && (!moment || *moment < from))
       return;
     std::string time = entry.time.substr(0, 19);

@@ -6,8 +6,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace lentar::archive {
+
+// The moment that the journal's time "YYYY-MM-DDTHH:MM:SS+HH:MM" stands for; nullopt for a
+// text of another form.
+std::optional<std::time_t> JournalMoment(std::string_view time);
 
 // The beginning of the local day `date`, YYYY-MM-DD; nullopt for another text.
 std::optional<std::time_t> LocalDayStart(const std::string& date);

@@ -9,6 +9,7 @@
 #include "archive/archived_files.h"
 #include "archive/job_line.h"
 #include "archive/journal.h"
+#include "archive/journal_commands.h"
 #include "archive/journal_entry.h"
 #include "archive/journal_verification.h"
 
@@ -53,8 +54,20 @@ std::optional<std::vector<system::File>> OpenCopies(const system::Directory& arc
 
 }  // namespace
 
+std::optional<std::string> KeptSpool(const JournalEntry& entry) {
+  const auto began = JournalMoment(entry.time);
+  system::FileFacts facts;
+  if (!entry.files.empty() || entry.outcome != platform::JobOutcome::State::kFailed ||
+      entry.spool.empty() || !began ||
+      system::PathFacts(entry.spool, system::Links::kRefuse, facts) != 0 ||
+      facts.kind != system::FileKind::kRegular || facts.modified_seconds > *began)
+    return std::nullopt;
+  return entry.spool;
+}
+
 bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory, std::size_t number,
-             int copies, const ReprintDestinationMaker& make_destination) {
+             int copies, const ReprintDestinationMaker& make_destination,
+             const KeptSpoolPrinter& print_kept_spool) {
   std::optional<JournalEntry> found;
   ForEachEntry(
       directory,
@@ -68,6 +81,13 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
     return false;
   }
   JournalEntry original = std::move(*found);
+  if (const auto spool = KeptSpool(original)) {
+    if (!print_kept_spool(*spool, original))
+      return false;
+    out << "Line " << number << " (" << original.report << ") printed again from its spool file "
+        << *spool << "\n";
+    return true;
+  }
   if (original.files.empty()) {
     err << "lentarctl: line " << number << " has no copy in the archive (the job "
         << archive::OutcomeName(original.outcome) << ")\n";

@@ -1,15 +1,20 @@
 #include "ctl/archive_front.h"
 
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
 
+#include "app/posix_agent.h"
 #include "archive/journal_commands.h"
 #include "archive/reprint.h"
+#include "ctl/temporary_directory.h"
 #include "ctl/usage_error.h"
 #include "printers/document_destination.h"
 
 namespace lentar::ctl {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::size_t LineNumber(const std::string& text) {
   std::size_t number = 0;
@@ -77,8 +82,30 @@ int Reprint(const CtlEnvironment& environment, const std::string& entry,
         settings, config::Setting{printer.value_or(original.destination), ""}, original.report);
     return archive::ReprintDestination{destination.name, std::move(destination.sink)};
   };
+  // A failed job's report is printed again from its spool file as the agent prints one,
+  // from a copy, so that the spool file kept stays as it is; the job is a line of its own.
+  const auto print_kept_spool = [&](const std::string& spool,
+                                    const archive::JournalEntry& original) {
+    const TemporaryDirectory directory;
+    const std::string copy = directory.path() + "/" + fs::path(spool).filename().string();
+    fs::copy_file(spool, copy);
+    const std::string destination = printer.value_or(original.destination);
+    const printers::EnvironmentLookup lookup =
+        [&environment, destination](const char* name) -> std::optional<std::string> {
+      if (std::string_view(name) == "LENTAR_PRINTER")
+        return destination;
+      return environment.lookup(name);
+    };
+    for (int copy_number = 0; copy_number < count; ++copy_number) {
+      if (copy_number > 0)
+        fs::copy_file(spool, copy);
+      if (app::RunPosixAgent({environment.executable, "$", copy}, lookup) != 0 || fs::exists(copy))
+        return false;
+    }
+    return true;
+  };
   return archive::Reprint(environment.out, environment.err, ArchiveDirectory(settings), number,
-                          count, make_destination)
+                          count, make_destination, print_kept_spool)
              ? kDone
              : kFailed;
 }

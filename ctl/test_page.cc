@@ -7,6 +7,7 @@
 
 #include "app/posix_agent.h"
 #include "config/configuration.h"
+#include "ctl/temporary_directory.h"
 #include "ctl/test_page_report.h"
 #include "printers/printer_choice.h"
 #include "render/renderer.h"
@@ -18,30 +19,6 @@ namespace lentar::ctl {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A directory of the command's own, removed when it goes.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lentarctl-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("cannot make a directory for the test page in " + pattern);
-    path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The lines a page of `printer` holds for a report printed with `settings`: the renderer's
 // own metrics and the job's page-break rule.

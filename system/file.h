@@ -142,6 +142,9 @@ class Directory {
   // Gives the entries `first` and `second` each other's names in one step, so that nobody
   // finds either name missing meanwhile; EINVAL where the file system cannot.
   int Exchange(const std::string& first, const std::string& second) const;
+  // Gives the file at `path` also the name `name` in this directory, where nothing is
+  // (EEXIST else); a link at `path` is not followed.
+  int LinkFrom(const std::string& path, const std::string& name) const;
   // Gives the entry `from` also the name `to`, where nothing is (EEXIST else).
   int Link(const std::string& from, const std::string& to) const;
 

@@ -158,6 +158,57 @@ bool WaitsInStoppedQueue(http_t* http, const std::string& queue_name, const JobS
   return true;
 }
 
+// What the watch of a closed job keeps between the statuses the server tells.
+struct Watch {
+  std::chrono::steady_clock::time_point start;
+  std::chrono::milliseconds pause;
+  std::optional<std::chrono::steady_clock::time_point> ended;  // when first found ended
+};
+
+// What a status of the watched job means for the watch.
+enum class Verdict { kOver, kAskAgain, kFailed };
+
+// Judges a status of the job that the server told, and waits before the next question
+// where there is one.
+Verdict Judge(const JobStatus& status, Watch& watch) {
+  switch (status.state) {
+    case IPP_JSTATE_COMPLETED:
+      return Verdict::kOver;
+    case IPP_JSTATE_STOPPED:
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED:
+      // The device's message may reach the job a moment after its end: without one, the
+      // job is asked again for a while, so that the failure says why.
+      if (!watch.ended)
+        watch.ended = std::chrono::steady_clock::now();
+      if (!status.message.empty() ||
+          std::chrono::steady_clock::now() - *watch.ended >= kEndMessageWait)
+        return Verdict::kFailed;
+      std::this_thread::sleep_for(kFirstPause);
+      return Verdict::kAskAgain;
+    case IPP_JSTATE_HELD:
+      // A job held until a set time or a release is the queue's way of working; one held
+      // for any other reason waits for a device that failed.
+      return status.Has("job-hold-until-specified") ? Verdict::kOver : Verdict::kFailed;
+    default:
+      break;
+  }
+  // A device that has not been reached yet has not taken the job: it may still fail it.
+  const auto waited = std::chrono::steady_clock::now() - watch.start;
+  if (waited >= kDeviceWait || (waited >= kOutcomeWait && !status.ReachingDevice()))
+    return Verdict::kOver;
+  std::this_thread::sleep_for(watch.pause);
+  watch.pause = std::min(watch.pause * 2, std::chrono::milliseconds(kLongestPause));
+  return Verdict::kAskAgain;
+}
+
+// How a failed job ended, after its id: " aborted (the message)", " held (the reasons)".
+std::string EndDetail(const JobStatus& status) {
+  if (status.state == IPP_JSTATE_HELD)
+    return " held" + status.Detail();
+  return " " + status.Text();
+}
+
 }  // namespace
 
 struct CupsSink::Session {
@@ -319,10 +370,7 @@ void CupsSink::CloseJob() {
 }
 
 void CupsSink::WaitForOutcome() {
-  const std::string job = "job " + std::to_string(job_id_);
-  const auto start = std::chrono::steady_clock::now();
-  std::chrono::milliseconds pause = kFirstPause;
-  std::optional<std::chrono::steady_clock::time_point> ended;  // when first found ended
+  Watch watch{std::chrono::steady_clock::now(), kFirstPause, std::nullopt};
   // Since when the server has not answered, and why.
   std::optional<std::chrono::steady_clock::time_point> unanswered;
   std::string silence;
@@ -333,65 +381,46 @@ void CupsSink::WaitForOutcome() {
     if (session_)
       status = QueryJob(session_->http.get(), job_id_);
     if (!status) {
-      // The server went away or cannot say (a scheduler restarting): only the queue can tell
-      // whether the job failed, so it is asked again until it does or the watch is over.
-      const auto now = std::chrono::steady_clock::now();
-      if (session_) {
-        silence = LastCupsFailure(queue_, "", platform::PrinterFault::kUnexplained).reason;
-        silence = silence.substr(silence.find(": ") + 2);
-      }
-      if (!unanswered)
-        unanswered = now;
-      if (now - *unanswered >= kServerReturnWait || now - start >= kDeviceWait) {
-        outcome_.state = platform::JobOutcome::State::kNotConfirmed;
-        outcome_.job_state +=
-            (outcome_.job_state.empty() ? "" : ", then ") + ("no answer (" + silence + ")");
+      if (AwaitServer(watch.start, unanswered, silence))
         return;
-      }
-      std::this_thread::sleep_for(kLongestPause);
-      if (!Reconnect())
-        session_.reset();
       continue;
     }
     unanswered.reset();
     outcome_.job_state = status->Text();
     if (WaitsInStoppedQueue(session_->http.get(), queue_, *status, outcome_))
       return;
-    switch (status->state) {
-      case IPP_JSTATE_COMPLETED:
-        return;
-      case IPP_JSTATE_STOPPED:
-      case IPP_JSTATE_CANCELED:
-      case IPP_JSTATE_ABORTED:
-        // The device's message may reach the job a moment after its end: without one, the
-        // job is asked again for a while, so that the failure says why.
-        if (!ended)
-          ended = std::chrono::steady_clock::now();
-        if (!status->message.empty() ||
-            std::chrono::steady_clock::now() - *ended >= kEndMessageWait) {
-          Fail({platform::PrinterFault::kJobFailed, queue_,
-                CupsSubject(queue_) + ": " + job + " " + status->Text()});
-        }
-        std::this_thread::sleep_for(kFirstPause);
-        continue;
-      case IPP_JSTATE_HELD:
-        // A job held until a set time or a release is the queue's way of working; one held
-        // for any other reason waits for a device that failed.
-        if (!status->Has("job-hold-until-specified")) {
-          Fail({platform::PrinterFault::kJobFailed, queue_,
-                CupsSubject(queue_) + ": " + job + " held" + status->Detail()});
-        }
-        return;
-      default:
-        break;
+    const Verdict verdict = Judge(*status, watch);
+    if (verdict == Verdict::kFailed) {
+      Fail({platform::PrinterFault::kJobFailed, queue_,
+            CupsSubject(queue_) + ": job " + std::to_string(job_id_) + EndDetail(*status)});
     }
-    // A device that has not been reached yet has not taken the job: it may still fail it.
-    const auto waited = std::chrono::steady_clock::now() - start;
-    if (waited >= kDeviceWait || (waited >= kOutcomeWait && !status->ReachingDevice()))
+    if (verdict == Verdict::kOver)
       return;
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::milliseconds(kLongestPause));
   }
+}
+
+bool CupsSink::AwaitServer(std::chrono::steady_clock::time_point start,
+                           std::optional<std::chrono::steady_clock::time_point>& unanswered,
+                           std::string& silence) {
+  // The server went away or cannot say (a scheduler restarting): only the queue can tell
+  // whether the job failed, so it is asked again until it does or the watch is over.
+  const auto now = std::chrono::steady_clock::now();
+  if (session_) {
+    silence = LastCupsFailure(queue_, "", platform::PrinterFault::kUnexplained).reason;
+    silence = silence.substr(silence.find(": ") + 2);
+  }
+  if (!unanswered)
+    unanswered = now;
+  if (now - *unanswered >= kServerReturnWait || now - start >= kDeviceWait) {
+    outcome_.state = platform::JobOutcome::State::kNotConfirmed;
+    outcome_.job_state +=
+        (outcome_.job_state.empty() ? "" : ", then ") + ("no answer (" + silence + ")");
+    return true;
+  }
+  std::this_thread::sleep_for(kLongestPause);
+  if (!Reconnect())
+    session_.reset();
+  return false;
 }
 
 bool CupsSink::Reconnect() noexcept {

@@ -1,7 +1,9 @@
 // Delivers the documents of a print job as one job to a CUPS queue, each streamed as PDF.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +75,13 @@ class CupsSink final : public platform::DocumentSink {
 
   [[noreturn]] void Fail(const platform::PrinterFailure& failure);
   void CloseJob();
+  // Watches the closed job until CUPS tells its end, or the watch's bounds are over.
   void WaitForOutcome();
+  // A question of the watch that the server did not answer (`unanswered` since when, and
+  // `silence` why): true when the watch is over, the job's end not confirmed.
+  bool AwaitServer(std::chrono::steady_clock::time_point start,
+                   std::optional<std::chrono::steady_clock::time_point>& unanswered,
+                   std::string& silence);
   // On a termination signal noted: cancels the job, and ends the process by the signal,
   // unless the job has printed already, which it returns true for; false without a signal.
   bool StopIfTerminated();

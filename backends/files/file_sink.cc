@@ -167,6 +167,25 @@ int FileSink::NameKept(std::size_t index, const std::string& path) {
   return 0;
 }
 
+int FileSink::NameKeptIn(std::size_t index, const system::Directory& directory,
+                         const std::string& name, const std::string& path) {
+  Kept& kept = kept_.at(index);
+  if (kept.path.empty())
+    return EINVAL;
+  if (link_refused_)
+    return NameKept(index, path);
+  if (const int error = directory.LinkFrom(kept.path, name); error != 0) {
+    if (!NoHardLinks(error))
+      return error;
+    link_refused_ = true;
+    return NameKept(index, path);
+  }
+  ::unlink(kept.path.c_str());
+  Forget(kept.slot);
+  kept = {};
+  return 0;
+}
+
 void FileSink::DiscardKept() noexcept {
   for (Kept& kept : kept_) {
     if (kept.path.empty())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/document_sink.h"
+#include "system/file.h"
 #include "system/posix/unique_fd.h"
 
 namespace lentar::backends::files {
@@ -55,6 +56,10 @@ class FileSink final : public platform::DocumentSink {
   // replacing a file. Returns 0, EEXIST when the name is taken, or the error that keeps the
   // document from being named.
   int NameKept(std::size_t index, const std::string& path);
+  // The same, the name `name` in `directory`, reached through it and never through a link
+  // that replaced it; where the file system has no hard links, as NameKept at `path`.
+  int NameKeptIn(std::size_t index, const system::Directory& directory, const std::string& name,
+                 const std::string& path);
   void DiscardKept() noexcept;
 
   // The path of the document delivered last; empty before the first.

@@ -39,26 +39,39 @@ int OnDisplayLost(Display* display) {
 // agent keeps at C (ASCII), and so shows every Czech letter as '?'. This one writes them as
 // the agent writes its own messages, and drops what GLib's would drop (debug messages not
 // asked for by G_MESSAGES_DEBUG).
+// The name that GLib's own writer gives a message's level.
+const char* LevelName(GLogLevelFlags level) {
+  if (level & G_LOG_LEVEL_ERROR)
+    return "ERROR";
+  if (level & G_LOG_LEVEL_CRITICAL)
+    return "CRITICAL";
+  if (level & G_LOG_LEVEL_WARNING)
+    return "WARNING";
+  if (level & G_LOG_LEVEL_MESSAGE)
+    return "Message";
+  if (level & G_LOG_LEVEL_INFO)
+    return "INFO";
+  return "DEBUG";
+}
+
+// The text of the field `name` of a message, where it has one as a text; nullptr otherwise.
+const char* TextField(const GLogField* fields, gsize count, std::string_view name) {
+  for (gsize i = 0; i < count; ++i) {
+    if (fields[i].key == name && fields[i].length < 0)
+      return static_cast<const char*>(fields[i].value);
+  }
+  return nullptr;
+}
+
 GLogWriterOutput WriteInConsoleCharset(GLogLevelFlags level, const GLogField* fields, gsize count,
                                        gpointer) {
-  const char* domain = nullptr;
-  const char* message = "";
-  for (gsize i = 0; i < count; ++i) {
-    const std::string_view key = fields[i].key;
-    if (key == "GLIB_DOMAIN" && fields[i].length < 0)
-      domain = static_cast<const char*>(fields[i].value);
-    else if (key == "MESSAGE" && fields[i].length < 0)
-      message = static_cast<const char*>(fields[i].value);
-  }
+  const char* domain = TextField(fields, count, "GLIB_DOMAIN");
+  const char* given = TextField(fields, count, "MESSAGE");
+  const char* message = given != nullptr ? given : "";
   if (g_log_writer_default_would_drop(level, domain))
     return G_LOG_WRITER_HANDLED;
   const bool serious = (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
-  const char* level_name = (level & G_LOG_LEVEL_ERROR)      ? "ERROR"
-                           : (level & G_LOG_LEVEL_CRITICAL) ? "CRITICAL"
-                           : (level & G_LOG_LEVEL_WARNING)  ? "WARNING"
-                           : (level & G_LOG_LEVEL_MESSAGE)  ? "Message"
-                           : (level & G_LOG_LEVEL_INFO)     ? "INFO"
-                                                            : "DEBUG";
+  const char* level_name = LevelName(level);
   std::string line = serious ? "(lentar:" + std::to_string(::getpid()) + "): " : "";
   line += std::string(domain != nullptr ? domain : "") + (domain != nullptr ? "-" : "") +
           level_name + (serious ? " **: " : ": ") + message + "\n";

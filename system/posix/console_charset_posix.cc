@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -23,11 +24,14 @@ struct ConsoleConversion {
       return;
     // The transliteration follows the locale of the thread that converts.
     const locale_t previous = ::uselocale(locale);
-    conversion = ::iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
+    iconv_t opened = ::iconv_open((charset + "//TRANSLIT").c_str(), "UTF-8");
     ::uselocale(previous);
+    // iconv_open fails with the handle (iconv_t)-1, as its manual names it.
+    if (reinterpret_cast<std::intptr_t>(opened) != -1)
+      conversion = opened;
   }
   ~ConsoleConversion() {
-    if (conversion != kNone)
+    if (conversion != nullptr)
       ::iconv_close(conversion);
     if (locale != nullptr)
       ::freelocale(locale);
@@ -35,16 +39,16 @@ struct ConsoleConversion {
   ConsoleConversion(const ConsoleConversion&) = delete;
   ConsoleConversion& operator=(const ConsoleConversion&) = delete;
 
-  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
   locale_t locale = nullptr;
-  iconv_t conversion = kNone;
+  // None where the text is written as it is.
+  iconv_t conversion = nullptr;
 };
 
 }  // namespace
 
 std::string InConsoleCharset(std::string_view text) {
   static const ConsoleConversion console;
-  if (console.conversion == ConsoleConversion::kNone || text.empty())
+  if (console.conversion == nullptr || text.empty())
     return std::string(text);
   // One conversion, which keeps its state, for every thread that writes (GLib's warnings).
   static std::mutex converting;

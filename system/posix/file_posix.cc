@@ -305,6 +305,10 @@ int Directory::Exchange(const std::string& first, const std::string& second) con
   return ErrorOf(::renameat2(directory, first.c_str(), directory, second.c_str(), RENAME_EXCHANGE));
 }
 
+int Directory::LinkFrom(const std::string& path, const std::string& name) const {
+  return ErrorOf(::linkat(kWorkingDirectory, path.c_str(), Descriptor(file_), name.c_str(), 0));
+}
+
 int Directory::Link(const std::string& from, const std::string& to) const {
   const int directory = Descriptor(file_);
   return ErrorOf(::linkat(directory, from.c_str(), directory, to.c_str(), 0));

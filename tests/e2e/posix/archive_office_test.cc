@@ -229,6 +229,31 @@ TEST_F(ArchiveOfficeTest, AReprintTakesItsCopies) {
         << copies;
 }
 
+// A job that failed left its spool file and no copy: reprint prints the report again from
+// the spool file, as long as it is the one the job printed, and leaves it where it is.
+TEST_F(ArchiveOfficeTest, AFailedJobIsPrintedAgainFromItsKeptSpoolFile) {
+  ASSERT_NE(Print("Faktura 1\r\n", "cups:kancelar").exit_code, 0);
+  ASSERT_TRUE(sandbox_.Exists("job.spl"));
+  const AgentResult reprint =
+      sandbox_.RunCtl({"reprint", "1", "--printer", "pdf:" + sandbox_.PathOf("out")});
+  EXPECT_EQ(reprint.exit_code, 0) << reprint.err;
+  EXPECT_NE(reprint.out.find("printed again from its spool file"), std::string::npos)
+      << reprint.out;
+  EXPECT_EQ(Listing(sandbox_.PathOf("out")), std::vector<std::string>{"job.pdf"});
+  EXPECT_TRUE(sandbox_.Exists("job.spl"));
+  const std::vector<archive::JournalEntry> entries = JournalEntries(archive_);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(archive::OutcomeName(entries[1].outcome), "printed");
+  // Another report under the spool file's name since: nothing is printed.
+  const auto later = fs::last_write_time(sandbox_.SpoolPath()) + std::chrono::hours(1);
+  fs::last_write_time(sandbox_.SpoolPath(), later);
+  const AgentResult refused =
+      sandbox_.RunCtl({"reprint", "1", "--printer", "pdf:" + sandbox_.PathOf("out")});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("has no copy in the archive"), std::string::npos) << refused.err;
+  EXPECT_EQ(Listing(sandbox_.PathOf("out")).size(), 1u);
+}
+
 // A job that never reached its printer (a print server that is down, a printer of no kind)
 // is a line of the journal too, "failed" with the reason.
 TEST_F(ArchiveOfficeTest, AJobThatFoundNoPrinterIsALine) {

@@ -213,6 +213,26 @@ TEST_F(ArchivedSinkTest, KeepsTheFirstCopyAndALineOfEveryJob) {
   EXPECT_EQ(archive::VerifyArchive(archive_).problems, std::vector<std::string>{});
 }
 
+// The month's directory swapped for a link while the job prints: the copy is named in the
+// directory the job opened, never through the link.
+TEST_F(ArchivedSinkTest, TheCopyIsNamedInTheMonthItOpenedNotThroughALink) {
+  ArchivedSink sink(std::make_unique<Destination>(month_, platform::JobOutcome(), false), archive_,
+                    job_);
+  sink.BeginDocument();
+  const std::string bytes = "%PDF-1";
+  sink.Write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  sink.EndPage();
+  sink.EndDocument();
+  sink.EndCopy();
+  const std::string elsewhere = sandbox_.PathOf("elsewhere");
+  fs::create_directory(elsewhere);
+  fs::rename(month_, archive_ + "/2026/kept");
+  fs::create_directory_symlink(elsewhere, month_);
+  sink.EndJob();
+  EXPECT_EQ(Named(elsewhere), std::vector<std::string>{});
+  EXPECT_EQ(Named(archive_ + "/2026/kept"), std::vector<std::string>{"2026-05-13_073012_TISK.pdf"});
+}
+
 // A queue that prints the pages chosen of the whole documents: the copy holds them all, the
 // line the pages printed and their ranges.
 TEST_F(ArchivedSinkTest, TheLineCountsThePagesThatTheQueuePrinted) {

@@ -24,7 +24,7 @@ class FakeSpooler final : public Spooler {
   SpooledJobStatus Status(int job_id) override {
     ++readings_[job_id];
     std::vector<SpooledJobStatus>& statuses = jobs_.at(job_id);
-    const SpooledJobStatus status = statuses.front();
+    SpooledJobStatus status = statuses.front();
     if (statuses.size() > 1)
       statuses.erase(statuses.begin());
     return status;
@@ -32,7 +32,7 @@ class FakeSpooler final : public Spooler {
   void Pause(std::chrono::milliseconds pause) override { paused_ += pause; }
 
   std::chrono::milliseconds paused() const { return paused_; }
-  int readings(int job_id) const { return readings_.count(job_id) ? readings_.at(job_id) : 0; }
+  int readings(int job_id) const { return readings_.contains(job_id) ? readings_.at(job_id) : 0; }
 
  private:
   std::map<int, std::vector<SpooledJobStatus>> jobs_;
