@@ -35,11 +35,14 @@ struct PdfThreads {
 PdfThreads ThreadsForThisMachine();
 
 // Every BeginDoc..EndDoc is one PDF whose bytes go to the sink as its pages end:
-// BeginDocument at BeginDoc, EndDocument at EndDoc. BeginDoc fails, before the sink hears of
-// the document, when no face can be found for the reports' text (platform::kReportFace). A
-// failure of the sink, or of a character that cannot be printed, is a PrinterError; the
-// document is then abandoned (AbortDocument) and the printer is no longer printing. A
-// document still open when the printer is destroyed is abandoned too.
+// BeginDocument at BeginDoc, EndDocument at EndDoc. In between, the pages' bytes (Write,
+// EndPage) may come from the pipeline's thread, never from two threads at once. BeginDoc
+// fails, before the sink hears of the document, when no face can be found for the reports'
+// text (platform::kReportFace). A failure of the sink, or of a character that cannot be
+// printed, is a PrinterError, thrown by the call that meets it or, when a page written on the
+// pipeline's thread meets it, by the next NewPage or EndDoc; the document is then abandoned
+// (AbortDocument) and the printer is no longer printing. A document still open when the
+// printer is destroyed is abandoned too.
 // Fonts are found through fontconfig, with its answers kept in `font_cache_path` (none
 // when empty). The ends of the copies and of the job are the sink's.
 class PdfPrinter final : public common::SheetPrinter {
