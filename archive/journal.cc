@@ -72,7 +72,8 @@ int ReadTail(system::File& file, std::uint64_t size, std::uint64_t& whole, std::
   if (before == std::string::npos && from > 0)
     return EFBIG;
   const std::size_t start = before == std::string::npos ? 0 : before + 1;
-  hash = system::Sha256Of(std::string_view(tail).substr(start, end - start));
+  const std::string_view text = tail;
+  hash = system::Sha256Of(text.substr(start, end - start));
   return 0;
 }
 
