@@ -163,7 +163,7 @@ std::string JournalWriter::AppendLocked(JournalEntry& entry,
   if (size != facts.size)
     check(file_.Truncate(size));
   name_files(entry);
-  const std::string line = JournalLine(entry);
+  std::string line = JournalLine(entry);
   int error = file_.Write(line + "\n");
   if (error == 0)
     error = file_.Sync();
