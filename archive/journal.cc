@@ -186,7 +186,7 @@ void JournalWriter::Append(JournalEntry entry,
   AppendLocked(entry, name_files);
 }
 
-void JournalWriter::Rotate(const std::string& kept, JournalEntry mark) {
+void JournalWriter::Rotate(const std::string& kept, const JournalEntry& mark) {
   const std::string path = JournalPath(directory_);
   const auto check = [&](const std::string& what, int error) {
     if (error != 0)
