@@ -149,9 +149,8 @@ archive::JournalEntry ArchivedSink::Entry(const platform::JobOutcome& outcome) c
   archive::JournalEntry entry = JobEntry(job_);
   entry.output = copies_ > 0 ? output_ : outcome.files;
   // The pages printed, of the documents of the first copy.
-  entry.page_ranges = job_.page_ranges;
   for (const int pages : document_pages_)
-    entry.pages += PagesInRanges(job_.page_ranges, pages);
+    entry.pages += pages;
   entry.documents = static_cast<int>(hashes_.size());
   // A copy stopped part of the way delivered what it had printed.
   entry.copies = copies_ + (delivered_since_copy_ ? 1 : 0);

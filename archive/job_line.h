@@ -15,9 +15,6 @@ struct ArchivedJob {
   std::string spool_path;   // the spool file's path, in full
   std::string destination;  // the printer, "cups:QUEUE", "pdf:DIR", "png:DIR"
   std::time_t time = 0;     // when the job began, which the files are named after
-  // The pages that the destination prints of each document, where it prints not all of
-  // them and the copy in the archive holds them all (a queue's page-ranges); empty for all.
-  std::string page_ranges;
 };
 
 // The line of `job`, but for what became of it: when, by whom, where, the report and its

@@ -181,7 +181,7 @@ bool ReportVerification(std::ostream& out, const std::string& directory,
 void RotateJournal(std::ostream& out, const std::string& directory) {
   const std::time_t now = std::time(nullptr);
   const std::string kept = RotatedJournalName(now);
-  JournalWriter(directory).Rotate(kept, JobEntry({"", "", "", now, ""}));
+  JournalWriter(directory).Rotate(kept, JobEntry({"", "", "", now}));
   out << directory << ": the journal's lines are kept in " << kept << ", which " << kJournalName
       << " continues\n";
 }

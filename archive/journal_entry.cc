@@ -52,28 +52,6 @@ std::string_view OutcomeName(platform::JobOutcome::State outcome) {
   return "";
 }
 
-int PagesInRanges(std::string_view ranges, int pages) {
-  if (ranges.empty())
-    return pages;
-  std::vector<bool> printed(static_cast<std::size_t>(std::max(pages, 0)), false);
-  while (!ranges.empty()) {
-    const std::size_t comma = ranges.find(',');
-    const std::string_view range = ranges.substr(0, comma);
-    ranges.remove_prefix(comma == std::string_view::npos ? ranges.size() : comma + 1);
-    const std::size_t dash = range.find('-');
-    const auto number = [](std::string_view text, int otherwise) {
-      int value = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-      return error == std::errc() && end == text.data() + text.size() ? value : otherwise;
-    };
-    const int first = number(range.substr(0, dash), 1);
-    const int last = dash == std::string_view::npos ? first : number(range.substr(dash + 1), pages);
-    for (int page = std::max(first, 1); page <= std::min(last, pages); ++page)
-      printed[static_cast<std::size_t>(page - 1)] = true;
-  }
-  return static_cast<int>(std::count(printed.begin(), printed.end(), true));
-}
-
 bool IsRotation(const JournalEntry& entry) {
   return !entry.continued_in.empty() || !entry.continues.empty();
 }
@@ -110,8 +88,6 @@ std::string JournalLine(const JournalEntry& entry) {
       {"previous", entry.previous},
   };
   // Fields added later are written only where they are set: a job's line is as it was.
-  if (!entry.page_ranges.empty())
-    line["page_ranges"] = entry.page_ranges;
   if (!entry.continued_in.empty())
     line["continued_in"] = entry.continued_in;
   if (!entry.continues.empty())
@@ -150,8 +126,6 @@ std::optional<JournalEntry> ParseJournalLine(std::string_view line) {
       entry.files.push_back(
           {file.at("path").get<std::string>(), file.at("sha256").get<std::string>()});
     json.at("previous").get_to(entry.previous);
-    if (json.contains("page_ranges"))
-      json.at("page_ranges").get_to(entry.page_ranges);
     if (json.contains("continued_in"))
       json.at("continued_in").get_to(entry.continued_in);
     if (json.contains("continues"))

@@ -32,13 +32,10 @@ struct JournalEntry {
   std::string destination;
   std::vector<std::string> output;  // the files the destination wrote, of its first copy
   int pages = 0;                    // of a copy, printed
-  // The pages that the destination printed of each document, where it printed not all of
-  // them ("1-2,5", as a print queue's page-ranges); empty for all, which leaves it out.
-  std::string page_ranges;
-  int documents = 0;       // of a copy
-  int copies = 0;          // printed
-  int cups_job = 0;        // the CUPS job's id; 0 for none
-  std::string cups_state;  // what CUPS said of the job when the watch ended
+  int documents = 0;                // of a copy
+  int copies = 0;                   // printed
+  int cups_job = 0;                 // the CUPS job's id; 0 for none
+  std::string cups_state;           // what CUPS said of the job when the watch ended
   platform::JobOutcome::State outcome = platform::JobOutcome::State::kPrinted;
   std::string message;  // why it failed
   // The line (from 1) of the job that this one printed again from the archive; 0 for a job
@@ -54,9 +51,6 @@ struct JournalEntry {
   std::string continued_in;
   std::string continues;
 };
-
-// How many of the pages 1 to `pages` `ranges` ("1-2,5,7-"; empty for all) names.
-int PagesInRanges(std::string_view ranges, int pages);
 
 // The outcome of a line of the journal's rotation, which is no job.
 inline constexpr std::string_view kRotated = "journal rotated";

@@ -105,7 +105,7 @@ bool Reprint(std::ostream& out, std::ostream& err, const std::string& directory,
   JournalWriter journal(directory);
   ReprintDestination destination = make_destination(named);
   archive::JournalEntry line =
-      JobEntry({original.report, "", destination.name, std::time(nullptr), ""});
+      JobEntry({original.report, "", destination.name, std::time(nullptr)});
   line.pages = original.pages;
   line.documents = original.documents;
   line.copies = copies;

@@ -14,7 +14,7 @@ namespace {
 archive::ArchivedJob JobOf(const PrinterRequest& request, const std::string& destination) {
   // Every destination is sent, and the archive keeps, only the pages chosen.
   return archive::ArchivedJob{ReportName(request.spool_path), AbsolutePath(request.spool_path),
-                              destination, std::time(nullptr), ""};
+                              destination, std::time(nullptr)};
 }
 
 // The archived sink of `destination` for the request's job, in `archive`.

@@ -194,7 +194,6 @@ TEST_F(GtkPreviewTest, TiskInThePreviewMakesTheCupsJobOfTheDialogsPrint) {
   for (const auto& entry : entries) {
     EXPECT_EQ(entry.pages, 2);
     EXPECT_EQ(entry.copies, 2);
-    EXPECT_EQ(entry.page_ranges, "");
   }
 }
 

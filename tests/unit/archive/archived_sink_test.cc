@@ -111,7 +111,7 @@ class ArchivedSinkTest : public ::testing::Test {
   testing::Sandbox sandbox_;
   const std::string archive_ = sandbox_.PathOf("archive");
   const std::string month_ = archive_ + "/2026/05";
-  const ArchivedJob job_{"TISK", "/home/jan/TISK.SPL", "cups:kancelar-a4", kJobTime, ""};
+  const ArchivedJob job_{"TISK", "/home/jan/TISK.SPL", "cups:kancelar-a4", kJobTime};
 };
 
 // The jobs and what the archive keeps of them: a file for each document of the first copy
@@ -231,20 +231,6 @@ TEST_F(ArchivedSinkTest, TheCopyIsNamedInTheMonthItOpenedNotThroughALink) {
   sink.EndJob();
   EXPECT_EQ(Named(elsewhere), std::vector<std::string>{});
   EXPECT_EQ(Named(archive_ + "/2026/kept"), std::vector<std::string>{"2026-05-13_073012_TISK.pdf"});
-}
-
-// A queue that prints the pages chosen of the whole documents: the copy holds them all, the
-// line the pages printed and their ranges.
-TEST_F(ArchivedSinkTest, TheLineCountsThePagesThatTheQueuePrinted) {
-  ArchivedJob job = job_;
-  job.page_ranges = "2";
-  ArchivedSink sink(std::make_unique<Destination>(month_, platform::JobOutcome(), false), archive_,
-                    job);
-  ASSERT_FALSE(Print(sink, 1, 2));
-  const archive::JournalEntry entry = *archive::ReadEntries(archive_).back();
-  EXPECT_EQ(entry.pages, 2);
-  EXPECT_EQ(entry.page_ranges, "2");
-  EXPECT_EQ(entry.documents, 2);
 }
 
 // The archive names its copy of a document only once the destination has delivered the

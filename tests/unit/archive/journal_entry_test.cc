@@ -102,20 +102,5 @@ TEST(ParseJournalLine, RefusesWhatIsNoLineOfTheJournal) {
   }
 }
 
-// The pages that a queue's page-ranges name of a document, as the journal counts them.
-TEST(PagesInRanges, CountsThePagesOfTheDocumentThatTheRangesName) {
-  struct Case {
-    const char* ranges;
-    int pages;
-    int printed;
-  };
-  const Case cases[] = {
-      {"", 2000, 2000},   {"1-2", 2000, 2}, {"1-2,5,7-9", 2000, 6}, {"3-", 5, 3},
-      {"1-3,2-4", 10, 4}, {"9-12", 10, 2},  {"20", 10, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(PagesInRanges(c.ranges, c.pages), c.printed) << c.ranges;
-}
-
 }  // namespace
 }  // namespace lentar::archive
