@@ -72,8 +72,64 @@ int ReadTail(system::File& file, std::uint64_t size, std::uint64_t& whole, std::
   if (before == std::string::npos && from > 0)
     return EFBIG;
   const std::size_t start = before == std::string::npos ? 0 : before + 1;
-  hash = system::Sha256Of(std::string_view(tail).substr(start, end - start));
+  const std::string_view text = tail;
+  hash = system::Sha256Of(text.substr(start, end - start));
   return 0;
+}
+
+// The size of the journal under its lock: the lines before it were written whole. The
+// reading goes on without the lock, so that a reader stopped halfway stops no job.
+std::uint64_t WholeSize(const system::File& file, const std::string& path) {
+  const system::FileLock lock(file, system::LockMode::kShared, kLockWait);
+  system::FileFacts facts;
+  if (const int error = file.Facts(facts); error != 0)
+    Fail("cannot read the journal " + path, error);
+  return facts.size;
+}
+
+// A line of the journal as its pieces are read: its text (none for one longer than
+// kMaxLineBytes), and the hash that the reader is given with it, when asked for.
+struct LineRead {
+  std::string text;
+  bool overlong = false;
+  std::optional<system::Sha256> hash;
+};
+
+// Adds to `line` a piece of it, up to its line end or the end of a chunk.
+void AddPiece(LineRead& line, std::string_view piece) {
+  if (line.hash)
+    line.hash->Update(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
+  line.overlong = line.overlong || line.text.size() + piece.size() > kMaxLineBytes;
+  if (line.overlong)
+    line.text.clear();
+  else
+    line.text.append(piece);
+}
+
+// Gives `read` the ended `line` as the journal's next one, and begins the line after it.
+void EndLine(LineRead& line, JournalEnd& end, const JournalLineReader& read) {
+  ++end.lines;
+  read(end.lines, line.overlong ? std::nullopt : std::optional<std::string_view>(line.text),
+       line.hash ? line.hash->HexDigest() : std::string());
+  line.text.clear();
+  line.overlong = false;
+}
+
+// Reads the lines of `chunk`, the first one going on from `line` and the last one, unended,
+// left in it. Returns whether the line `last` was read.
+bool ReadLines(std::string_view chunk, LineRead& line, JournalEnd& end,
+               const JournalLineReader& read, std::size_t last) {
+  while (!chunk.empty()) {
+    const std::size_t newline = chunk.find('\n');
+    AddPiece(line, chunk.substr(0, newline));
+    if (newline == std::string_view::npos)
+      return false;
+    EndLine(line, end, read);
+    chunk.remove_prefix(newline + 1);
+    if (end.lines == last)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -162,7 +218,7 @@ std::string JournalWriter::AppendLocked(JournalEntry& entry,
   if (size != facts.size)
     check(file_.Truncate(size));
   name_files(entry);
-  const std::string line = JournalLine(entry);
+  std::string line = JournalLine(entry);
   int error = file_.Write(line + "\n");
   if (error == 0)
     error = file_.Sync();
@@ -185,7 +241,7 @@ void JournalWriter::Append(JournalEntry entry,
   AppendLocked(entry, name_files);
 }
 
-void JournalWriter::Rotate(const std::string& kept, JournalEntry mark) {
+void JournalWriter::Rotate(const std::string& kept, const JournalEntry& mark) {
   const std::string path = JournalPath(directory_);
   const auto check = [&](const std::string& what, int error) {
     if (error != 0)
@@ -250,51 +306,21 @@ JournalEnd ReadJournalFile(const std::string& directory, const std::string& name
       return end;
     Fail("cannot read the journal " + path, error);
   }
-  // The lines written whole are those before the size that the journal has under its lock;
-  // the reading goes on without it, so that a reader stopped halfway stops no job.
-  system::FileFacts facts;
-  {
-    const system::FileLock lock(file, system::LockMode::kShared, kLockWait);
-    if (const int error = file.Facts(facts); error != 0)
-      Fail("cannot read the journal " + path, error);
-  }
-  std::string line;
-  bool overlong = false;
-  std::optional<system::Sha256> hash;
+  const std::uint64_t size = WholeSize(file, path);
+  LineRead line;
   if (hashes)
-    hash.emplace();
+    line.hash.emplace();
   std::string chunk;
-  for (std::uint64_t offset = 0; offset < facts.size; offset += chunk.size()) {
-    const auto wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, facts.size - offset));
+  for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - offset));
     if (const int error = ReadAt(file, offset, wanted, chunk); error != 0)
       Fail("cannot read the journal " + path, error);
     if (chunk.empty())
       break;
-    std::string_view rest(chunk);
-    while (!rest.empty()) {
-      const std::size_t newline = rest.find('\n');
-      const std::string_view piece = rest.substr(0, newline);
-      if (hash)
-        hash->Update(reinterpret_cast<const unsigned char*>(piece.data()), piece.size());
-      overlong = overlong || line.size() + piece.size() > kMaxLineBytes;
-      if (overlong)
-        line.clear();
-      else
-        line.append(piece);
-      if (newline == std::string_view::npos)
-        break;
-      ++end.lines;
-      read(end.lines, overlong ? std::nullopt : std::optional<std::string_view>(line),
-           hash ? hash->HexDigest() : std::string());
-      line.clear();
-      overlong = false;
-      rest.remove_prefix(newline + 1);
-      if (end.lines == last)
-        return end;
-    }
+    if (ReadLines(chunk, line, end, read, last))
+      return end;
   }
-  end.unfinished_line = !line.empty() || overlong;
+  end.unfinished_line = !line.text.empty() || line.overlong;
   return end;
 }
 

@@ -63,7 +63,7 @@ class JournalWriter {
   // is); journal.jsonl is then a new journal whose first line continues it, chained to that
   // last line. A job that waited for the lock meanwhile appends to the new one. Throws
   // ArchiveError when it cannot be done, the journal then as it was but for its last line.
-  void Rotate(const std::string& kept, JournalEntry mark);
+  void Rotate(const std::string& kept, const JournalEntry& mark);
 
  private:
   // Opens the journal under its name now.

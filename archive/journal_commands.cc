@@ -71,6 +71,55 @@ std::string Shown(std::string_view text) {
   return platform::ConsoleText(text);
 }
 
+// Whether `entry` is of the report `name` and from `from` on, where they are asked for.
+bool IsListed(const JournalEntry& entry, const std::optional<std::time_t>& since, std::time_t from,
+              const std::optional<std::string>& name) {
+  if (name && !SameIgnoringCase(entry.report, *name))
+    return false;
+  const auto moment = JournalMoment(entry.time);
+  return !since || (moment && *moment >= from);
+}
+
+// The time of `entry` as listed: its date and time of day, to the second.
+std::string ListedTime(const JournalEntry& entry) {
+  std::string time = entry.time.substr(0, 19);
+  if (time.size() > 10)
+    time[10] = ' ';
+  return time;
+}
+
+// Where `entry`'s job was printed, with its CUPS job where it has one.
+std::string ListedDestination(const JournalEntry& entry) {
+  std::string destination = entry.destination;
+  if (entry.cups_job != 0)
+    destination += " (CUPS job " + std::to_string(entry.cups_job) + ")";
+  return destination;
+}
+
+// How `entry`'s job ended, with the journals it links and the job it printed again.
+std::string ListedOutcome(const JournalEntry& entry) {
+  std::string outcome(IsRotation(entry) ? kRotated : archive::OutcomeName(entry.outcome));
+  if (!entry.continues.empty())
+    outcome += ", continues " + entry.continues;
+  if (!entry.continued_in.empty())
+    outcome += ", continued in " + entry.continued_in;
+  if (entry.reprint_of != 0)
+    outcome += ", again from line " + std::to_string(entry.reprint_of);
+  if (!entry.message.empty())
+    outcome += ": " + entry.message;
+  return outcome;
+}
+
+// Writes the row of the list for `entry`, the journal's line `number`.
+void WriteRow(std::ostream& out, const std::string& number, const JournalEntry& entry) {
+  out << number << "\t" << Shown(ListedTime(entry)) << "\t" << Shown(entry.user) << "@"
+      << Shown(entry.workstation) << "\t" << Shown(entry.report) << "\t"
+      << Shown(ListedDestination(entry)) << "\t" << Counted(entry.pages, "page", "pages") << ", "
+      << Counted(entry.documents, "document", "documents") << ", "
+      << Counted(entry.copies, "copy", "copies") << "\t" << Shown(ListedOutcome(entry)) << "\t"
+      << Shown(entry.files.empty() ? "" : entry.files.front().path) << "\n";
+}
+
 }  // namespace
 
 std::optional<std::time_t> LocalDayStart(const std::string& date) {
@@ -100,33 +149,8 @@ void ListJournal(std::ostream& out, const std::string& directory,
         out << number << "\t(not a line of the journal)\n";
       return;
     }
-    const archive::JournalEntry& entry = *read;
-    if (name && !SameIgnoringCase(entry.report, *name))
-      return;
-    const auto moment = JournalMoment(entry.time);
-    if (since && (!moment || *moment < from))
-      return;
-    std::string time = entry.time.substr(0, 19);
-    if (time.size() > 10)
-      time[10] = ' ';
-    std::string destination = entry.destination;
-    if (entry.cups_job != 0)
-      destination += " (CUPS job " + std::to_string(entry.cups_job) + ")";
-    std::string outcome(IsRotation(entry) ? kRotated : archive::OutcomeName(entry.outcome));
-    if (!entry.continues.empty())
-      outcome += ", continues " + entry.continues;
-    if (!entry.continued_in.empty())
-      outcome += ", continued in " + entry.continued_in;
-    if (entry.reprint_of != 0)
-      outcome += ", again from line " + std::to_string(entry.reprint_of);
-    if (!entry.message.empty())
-      outcome += ": " + entry.message;
-    out << number << "\t" << Shown(time) << "\t" << Shown(entry.user) << "@"
-        << Shown(entry.workstation) << "\t" << Shown(entry.report) << "\t" << Shown(destination)
-        << "\t" << Counted(entry.pages, "page", "pages") << ", "
-        << Counted(entry.documents, "document", "documents") << ", "
-        << Counted(entry.copies, "copy", "copies") << "\t" << Shown(outcome) << "\t"
-        << Shown(entry.files.empty() ? "" : entry.files.front().path) << "\n";
+    if (IsListed(*read, since, from, name))
+      WriteRow(out, number, *read);
   });
 }
 

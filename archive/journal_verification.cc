@@ -179,12 +179,11 @@ struct ChainWalk {
   std::vector<Removal> removals;
 };
 
-// Verifies the journal `name` of the chain, after the journals that it continues.
-void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
-  walk.journals.insert(name);
-  std::vector<std::string>& problems = walk.verification.problems;
-  // The problems of a rotated journal name it.
-  const std::string label = name == kJournalName ? "" : name + ": ";
+void VerifyJournal(ChainWalk& walk, const std::string& name, int depth);
+
+// The entry of the first line of the journal `name`; nullopt for none, or for a line that is
+// no entry.
+std::optional<JournalEntry> FirstEntry(const ChainWalk& walk, const std::string& name) {
   std::optional<JournalEntry> first;
   ReadJournalFile(
       walk.directory, name, false,
@@ -193,48 +192,82 @@ void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
           first = ParseJournalLine(*line);
       },
       1);
+  return first;
+}
+
+// Verifies the journal that `first`, a journal's first entry, continues, where it continues
+// one (`label` beginning its problems). Returns the hash that the first line names: the last
+// line's of the chain before it, or kNoPreviousLine.
+std::string VerifyContinued(ChainWalk& walk, const std::string& label,
+                            const std::optional<JournalEntry>& first, int depth) {
   std::string before(kNoPreviousLine);
-  if (first && !first->continues.empty()) {
-    system::FileFacts facts;
-    if (walk.journals.contains(first->continues) || depth >= kMaxRotations)
-      problems.emplace_back(label + "line 1 continues " + first->continues + " again");
-    else if (walk.archive.Facts(first->continues, facts) != 0)
-      problems.emplace_back(label + "line 1 continues the journal " + first->continues +
-                            ", which is missing");
-    else
-      VerifyJournal(walk, first->continues, depth + 1);
-    if (!walk.hashes.empty())
-      before = walk.hashes.back();
+  if (!first || first->continues.empty())
+    return before;
+  std::vector<std::string>& problems = walk.verification.problems;
+  system::FileFacts facts;
+  if (walk.journals.contains(first->continues) || depth >= kMaxRotations)
+    problems.emplace_back(label + "line 1 continues " + first->continues + " again");
+  else if (walk.archive.Facts(first->continues, facts) != 0)
+    problems.emplace_back(label + "line 1 continues the journal " + first->continues +
+                          ", which is missing");
+  else
+    VerifyJournal(walk, first->continues, depth + 1);
+  if (!walk.hashes.empty())
+    before = walk.hashes.back();
+  return before;
+}
+
+// A journal of the chain as its lines are judged.
+struct JournalJudged {
+  std::string label;                // what its problems begin with
+  std::string before;               // the hash that its first line names
+  std::vector<std::string> hashes;  // of its lines
+  std::string last_time;            // of the line before
+};
+
+// Judges the line `number` of `journal`: one that is no entry, or that names not the hash of
+// the line before it, is a problem (with the lines removed there); the files it names are
+// noted.
+void JudgeLine(ChainWalk& walk, JournalJudged& journal, std::size_t number,
+               std::optional<std::string_view> line, const std::string& hash) {
+  std::vector<std::string>& problems = walk.verification.problems;
+  const std::size_t i = number - 1;
+  journal.hashes.push_back(hash);
+  walk.hashes.push_back(hash);
+  const auto entry = line ? ParseJournalLine(*line) : std::nullopt;
+  if (!entry) {
+    problems.emplace_back(journal.label + Line(i) +
+                          " is not a line of the journal: it was changed");
+    journal.last_time.clear();
+    return;
   }
-  std::vector<std::string> hashes;
-  std::string last_time;  // of the line before
+  const std::string time = TimeDigits(entry->time, 19);
+  if (entry->previous != (i == 0 ? journal.before : journal.hashes[i - 1])) {
+    const std::string broken = BrokenLink(journal.hashes, i, entry->previous);
+    problems.emplace_back(journal.label + broken);
+    if (broken.find("inserted") == std::string::npos)
+      walk.removals.push_back({journal.label + Line(i), i == 0 ? "" : journal.last_time, time});
+  }
+  journal.last_time = time;
+  for (const ArchivedFile& file : entry->files)
+    walk.named.emplace(file.path, NamedFile{walk.hashes.size() - 1, file.sha256});
+}
+
+// Verifies the journal `name` of the chain, after the journals that it continues.
+void VerifyJournal(ChainWalk& walk, const std::string& name, int depth) {
+  walk.journals.insert(name);
+  // The problems of a rotated journal name it.
+  JournalJudged journal{name == kJournalName ? "" : name + ": ", "", {}, ""};
+  journal.before = VerifyContinued(walk, journal.label, FirstEntry(walk, name), depth);
   const JournalEnd end = ReadJournalFile(
       walk.directory, name, true,
       [&](std::size_t number, std::optional<std::string_view> line, const std::string& hash) {
-        const std::size_t i = number - 1;
-        hashes.push_back(hash);
-        walk.hashes.push_back(hash);
-        const auto entry = line ? ParseJournalLine(*line) : std::nullopt;
-        if (!entry) {
-          problems.emplace_back(label + Line(i) + " is not a line of the journal: it was changed");
-          last_time.clear();
-          return;
-        }
-        const std::string time = TimeDigits(entry->time, 19);
-        if (entry->previous != (i == 0 ? before : hashes[i - 1])) {
-          const std::string broken = BrokenLink(hashes, i, entry->previous);
-          problems.emplace_back(label + broken);
-          if (broken.find("inserted") == std::string::npos)
-            walk.removals.push_back({label + Line(i), i == 0 ? "" : last_time, time});
-        }
-        last_time = time;
-        for (const ArchivedFile& file : entry->files)
-          walk.named.emplace(file.path, NamedFile{walk.hashes.size() - 1, file.sha256});
+        JudgeLine(walk, journal, number, line, hash);
       },
       0);
   if (end.unfinished_line) {
     walk.verification.notes.emplace_back(
-        label +
+        journal.label +
         "the journal ends in an unfinished line, of a job killed while writing it; the next "
         "job removes it");
   }

@@ -26,6 +26,12 @@ struct PaperSize {
 
 inline constexpr PaperSize kA4{595.2756, 841.8898};
 
+// The margins of a paper whose printer names none. The printable area of a typical office
+// printer begins a quarter of an inch inside each edge of the sheet, and so does that of the
+// PDF and PNG printers and of a print queue that names no margins by default: a PDF that is
+// printed later, or a job on a queue that passes it on as it is, loses no text at the edges.
+inline constexpr double kDefaultMarginPoints = 18;
+
 // The size of a paper: one of the papers by their common names, the ISO A and B series
 // ("a4", "B5") and "letter", "legal" and "executive", in any case; or the size that a
 // self-describing PWG media name ends in ("iso_a5_148x210mm", "na_legal_8.5x14in"; sides

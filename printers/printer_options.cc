@@ -18,10 +18,6 @@ namespace {
 // refused as 0 is.
 constexpr int kMinDpi = 50;
 constexpr int kMaxDpi = 100000;
-// The printable area of a typical office printer begins a quarter of an inch inside each
-// edge of the sheet, and so does that of the PDF and PNG printers by default: a PDF that is
-// printed later loses no text at the edges.
-constexpr double kDefaultMarginPoints = 18;
 constexpr std::int32_t kMaxPagePixels = 100000000;
 
 // The whole of `text` as a number from `min` to `max`, or nullopt.
@@ -93,7 +89,7 @@ platform::PageSetup PageSetupFrom(const PrinterSettings& settings,
   setup.width_points = size.width_points;
   setup.height_points = size.height_points;
   setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
-      kDefaultMarginPoints;
+      paper::kDefaultMarginPoints;
   const auto margins = settings.configuration.Find(config::kPdfMargins);
   if (margins) {
     // The configuration's values were checked when it was read.

@@ -3,6 +3,7 @@
 // handler runs.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <thread>
 
@@ -10,5 +11,8 @@ namespace lentar::system {
 
 // A thread running `run`. Throws std::system_error when it cannot be started.
 std::thread StartHelperThread(std::function<void()> run);
+
+// The processors the process may run on (as taskset or a container limits them), at least 1.
+std::size_t UsableProcessors();
 
 }  // namespace lentar::system

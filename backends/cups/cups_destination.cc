@@ -55,39 +55,59 @@ double Points(int hundredths_of_mm) {
   return hundredths_of_mm / 2540.0 * 72.0;
 }
 
-// The paper that `paper` names ("a4", "letter" or a PWG media name), as the destination
-// knows it with its margins, else without margins; nullopt when no paper has that name.
-std::optional<cups_size_t> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
-                                      const std::string& paper) {
-  const std::string pwg_name = paper::PwgMediaName(paper);
+// A paper of a destination, and whether the destination lists it, with its margins.
+struct DestPaper {
   cups_size_t size{};
+  bool listed = false;
+};
+
+// Whether the destination names its papers' margins (a PPD's imageable area, an IPP
+// printer's media-*-margin); a raw queue names none, nor does an IPP printer that leaves
+// them out.
+bool NamesMargins(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  if (info == nullptr)
+    return false;
+  constexpr std::array<const char*, 4> kSides{"media-left-margin", "media-top-margin",
+                                              "media-right-margin", "media-bottom-margin"};
+  return std::any_of(kSides.begin(), kSides.end(), [&](const char* side) {
+    return Cups().cupsFindDestSupported(http, dest, info, side) != nullptr;
+  });
+}
+
+// The paper that `paper` names ("a4", "letter" or a PWG media name), as the destination
+// lists it, else as PWG knows it; nullopt when no paper has that name.
+std::optional<DestPaper> NamedPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                                    const std::string& paper) {
+  const std::string pwg_name = paper::PwgMediaName(paper);
+  DestPaper named;
   if (info != nullptr &&
-      Cups().cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &size) != 0) {
-    return size;
+      Cups().cupsGetDestMediaByName(http, dest, info, pwg_name.c_str(), 0, &named.size) != 0) {
+    named.listed = true;
+    return named;
   }
   const pwg_media_t* media = Cups().pwgMediaForPWG(pwg_name.c_str());
   if (media == nullptr)
     return std::nullopt;
-  size = cups_size_t{};
-  pwg_name.copy(size.media, sizeof size.media - 1);
-  size.width = media->width;
-  size.length = media->length;
-  return size;
+  named.size = cups_size_t{};
+  pwg_name.copy(named.size.media, sizeof named.size.media - 1);
+  named.size.width = media->width;
+  named.size.length = media->length;
+  return named;
 }
 
 // The paper that CUPS prints a job on that asks for none: the user's own `media` for the
 // destination (lpoptions), else the printer's default media (media-default: the driver's
 // default page size). nullopt when the destination names none (a raw queue).
-std::optional<cups_size_t> DefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+std::optional<DestPaper> DefaultPaper(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
   const CupsFunctions& cups = Cups();
   if (info == nullptr)
     return std::nullopt;
-  cups_size_t size{};
+  DestPaper chosen{{}, true};
   // cupsGetDestMediaDefault reads the user's option in any of its forms (PWG, PPD, legacy
   // names), but without one it takes Letter, not the printer's default.
   if (cups.cupsGetOption("media", dest->num_options, dest->options) != nullptr &&
-      cups.cupsGetDestMediaDefault(http, dest, info, 0, &size) != 0) {
-    return size;
+      cups.cupsGetDestMediaDefault(http, dest, info, 0, &chosen.size) != 0) {
+    return chosen;
   }
   ipp_attribute_t* media = cups.cupsFindDestDefault(http, dest, info, "media");
   const char* name = media == nullptr ? nullptr : cups.ippGetString(media, 0, nullptr);
@@ -110,22 +130,28 @@ CupsDestination Describe(http_t* http, cups_dest_t* dest, const std::string& pap
   destination.options = JobOptions(*dest);
   destination.setup.dpi = kDrawingDpi;
   const std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cups.cupsCopyDestInfo(http, dest));
-  std::optional<cups_size_t> size;
+  std::optional<DestPaper> paper_of_job;
   if (!paper.empty()) {
-    size = NamedPaper(http, dest, info.get(), paper);
-    if (!size)
+    paper_of_job = NamedPaper(http, dest, info.get(), paper);
+    if (!paper_of_job)
       throw platform::PrinterError(CupsSubject(dest->name) + ": unknown paper \"" + paper + "\"");
   } else {
-    size = DefaultPaper(http, dest, info.get());
+    paper_of_job = DefaultPaper(http, dest, info.get());
   }
-  if (size && size->width > 0 && size->length > 0) {
-    destination.media = size->media;
-    destination.setup.width_points = Points(size->width);
-    destination.setup.height_points = Points(size->length);
-    destination.setup.left_points = Points(size->left);
-    destination.setup.top_points = Points(size->top);
-    destination.setup.right_points = Points(size->right);
-    destination.setup.bottom_points = Points(size->bottom);
+  platform::PageSetup& setup = destination.setup;
+  setup.left_points = setup.top_points = setup.right_points = setup.bottom_points =
+      paper::kDefaultMarginPoints;
+  if (paper_of_job && paper_of_job->size.width > 0 && paper_of_job->size.length > 0) {
+    const cups_size_t& size = paper_of_job->size;
+    destination.media = size.media;
+    setup.width_points = Points(size.width);
+    setup.height_points = Points(size.length);
+    if (paper_of_job->listed && NamesMargins(http, dest, info.get())) {
+      setup.left_points = Points(size.left);
+      setup.top_points = Points(size.top);
+      setup.right_points = Points(size.right);
+      setup.bottom_points = Points(size.bottom);
+    }
   }
   return destination;
 }

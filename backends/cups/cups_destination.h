@@ -17,9 +17,11 @@ struct CupsDestination {
   // drawing; empty when none was asked for and the destination names no default media.
   std::string media;
   // That paper and its margins at the agent's drawing resolution: by default the user's
-  // media for the destination (lpoptions), else the printer's default media; A4 without
-  // margins when the destination names none (a raw queue). Margins are those the
-  // destination gives for that paper, none for a paper it does not list.
+  // media for the destination (lpoptions), else the printer's default media; A4 when the
+  // destination names none (a raw queue). Margins are those the destination gives for that
+  // paper; a quarter of an inch on every side, as the agent's own PDF printer has, for a
+  // destination that names no margins (a raw queue, an IPP printer without
+  // media-*-margin) and for a paper it does not list.
   platform::PageSetup setup;
   // The options that every job takes from the destination, as lp applies them: the user's
   // own (lpoptions -p QUEUE -o NAME=VALUE) and the queue's defaults, but the paper, which

@@ -23,6 +23,7 @@ namespace lentar::backends::cups {
   F(cupsDoRequest)               \
   F(cupsEncryption)              \
   F(cupsFindDestDefault)         \
+  F(cupsFindDestSupported)       \
   F(cupsFinishDocument)          \
   F(cupsFreeDestInfo)            \
   F(cupsFreeDests)               \

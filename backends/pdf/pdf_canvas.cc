@@ -17,6 +17,9 @@ std::string PatternName(std::size_t index) {
   return name;
 }
 
+// The pages written whose buffers are kept.
+constexpr std::size_t kMaxSpares = 16;
+
 }  // namespace
 
 PdfCanvas::PdfCanvas(int dpi, const std::string& font_cache_path, std::function<void()> abandon)
@@ -38,20 +41,55 @@ void PdfCanvas::BeginDocument(PdfFile& file, std::string matrix) {
   fonts().BeginDocument();
 }
 
-void PdfCanvas::BeginPage(std::string_view prologue) {
-  content_.clear();
-  content_ += prologue;
+void PdfCanvas::BeginPage() {
+  {
+    const std::lock_guard lock(spares_mutex_);
+    if (!spares_.empty()) {
+      drawing_ = std::move(spares_.back());
+      spares_.pop_back();
+    }
+  }
+  if (!drawing_)
+    drawing_ = std::make_shared<PageDrawing>();
+  drawing_font_ = nullptr;
   shapes().Clear();
   page_ = true;
-  text_.BeginPage();
 }
 
-std::string& PdfCanvas::EndPage() {
-  text_.End(content_);
-  WriteFills();
-  WriteSegments();
-  PdfSyntax(content_).Operator("Q").NewLine();
+std::shared_ptr<PageDrawing> PdfCanvas::EndPage() {
+  std::swap(drawing_->shapes, shapes());
+  shapes().Clear();
   page_ = false;
+  return std::move(drawing_);
+}
+
+void PdfCanvas::Recycle(std::shared_ptr<PageDrawing> page) {
+  page->glyphs.clear();
+  page->fonts.clear();
+  page->shapes.Clear();
+  const std::lock_guard lock(spares_mutex_);
+  // As many as the pages in flight, which do not outnumber the pipeline's.
+  if (spares_.size() < kMaxSpares)
+    spares_.push_back(std::move(page));
+}
+
+std::string& PdfCanvas::WritePage(PageDrawing& page, std::string_view prologue) {
+  content_.clear();
+  content_ += prologue;
+  text_.BeginPage();
+  for (std::size_t change = 0; change < page.fonts.size(); ++change) {
+    const PdfFont& font = *page.fonts[change].font;
+    const std::size_t end =
+        change + 1 < page.fonts.size() ? page.fonts[change + 1].from : page.glyphs.size();
+    for (std::size_t i = page.fonts[change].from; i < end; ++i) {
+      const PageDrawing::Glyph& glyph = page.glyphs[i];
+      text_.Show(content_, font, glyph.x, glyph.y, glyph.code);
+    }
+  }
+  text_.End(content_);
+  WriteFills(page.shapes);
+  WriteSegments(page.shapes);
+  PdfSyntax(content_).Operator("Q").NewLine();
   return content_;
 }
 
@@ -70,7 +108,7 @@ std::string PdfCanvas::EndDocument() {
 void PdfCanvas::Abandon() {
   page_ = false;
   shapes().Clear();
-  content_.clear();
+  drawing_.reset();
   file_ = nullptr;
 }
 
@@ -89,7 +127,11 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
           platform::BrushStyle::kSolid,
           {static_cast<double>(x), top, x + font.Advance(code), top + font.underline_thickness});
     }
-    text_.Show(content_, font, x, y, code);
+    if (&font != drawing_font_) {
+      drawing_->fonts.push_back({drawing_->glyphs.size(), &font});
+      drawing_font_ = &font;
+    }
+    drawing_->glyphs.push_back({x, y, code});
   } catch (const platform::PrinterError&) {
     // A page without its text is no page to deliver.
     abandon_();
@@ -97,10 +139,10 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::uint8_t code) {
   }
 }
 
-void PdfCanvas::WriteFills() {
+void PdfCanvas::WriteFills(common::PageShapes& shapes) {
   PdfSyntax out(content_);
   for (const platform::BrushStyle style : common::PageShapes::kFilledStyles) {
-    auto& boxes = shapes().Boxes(style);
+    auto& boxes = shapes.Boxes(style);
     if (boxes.empty())
       continue;
     const auto index = static_cast<std::size_t>(style);
@@ -120,8 +162,8 @@ void PdfCanvas::WriteFills() {
   }
 }
 
-void PdfCanvas::WriteSegments() {
-  const std::vector<common::Segment> merged = shapes().TakeSegments();
+void PdfCanvas::WriteSegments(common::PageShapes& shapes) {
+  const std::vector<common::Segment> merged = shapes.TakeSegments();
   if (merged.empty())
     return;
   PdfSyntax out(content_);

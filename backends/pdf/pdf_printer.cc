@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "backends/pdf/background_deflater.h"
+#include "backends/pdf/page_pipeline.h"
 #include "backends/pdf/pdf_canvas.h"
 #include "backends/pdf/pdf_file.h"
 #include "backends/pdf/pdf_page_tree.h"
 #include "backends/pdf/pdf_syntax.h"
 #include "system/deflater.h"
+#include "system/helper_thread.h"
 
 namespace lentar::backends::pdf {
 namespace {
@@ -17,11 +20,14 @@ namespace {
 // less time than the next page takes to draw, 1.5 % smaller than at 4; the levels above cost
 // two to eight times as much for 2 to 4 % (bench/README.md).
 constexpr int kCompressionLevel = 6;
-// The threads that compress the pages, the pages each takes at a time, and how many may
-// wait to be written (bench/README.md).
-constexpr std::size_t kCompressionThreads = 2;
+// The pages each compressing thread takes at a time, and how many may wait to be written
+// (bench/README.md).
 constexpr std::size_t kPagesABatch = 8;
 constexpr std::size_t kMaxPagesWaiting = 4 * kPagesABatch;
+// The pages drawn that may wait for their content to be written, and how many the thread
+// writing them takes at a time (bench/README.md).
+constexpr std::size_t kPagesDrawnWaiting = 8;
+constexpr std::size_t kPagesDrawnABatch = 4;
 
 // "D:YYYYMMDDHHMMSSZ", the present time in UTC.
 std::string PdfDate() {
@@ -40,10 +46,15 @@ std::string PdfDate() {
 
 }  // namespace
 
+PdfThreads ThreadsForThisMachine() {
+  PdfThreads threads;
+  threads.pipelined = system::UsableProcessors() >= 3;
+  return threads;
+}
+
 struct PdfPrinter::Compression {
-  Compression()
-      : here(kCompressionLevel),
-        pages(kCompressionLevel, kCompressionThreads, kPagesABatch, here) {}
+  explicit Compression(std::size_t threads)
+      : here(kCompressionLevel), pages(kCompressionLevel, threads, kPagesABatch, here) {}
 
   system::Deflater here;
   BackgroundDeflater pages;
@@ -60,16 +71,22 @@ struct PdfPrinter::Document {
 };
 
 PdfPrinter::PdfPrinter(platform::PageSetup setup, std::unique_ptr<platform::DocumentSink> sink,
-                       PdfInformation information, const std::string& font_cache_path)
+                       PdfInformation information, const std::string& font_cache_path,
+                       PdfThreads threads)
     : common::SheetPrinter(setup),
       sink_(std::move(sink)),
       information_(std::move(information)),
       canvas_(std::make_unique<PdfCanvas>(setup.dpi, font_cache_path, [this] { Abandon(); })),
-      compression_(std::make_unique<Compression>()) {}
+      compression_(std::make_unique<Compression>(threads.compressors)),
+      pipeline_(threads.pipelined
+                    ? std::make_unique<PagePipeline>(kPagesDrawnWaiting, kPagesDrawnABatch)
+                    : nullptr) {}
 
 PdfPrinter::~PdfPrinter() {
   if (document_)
     Abandon();
+  // The thread ends before what it writes into.
+  pipeline_.reset();
 }
 
 platform::Canvas& PdfPrinter::GetCanvas() {
@@ -112,12 +129,28 @@ void PdfPrinter::BeginDoc() {
     media_box.Name("MediaBox").BeginArray().Integer(0).Integer(0);
     media_box.Number(paper.width, 4).Number(paper.height, 4).EndArray();
     canvas_->BeginDocument(document_->file, matrix);
-    canvas_->BeginPage(document_->prologue);
+    canvas_->BeginPage();
   });
 }
 
-void PdfPrinter::EndPage() {
-  compression_->pages.Submit(canvas_->EndPage());
+void PdfPrinter::EndPage(bool more) {
+  // A document of one page starts no thread.
+  if (!pipeline_ || (!more && !pipeline_->started())) {
+    std::shared_ptr<PageDrawing> page = canvas_->EndPage();
+    WritePage(*page);
+    canvas_->Recycle(std::move(page));
+    return;
+  }
+  pipeline_->Post([this, page = canvas_->EndPage()]() mutable {
+    WritePage(*page);
+    canvas_->Recycle(std::move(page));
+  });
+  if (!more)
+    pipeline_->Finish();
+}
+
+void PdfPrinter::WritePage(PageDrawing& page) {
+  compression_->pages.Submit(canvas_->WritePage(page, document_->prologue));
   WritePages(false);
   sink_->EndPage();
 }
@@ -126,7 +159,7 @@ void PdfPrinter::WritePages(bool all) {
   if (all)
     compression_->pages.Flush();
   while (compression_->pages.pending() > 0 &&
-         (all || compression_->pages.pending() > kMaxPagesWaiting || compression_->pages.Ready())) {
+         (all || compression_->pages.pending() > kMaxPagesWaiting)) {
     Document& d = *document_;
     // The page's objects are numbered as they are written, which keeps their offsets small
     // (ObjectOffsets).
@@ -145,15 +178,15 @@ void PdfPrinter::WritePages(bool all) {
 void PdfPrinter::NewPage() {
   document().RequirePrinting();
   Guarded([this] {
-    EndPage();
-    canvas_->BeginPage(document_->prologue);
+    EndPage(true);
+    canvas_->BeginPage();
   });
 }
 
 void PdfPrinter::EndDoc() {
   document().RequirePrinting();
   Guarded([this] {
-    EndPage();
+    EndPage(false);
     WritePages(true);
     Document& d = *document_;
     const std::string resources = canvas_->EndDocument();
@@ -182,6 +215,8 @@ void PdfPrinter::AbandonDoc() {
 }
 
 void PdfPrinter::Abandon() noexcept {
+  if (pipeline_)
+    pipeline_->Clear();
   canvas_->Abandon();
   compression_->pages.Clear();
   document_.reset();

@@ -28,6 +28,9 @@ struct SinkRecord {
   std::vector<std::string> documents;  // the bytes of every document ended
   std::string current;
   bool fail_writes = false;
+  // The writes fail from the end of this page on (0: never), on whatever thread they are.
+  int fail_from_page = 0;
+  int pages = 0;  // ended
 };
 
 // The documents the printer hands over, and its calls to the sink.
@@ -39,10 +42,12 @@ class RecordingSink final : public DocumentSink {
     record_.current.clear();
   }
   void Write(const unsigned char* data, std::size_t size) override {
-    if (record_.fail_writes)
+    if (record_.fail_writes ||
+        (record_.fail_from_page > 0 && record_.pages >= record_.fail_from_page))
       throw PrinterError("disk full");
     record_.current.append(reinterpret_cast<const char*>(data), size);
   }
+  void EndPage() override { ++record_.pages; }
   void EndDocument() override {
     record_.calls.emplace_back("end");
     record_.documents.push_back(record_.current);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -135,6 +136,26 @@ TEST_F(CupsPrintingTest, EveryPrintJobIsOneCupsJobOfADocumentACopy) {
       EXPECT_EQ(QpdfProblems(sandbox.PathOf("job.pdf")), "");  // the document's, as PdfText left it
     }
   }
+}
+
+// A raw queue names no margins, and passes the PDF on as it is: its pages keep the quarter
+// of an inch of the agent's own PDF printer, so that no printer cuts off the first line or
+// column.
+TEST_F(CupsPrintingTest, ARawQueuesPagesKeepAQuarterInchFromTheEdges) {
+  const AgentResult result = sandbox.Print("\xA7lu\x9Cou\x9Fk\xEC\r\n", Environment("cups:cap"));
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  const auto jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  sandbox.WriteFile("job.pdf", jobs[0].bytes);
+  const std::string words =
+      CommandOutput("pdftotext -bbox " + ShellQuoted(sandbox.PathOf("job.pdf")) + " -");
+  const auto word = words.find("<word ");
+  ASSERT_NE(word, std::string::npos) << words;
+  double left = -1;
+  double top = -1;
+  ASSERT_EQ(std::sscanf(words.c_str() + word, "<word xMin=\"%lf\" yMin=\"%lf\"", &left, &top), 2);
+  EXPECT_GE(left, 17) << words;
+  EXPECT_GE(top, 17) << words;
 }
 
 // Through a queue's driver the documents of a job print as one job: the server counts the

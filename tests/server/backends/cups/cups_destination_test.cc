@@ -18,7 +18,7 @@ class CupsDestinationTest : public SharedCupsdTest {};
 // a5q's printer has A5 (420 by 595 points) as its default and A4, each with the margins
 // left 18, top 27, right 9, bottom 36 points; a4q and ltq have CUPS's generic PostScript
 // driver, set up for A4 and left at its Letter, with margins of 12 points; cap is a raw
-// queue that names no paper.
+// queue that names no paper nor margins: its paper has a quarter of an inch on every side.
 TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
   struct Case {
     const char* name;
@@ -32,8 +32,8 @@ TEST_F(CupsDestinationTest, PaperAndMarginsAreTheDestinationsOrTheChosenOnes) {
       {"a4q", "", "iso_a4_210x297mm", {600, 595, 842, 12, 12, 12, 12}},
       {"ltq", "", "na_letter_8.5x11in", {600, 612, 792, 12, 12, 12, 12}},
       {"ltq", "a4", "iso_a4_210x297mm", {600, 595, 842, 12, 12, 12, 12}},
-      {"cap", "", "", {}},
-      {"cap", "letter", "na_letter_8.5x11in", {600, 612, 792, 0, 0, 0, 0}},
+      {"cap", "", "", {600, 595.28, 841.89, 18, 18, 18, 18}},
+      {"cap", "letter", "na_letter_8.5x11in", {600, 612, 792, 18, 18, 18, 18}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " paper=" + c.paper);

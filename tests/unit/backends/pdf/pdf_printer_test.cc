@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -98,6 +99,85 @@ TEST_F(PdfPrinterTest, PagesOfAnyNumberMakeOneSoundPageTree) {
           testing::CommandOutput("pdftotext -f 33 -l 33 " + testing::ShellQuoted(Saved()) + " -");
       EXPECT_EQ(text, "33\n\n\f");
     }
+  }
+}
+
+// A report of `pages` pages with every kind of drawing: text in four fonts (the italic one
+// first on its last page), blank cells and steps, lines of two pens, and rectangles of every
+// brush.
+void DrawReport(Printer& printer, int pages) {
+  printer.BeginDoc();
+  Canvas& canvas = printer.GetCanvas();
+  canvas.SetPointFont("Courier New", 12);
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1)
+      printer.NewPage();
+    for (int line = 0; line < 50; ++line) {
+      canvas.SetFont(
+          Font(line % 3 == 0 ? 700 : 400, page == pages && line % 5 == 0, line % 7 == 0));
+      Print(canvas, 0, line * 100, "Strana " + std::to_string(page) + "  luouèký");
+      Print(canvas, 1500 + line % 4, line * 100, std::to_string(line * page));
+    }
+    canvas.SetPenWidth(1 + page % 2);
+    canvas.MoveTo(0, 5000);
+    canvas.LineTo(3000, 5000);
+    canvas.LineTo(3000, 5500);
+    canvas.SetPenWidth(4);
+    canvas.MoveTo(100, 100);
+    canvas.LineTo(100, 4000);
+    const BrushStyle styles[] = {BrushStyle::kSolid, BrushStyle::kClear, BrushStyle::kBDiagonal,
+                                 BrushStyle::kCross, BrushStyle::kDiagCross};
+    for (int i = 0; i < 5; ++i) {
+      canvas.SetBrushStyle(styles[i]);
+      canvas.Rectangle(i * 400, 5600, i * 400 + 300, 5900 + page);
+    }
+  }
+  printer.EndDoc();
+}
+
+// The document without its creation date, which is the clock's.
+std::string Undated(const std::string& pdf) {
+  return std::regex_replace(pdf, std::regex("D:[0-9]{14}Z"), "D:");
+}
+
+TEST_F(PdfPrinterTest, ThePagesWrittenOnThreadsMakeTheFileTheyMakeWrittenByTheCaller) {
+  const auto draw = [](backends::pdf::PdfThreads threads) {
+    SinkRecord record;
+    backends::pdf::PdfPrinter printer(PageSetup{}, std::make_unique<RecordingSink>(record),
+                                      backends::pdf::PdfInformation{"t", "p"}, CachePath(),
+                                      threads);
+    DrawReport(printer, 45);
+    return record.documents.at(0);
+  };
+  const std::string alone = draw({false, 0});
+  std::ofstream(path_, std::ios::binary) << alone;
+  EXPECT_EQ(testing::QpdfProblems(path_), "");
+  EXPECT_EQ(testing::CommandOutput("pdfinfo " + testing::ShellQuoted(path_) + " | grep Pages"),
+            "Pages:           45\n");
+  for (const backends::pdf::PdfThreads threads :
+       {backends::pdf::PdfThreads{true, 0}, backends::pdf::PdfThreads{false, 2},
+        backends::pdf::PdfThreads{true, 2}, backends::pdf::PdfThreads{true, 8}}) {
+    SCOPED_TRACE(std::to_string(threads.pipelined) + " " + std::to_string(threads.compressors));
+    EXPECT_TRUE(Undated(draw(threads)) == Undated(alone));
+  }
+}
+
+TEST_F(PdfPrinterTest, AFailureOfAPageWrittenOnTheThreadAbandonsTheDocument) {
+  // The first page's writes fail on the thread while the next pages are drawn.
+  for (const int failing : {1, 20}) {
+    SCOPED_TRACE(failing);
+    record_ = {};
+    record_.fail_from_page = failing;
+    auto printer = OwnPdf::Make(record_);
+    EXPECT_THROW(DrawReport(*printer, 40), PrinterError);
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_EQ(record_.calls, (std::vector<std::string>{"begin", "abort"}));
+    EXPECT_TRUE(record_.documents.empty());
+    // The printer prints on.
+    record_.fail_from_page = 0;
+    DrawReport(*printer, 3);
+    EXPECT_EQ(record_.calls, (std::vector<std::string>{"begin", "abort", "begin", "end"}));
+    EXPECT_EQ(testing::QpdfProblems(Saved()), "");
   }
 }
 
