@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What is wrong with the printer that the settings name; empty when nothing is.
+// What is wrong with the printer that the settings name; empty when nothing is. A print
+// queue is asked for as a job asks for it, within the bound of a job's connection: a queue
+// that the server does not have, or a server that does not answer, is a fault.
 std::string PrinterFault(const printers::PrinterSettings& settings) {
   const auto named = settings.Find("LENTAR_PRINTER", config::kPrinter);
   if (!named)
@@ -32,6 +34,14 @@ std::string PrinterFault(const printers::PrinterSettings& settings) {
     if (name.kind->target == printers::PrinterKind::Target::kPath &&
         !fs::is_directory(target, error))
       return named->Described("the printer's directory " + target + " is not there");
+    if (name.kind->target == printers::PrinterKind::Target::kQueue && name.kind->sheet != nullptr) {
+      const std::string no_spool;
+      try {
+        name.kind->sheet(target, printers::PrinterRequest{settings, no_spool, nullptr});
+      } catch (const platform::PrinterError& unusable) {
+        return named->Described(unusable.what());
+      }
+    }
   } catch (const platform::PrinterError& error) {
     return error.what();
   }

@@ -34,10 +34,9 @@ std::string ReasonText(std::string_view keyword, const platform::Catalogue& cata
     if (keyword.ends_with(severity))
       keyword.remove_suffix(severity.size());
   }
-  if (keyword == "none")
+  // A paused queue is what the notice says already, that the printer is stopped.
+  if (keyword == "none" || keyword == "paused")
     return "";
-  if (keyword == "paused")
-    return catalogue.Translate("paused");
   if (keyword == "media-empty")
     return catalogue.Translate("out of paper");
   if (keyword == "media-needed")

@@ -12,16 +12,9 @@ namespace {
 
 // The request's job, printed on `destination`.
 archive::ArchivedJob JobOf(const PrinterRequest& request, const std::string& destination) {
-  archive::ArchivedJob job{ReportName(request.spool_path), AbsolutePath(request.spool_path),
-                           destination, std::time(nullptr), ""};
-  // A queue prints the pages chosen of the whole documents that it is sent, and archived.
-  if (request.chosen != nullptr && destination.starts_with("cups:")) {
-    for (const auto& [name, value] : request.chosen->job_options) {
-      if (name == "page-ranges")
-        job.page_ranges = value;
-    }
-  }
-  return job;
+  // Every destination is sent, and the archive keeps, only the pages chosen.
+  return archive::ArchivedJob{ReportName(request.spool_path), AbsolutePath(request.spool_path),
+                              destination, std::time(nullptr), ""};
 }
 
 // The archived sink of `destination` for the request's job, in `archive`.

@@ -23,9 +23,8 @@ struct PrinterRequest {
 
 // Whether the printers of a kind print only the pages chosen in the dialog, and how.
 enum class ChosenPages {
-  kIgnored,        // every page they are given
-  kLeftOut,        // only the chosen: the agent leaves the others out (SelectedPagesPrinter)
-  kByDestination,  // only the chosen: the destination selects them, from the job's options
+  kIgnored,  // every page they are given
+  kLeftOut,  // only the chosen: the agent leaves the others out (SelectedPagesPrinter)
 };
 
 struct PrinterKind {

@@ -31,10 +31,10 @@ std::string FontCachePath(const EnvironmentLookup& lookup) {
   return "";
 }
 
-// The PDF printer leaves out the pages that were not chosen; a CUPS queue selects them
-// itself, from the job's options.
+// The agent leaves out the pages that were not chosen on every printer: a CUPS queue is sent
+// only those, since a raw queue passes the whole document on whatever its page-ranges say.
 constexpr ChosenPages kPdfPages = ChosenPages::kLeftOut;
-constexpr ChosenPages kCupsPages = ChosenPages::kByDestination;
+constexpr ChosenPages kCupsPages = ChosenPages::kLeftOut;
 
 // The PDF printer of the agent's own, writing into `sink`.
 std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
@@ -46,12 +46,16 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
       FontCachePath(request.settings.lookup));
 }
 
-// The options of the destination, under those chosen in the dialog.
+// The options of the destination, under those chosen in the dialog, but the pages chosen,
+// which the job's documents hold alone.
 backends::cups::CupsSink::Options JobOptions(const PrinterRequest& request,
                                              const backends::cups::CupsDestination& destination) {
   backends::cups::CupsSink::Options options = destination.options;
+  std::erase_if(options, [](const auto& option) { return option.first == "page-ranges"; });
   if (request.chosen != nullptr) {
     for (const auto& chosen : request.chosen->job_options) {
+      if (chosen.first == "page-ranges")
+        continue;
       std::erase_if(options, [&](const auto& option) { return option.first == chosen.first; });
       options.push_back(chosen);
     }

@@ -1,5 +1,5 @@
 // The pages of each document that the user chose to print, for a printer that prints every
-// page it is given (the PDF printer; a CUPS queue selects pages itself).
+// page it is given (the PDF printer, a CUPS queue: the agent sends only the pages chosen).
 #pragma once
 
 #include <cstdint>

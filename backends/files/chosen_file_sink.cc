@@ -25,17 +25,16 @@ FileSink::Namer NumberedNamesBeside(const std::string& path) {
 }  // namespace
 
 ChosenFileSink::ChosenFileSink(const std::string& path)
-    : path_(path), files_(DirectoryOf(path), NumberedNamesBeside(path)) {}
+    : directory_(DirectoryOf(path)),
+      names_(NumberedNamesBeside(path)),
+      path_(path),
+      files_(directory_, names_) {}
 
 void ChosenFileSink::EndDocument() {
-  // The first document replaces the file in one step, renamed onto it from its temporary
-  // file, which is held for removal until then; the others take numbered names beside it.
-  if (first_) {
-    files_.EndDocumentReplacing(path_);
-    first_ = false;
-  } else {
-    files_.EndDocument();
-  }
+  // Each document replaces the file of its name in one step, renamed onto it from its
+  // temporary file, which is held for removal until then.
+  ++delivered_;
+  files_.EndDocumentReplacing(delivered_ == 1 ? path_ : directory_ + "/" + names_(delivered_));
 }
 
 }  // namespace lentar::backends::files

@@ -9,8 +9,10 @@
 namespace lentar::backends::files {
 
 // The first document replaces the file at the path (the dialog asked the user whether to),
-// and only once it is complete; every further document of the job goes beside it as
-// NAME-2.EXT, NAME-3.EXT... and replaces none. A failure is a PrinterError.
+// and only once it is complete; every further document of the job, a further copy, goes
+// beside it as NAME-2.EXT, NAME-3.EXT..., each replacing the file of that name, the copy of
+// the job printed there before, so that the directory holds the copies of one job. A
+// failure is a PrinterError.
 class ChosenFileSink final : public platform::DocumentSink {
  public:
   explicit ChosenFileSink(const std::string& path);
@@ -22,8 +24,10 @@ class ChosenFileSink final : public platform::DocumentSink {
   platform::JobOutcome Outcome() const override { return files_.Outcome(); }
 
  private:
+  std::string directory_;
+  FileSink::Namer names_;  // of the documents beside the chosen file, from the second
   std::string path_;
-  bool first_ = true;  // until the first document is delivered
+  int delivered_ = 0;
   FileSink files_;
 };
 

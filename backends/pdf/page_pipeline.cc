@@ -80,6 +80,9 @@ void PagePipeline::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
     if (waiting_.empty() || (waiting_.size() < batch_ && !finishing_)) {
+      // A caller waiting for room, which there is, is not left waiting.
+      if (blocked_)
+        done_.notify_one();
       idle_ = true;
       work_.wait(lock, [this] {
         return stopping_ || waiting_.size() >= batch_ || (finishing_ && !waiting_.empty());

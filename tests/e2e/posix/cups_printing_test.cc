@@ -598,10 +598,10 @@ TEST_F(CupsPrintingTest, AReportForAStoppedQueueWaitsInItAndPrintsOnceTheQueueIs
   const Case cases[] = {
       {"C", "faktura",
        "lentar: The report faktura waits in the queue of the printer cap: The printer is "
-       "stopped: Došel papír; paused. The report prints when the printer is started again.\n"},
+       "stopped: Došel papír. The report prints when the printer is started again.\n"},
       {kCzech, "výkaz",
-       "lentar: Sestava výkaz čeká ve frontě tiskárny cap: Tiskárna je zastavena: Došel papír; "
-       "pozastavena. Sestava se vytiskne, až bude tiskárna znovu spuštěna.\n"},
+       "lentar: Sestava výkaz čeká ve frontě tiskárny cap: Tiskárna je zastavena: Došel papír. "
+       "Sestava se vytiskne, až bude tiskárna znovu spuštěna.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);

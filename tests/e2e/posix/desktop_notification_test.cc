@@ -189,11 +189,11 @@ TEST_F(QueueNotificationTest, AStoppedQueueAndWithNotifyAllEveryJobSentIsTold) {
   };
   const Case cases[] = {
       {"", true, kCzech,
-       "Lentar04|Sestava job čeká ve frontě tiskárny cap|Tiskárna je zastavena: Došel papír; "
-       "pozastavena. Sestava se vytiskne, až bude tiskárna znovu spuštěna.\n"},
+       "Lentar04|Sestava job čeká ve frontě tiskárny cap|Tiskárna je zastavena: Došel papír. "
+       "Sestava se vytiskne, až bude tiskárna znovu spuštěna.\n"},
       {"", true, "C",
        "Lentar04|The report job waits in the queue of the printer cap|The printer is stopped: "
-       "Došel papír; paused. The report prints when the printer is started again.\n"},
+       "Došel papír. The report prints when the printer is started again.\n"},
       {"notify = all\n", false, kCzech,
        "Lentar04|Sestava job odeslána na tiskárnu cap|3 strany, 2 kopie\n"},
       {"notify = all\n", false, "C",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/agent_run.h"
+#include "tests/support/archive_contents.h"
 #include "tests/support/command_output.h"
 #include "tests/support/desktop.h"
 #include "tests/support/printer_dialog_texts.h"
@@ -142,7 +143,9 @@ TEST_F(GtkPreviewTest, TiskAsksAsPrintDoesBeforeAFileIsReplaced) {
 }
 
 // What "Tisk" in the preview prints is the job that "Print" in the dialog prints: the same
-// documents, pages and options, copies and chosen pages included.
+// documents, pages and options, copies and chosen pages included. The agent sends only the
+// pages chosen, which a raw queue such as cap would not select itself, and the journal
+// counts those.
 TEST_F(GtkPreviewTest, TiskInThePreviewMakesTheCupsJobOfTheDialogsPrint) {
   PrivateCupsd cupsd;
   if (!cupsd.skip_reason().empty())
@@ -151,10 +154,12 @@ TEST_F(GtkPreviewTest, TiskInThePreviewMakesTheCupsJobOfTheDialogsPrint) {
   variables["LENTAR_PRINTER"] = "cups:cap";
   // The pages 2 to 3, two copies.
   const std::string choice = "alt+e 2 minus 3 alt+s ctrl+a 2 Tab";
+  std::filesystem::create_directories(sandbox_.PathOf("archive"));
   std::vector<CapturedJob> jobs;
   for (const bool preview : {false, true}) {
     SCOPED_TRACE(preview ? "through the preview" : "from the dialog");
-    RunningAgent agent = StartJob(kThreePages, true, variables);
+    RunningAgent agent =
+        StartJob(kThreePages, true, variables, "archive = " + sandbox_.PathOf("archive") + "\n");
     if (preview) {
       ASSERT_TRUE(OpenPreview(choice));
       EXPECT_TRUE(WaitUntilShows(kPreviewTitle, "label 'Kopie: 2'"));
@@ -179,7 +184,18 @@ TEST_F(GtkPreviewTest, TiskInThePreviewMakesTheCupsJobOfTheDialogsPrint) {
   EXPECT_EQ(jobs[1].copies, jobs[0].copies);
   EXPECT_EQ(std::regex_replace(jobs[1].bytes, date, ""),
             std::regex_replace(jobs[0].bytes, date, ""));
-  EXPECT_NE(jobs[0].options.find("page-ranges=2-3"), std::string::npos) << jobs[0].options;
+  EXPECT_EQ(jobs[0].options.find("page-ranges"), std::string::npos) << jobs[0].options;
+  // The first copy's document.
+  sandbox_.WriteFile("copy.pdf", jobs[0].bytes.substr(0, jobs[0].bytes.find("%PDF-", 1)));
+  EXPECT_EQ(CommandOutput("pdftotext " + ShellQuoted(sandbox_.PathOf("copy.pdf")) + " -"),
+            "B\n\n\fC\n\n\f");
+  const auto entries = JournalEntries(sandbox_.PathOf("archive"));
+  ASSERT_EQ(entries.size(), 2u);
+  for (const auto& entry : entries) {
+    EXPECT_EQ(entry.pages, 2);
+    EXPECT_EQ(entry.copies, 2);
+    EXPECT_EQ(entry.page_ranges, "");
+  }
 }
 
 // With preview = always the preview comes before the job without the dialog: its "Tisk"

@@ -220,8 +220,8 @@ TEST_F(GtkPrinterDialogTest, TheUsersDefaultsForTheQueueHoldUnderTheDialog) {
 }
 
 // Everything set in the dialog reaches the job: the queue's own options (two-sided on the
-// Page Setup tab), the copies and the pages of the General tab (page 2, which the server
-// writes as "2"): page 2 of each of the two copies.
+// Page Setup tab), the copies and the pages of the General tab (page 2, which the agent
+// sends alone rather than as page-ranges): page 2 of each of the two copies.
 TEST_F(GtkPrinterDialogTest, TheQueuesOptionsCopiesAndPagesReachTheJob) {
   PrivateCupsd cupsd;
   if (!cupsd.skip_reason().empty())
@@ -237,8 +237,8 @@ TEST_F(GtkPrinterDialogTest, TheQueuesOptionsCopiesAndPagesReachTheJob) {
   const auto jobs = cupsd.Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].copies, "1");
-  for (const char* option : {"Duplex=DuplexNoTumble", "page-ranges=2"})
-    EXPECT_NE(jobs[0].options.find(option), std::string::npos) << option << ": " << jobs[0].options;
+  EXPECT_NE(jobs[0].options.find("Duplex=DuplexNoTumble"), std::string::npos) << jobs[0].options;
+  EXPECT_EQ(jobs[0].options.find("page-ranges"), std::string::npos) << jobs[0].options;
   EXPECT_NE(cupsd.PageLog().find("] total 2 "), std::string::npos) << cupsd.PageLog();
 }
 

@@ -96,11 +96,11 @@ TEST_F(LentarctlTest, CheckSaysWhereEveryKeyCameFromOrWhatIsWrong) {
   };
   const std::vector<Case> cases = {
       {"good files",
-       "printer = cups:kancelar-a4\npaper = A4\n",
+       "printer = pdf:~/out\npaper = A4\n",
        "archive = ~/archive\n",
        {},
        0,
-       {machine + "\n", user + "\n", "  printer = cups:kancelar-a4\n      from " + machine + ":1\n",
+       {machine + "\n", user + "\n", "  printer = pdf:~/out\n      from " + machine + ":1\n",
         "  paper = A4\n      from " + machine + ":2\n",
         "  archive = ~/archive\n      from " + user + ":1\n",
         "  pdf-margins = 6.35\n      the default\n", "No faults.\n"}},
@@ -148,12 +148,14 @@ TEST_F(LentarctlTest, CheckSaysWhereEveryKeyCameFromOrWhatIsWrong) {
        {"  printer = cups:sklad\n      from " + machine + ":3\n",
         "  " + machine + ":3: the key \"printer\" is given again, after " + machine +
             ":1; this line is taken\n"}},
+      // The queue is asked for as a job would ask for it, of no print server here.
       {"a variable set empty, which is not set",
        "printer = cups:kancelar-a4\n",
        "",
        {{"LENTAR_PRINTER", ""}},
-       0,
-       {"  printer = cups:kancelar-a4\n      from " + machine + ":1\n"}},
+       1,
+       {"  printer = cups:kancelar-a4\n      from " + machine + ":1\n",
+        "  " + machine + ":1: CUPS destination \"kancelar-a4\": the print server at "}},
       {"a printer's directory that is not there",
        "printer = pdf:~/nowhere\n",
        "",
@@ -324,6 +326,29 @@ class LentarctlCupsTest : public LentarctlTest {
   }
   PrivateCupsd cupsd_;
 };
+
+// The queue that the configuration names is asked for as a job asks for it: one the server
+// does not have, or a server that does not answer, is a fault naming the queue where it is
+// named.
+TEST_F(LentarctlCupsTest, CheckAsksForTheQueueThatTheConfigurationNames) {
+  const std::string user = sandbox_.PathOf(kUserFile);
+  auto environment = cupsd_.ClientEnvironment();
+  sandbox_.WriteFile(kUserFile, "printer = cups:cap\n");
+  const AgentResult found = sandbox_.RunCtl({"check"}, environment);
+  EXPECT_EQ(found.exit_code, 0) << found.out << found.err;
+  EXPECT_NE(found.out.find("\nNo faults.\n"), std::string::npos) << found.out;
+  sandbox_.WriteFile(kUserFile, "printer = cups:neni\n");
+  const AgentResult unknown = sandbox_.RunCtl({"check"}, environment);
+  EXPECT_EQ(unknown.exit_code, 1) << unknown.out << unknown.err;
+  EXPECT_NE(unknown.out.find("  " + user + ":1: "), std::string::npos) << unknown.out;
+  EXPECT_NE(unknown.out.find("\"neni\""), std::string::npos) << unknown.out;
+  sandbox_.WriteFile(kUserFile, "printer = cups:cap\n");
+  cupsd_.Stop();
+  const AgentResult down = sandbox_.RunCtl({"check"}, environment);
+  EXPECT_EQ(down.exit_code, 1) << down.out << down.err;
+  EXPECT_NE(down.out.find("  " + user + ":1: "), std::string::npos) << down.out;
+  EXPECT_NE(down.out.find("cannot be reached"), std::string::npos) << down.out;
+}
 
 // A report printed again from the archive reaches the queue as the very bytes archived,
 // and the reprint is a line of the journal of its own.

@@ -69,12 +69,13 @@ TEST(StoppedQueueNotice, SaysWhyTheQueueIsStoppedAndThatTheReportPrintsOnceItIsS
     const char* in_czech;
   };
   const Case cases[] = {
+      // "paused" is what "stopped" says, which the notice says once.
       {"Došel papír",
        {"paused"},
-       "The printer is stopped: Došel papír; paused. The report prints when the printer is "
-       "started again.",
-       "Tiskárna je zastavena: Došel papír; pozastavena. Sestava se vytiskne, až bude tiskárna "
-       "znovu spuštěna."},
+       "The printer is stopped: Došel papír. The report prints when the printer is started "
+       "again.",
+       "Tiskárna je zastavena: Došel papír. Sestava se vytiskne, až bude tiskárna znovu "
+       "spuštěna."},
       // The severity a printer adds changes nothing; a reason of no words keeps its keyword.
       {"",
        {"media-empty-error", "door-open-warning", "marker-waste-full", "none"},

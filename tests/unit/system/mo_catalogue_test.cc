@@ -30,7 +30,7 @@ const std::string kCzech = std::string(LENTAR_CATALOGUES) + "/cs/LC_MESSAGES/len
 // every count from 0 to 130; "-" where it has none.
 std::string Answers(const platform::Catalogue& catalogue) {
   std::string answers;
-  for (const char* english : {"Print setup", "paused",
+  for (const char* english : {"Print setup", "out of paper",
                               "Printing failed. Please pass this "
                               "message on to your administrator.",
                               "a text of no catalogue"})

@@ -21,24 +21,23 @@ void Deliver(DocumentSink& sink, const std::string& bytes) {
   sink.EndDocument();
 }
 
-// The user chose the file and confirmed replacing it; the job's further documents replace
-// nothing.
-TEST(ChosenFileSink, TheFirstDocumentReplacesTheChosenFileAndTheOthersGoBesideIt) {
+// The user chose the file and confirmed replacing it: the job's further documents, its
+// copies, replace those beside it of the job printed there before, so that the directory
+// holds one set of the same job (the old second copy is not left beside a new third).
+TEST(ChosenFileSink, TheDocumentsReplaceTheChosenFileAndTheCopiesBesideIt) {
   testing::Sandbox sandbox;
   fs::create_directory(sandbox.PathOf("out"));
   sandbox.WriteFile("out/report.pdf", "old");
-  sandbox.WriteFile("out/report-3.pdf", "kept");
+  sandbox.WriteFile("out/report-2.pdf", "old two");
   backends::files::ChosenFileSink sink(sandbox.PathOf("out/report.pdf"));
   Deliver(sink, "one");
   Deliver(sink, "two");
   Deliver(sink, "three");
-  EXPECT_EQ(
-      testing::Listing(sandbox.PathOf("out")),
-      (std::vector<std::string>{"report-2.pdf", "report-3.pdf", "report-4.pdf", "report.pdf"}));
+  EXPECT_EQ(testing::Listing(sandbox.PathOf("out")),
+            (std::vector<std::string>{"report-2.pdf", "report-3.pdf", "report.pdf"}));
   EXPECT_EQ(sandbox.ReadFile("out/report.pdf"), "one");
   EXPECT_EQ(sandbox.ReadFile("out/report-2.pdf"), "two");
-  EXPECT_EQ(sandbox.ReadFile("out/report-3.pdf"), "kept");
-  EXPECT_EQ(sandbox.ReadFile("out/report-4.pdf"), "three");
+  EXPECT_EQ(sandbox.ReadFile("out/report-3.pdf"), "three");
 }
 
 TEST(ChosenFileSink, AFileThatCannotBeWrittenIsAnErrorAndTheOldOneStays) {
