@@ -31,6 +31,9 @@ lentar_library(harfbuzz SYSTEMS posix PKG harfbuzz harfbuzz-subset LOADED
 lentar_library(cairo SYSTEMS posix PKG cairo cairo-pdf cairo-png cairo-ft fontconfig freetype2
   HEADERS "/cairo" REQUIRES fontconfig freetype posix)
 lentar_library(libdeflate SYSTEMS posix PKG libdeflate HEADERS "/libdeflate\\.h$")
+# zlib (Debian's libz-mingw-w64-dev), by its static library, so that lentar.exe needs no DLL
+# beside it.
+lentar_library(zlib SYSTEMS win32 LINK -l:libz.a HEADERS "/(zlib|zconf)\\.h$")
 # Debian's libcups2-dev has no pkg-config file; CMake's own module finds it. The agent opens
 # libcups itself when it first talks to a print server.
 lentar_library(cups SYSTEMS posix FIND Cups LOADED HEADERS "/cups/" REQUIRES posix)

@@ -7,25 +7,11 @@
 #include <climits>
 
 #include "system/system_file_io.h"
+#include "system/win32/error_win32.h"
 #include "system/win32/text_win32.h"
 
 namespace lentar::system {
 namespace {
-
-// The run-time library's error code for the system's error `error`.
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    default:
-      return EIO;
-  }
-}
 
 // The volume's serial number and the file index of the open file `file`, its size, and the
 // times of its last write and of its last change (of its data or its attributes).

@@ -1,9 +1,9 @@
 # The checks of lentar.exe under Wine, each a ctest test labelled "windows"
 # (scripts/test-windows.sh runs them with ctest -L windows): the end-to-end tests of
-# lentar_e2e_tests against lentar.exe, and the checks of its printing through GDI
-# (gdi_checks.sh). LENTAR_WINDOWS_TESTS names the mingw-w64 build directory of lentar.exe,
-# configured apart (cmake/mingw-w64.cmake). Included by tests/CMakeLists.txt, in whose
-# directory the test programs are made.
+# lentar_e2e_tests against lentar.exe, the check of the system layer (system_check/), and
+# the checks of its printing through GDI (gdi_checks.sh). LENTAR_WINDOWS_TESTS names the
+# mingw-w64 build directory of lentar.exe, configured apart (cmake/mingw-w64.cmake).
+# Included by tests/CMakeLists.txt, in whose directory the test programs are made.
 #
 # Their fixtures are tests of their own (fixture.sh), which keep what they start in a
 # directory of the fixtures' own: the mingw-w64 build brought up to date, the tests' private
@@ -48,6 +48,12 @@ set(LENTAR_WINE_STATE ${windows_tests_dir}/E2e)
 set(LENTAR_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine_runner.sh ${windows_tests_dir}/wine_runner.sh
                @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+# The system layer's files, locks, mappings and compression on Windows
+# (tests/windows/system_check), in the same prefix.
+add_test(NAME Windows.SystemCheck
+         COMMAND ${windows_tests_dir}/wine_runner.sh ${LENTAR_WINDOWS_TESTS}/lentar_system_check.exe)
+set_tests_properties(Windows.SystemCheck PROPERTIES LABELS windows RESOURCE_LOCK wine_e2e
+  FIXTURES_REQUIRED "windows_build;windows_E2e_print-server;windows_E2e_prefix")
 # Their properties are set by a file of ctest's own, read after the list of the tests: the
 # discovery's PROPERTIES cannot take the lists that ENVIRONMENT and FIXTURES_REQUIRED are.
 gtest_discover_tests(lentar_e2e_tests TEST_PREFIX Windows. TEST_LIST lentar_windows_e2e_tests
