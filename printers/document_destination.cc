@@ -20,7 +20,8 @@ DocumentDestination PdfDestination(const PrinterSettings& settings, const config
   }
   if (name.kind != nullptr && name.kind->name == kPdfKind) {
     const std::string directory = TargetOf(settings, named, *name.kind, name.target);
-    return {std::make_unique<backends::files::FileSink>(directory, report),
+    return {std::make_unique<backends::files::FileSink>(
+                directory, report, UserCachePath(settings.lookup, kSweepRecords)),
             std::string(kPdfKind) + ":" + AbsolutePath(directory)};
   }
   if (name.kind == nullptr)

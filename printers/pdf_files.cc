@@ -11,6 +11,14 @@
 
 namespace lentar::printers {
 
+std::string UserCachePath(const EnvironmentLookup& lookup, const std::string& name) {
+  if (const auto cache = lookup("XDG_CACHE_HOME"); cache && cache->starts_with('/'))
+    return *cache + "/lentar/" + name;
+  if (const auto home = lookup("HOME"); home && home->starts_with('/'))
+    return *home + "/.cache/lentar/" + name;
+  return "";
+}
+
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);

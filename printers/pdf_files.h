@@ -15,6 +15,14 @@ inline constexpr std::string_view kPdfKind = "pdf";
 // relative, to the working directory.
 std::string AbsolutePath(const std::string& path);
 
+// The directory `name` of the user's cache: $XDG_CACHE_HOME/lentar/NAME, else
+// ~/.cache/lentar/NAME; empty without either.
+std::string UserCachePath(const EnvironmentLookup& lookup, const std::string& name);
+
+// The directory where the jobs of pdf:DIR printers record when they last swept a directory
+// of the temporary files of killed jobs.
+inline constexpr char kSweepRecords[] = "swept";
+
 // The configuration's pdf-directory, else ~/PDF; made when it is missing. Throws
 // platform::PrinterError when it cannot be named or made.
 std::string DefaultPdfDirectory(const PrinterSettings& settings);

@@ -21,16 +21,6 @@
 namespace lentar::printers {
 namespace {
 
-// Where the PDF printer keeps the faces fontconfig found: $XDG_CACHE_HOME/lentar/fonts, else
-// ~/.cache/lentar/fonts; nowhere without either.
-std::string FontCachePath(const EnvironmentLookup& lookup) {
-  if (const auto cache = lookup("XDG_CACHE_HOME"); cache && cache->starts_with('/'))
-    return *cache + "/lentar/fonts";
-  if (const auto home = lookup("HOME"); home && home->starts_with('/'))
-    return *home + "/.cache/lentar/fonts";
-  return "";
-}
-
 // The agent leaves out the pages that were not chosen on every printer: a CUPS queue is sent
 // only those, since a raw queue passes the whole document on whatever its page-ranges say.
 constexpr ChosenPages kPdfPages = ChosenPages::kLeftOut;
@@ -43,7 +33,7 @@ std::unique_ptr<platform::Printer> OwnPdfPrinter(const PrinterRequest& request,
   return std::make_unique<backends::pdf::PdfPrinter>(
       setup, std::move(sink),
       backends::pdf::PdfInformation{ReportName(request.spool_path), "lentar " LENTAR_VERSION},
-      FontCachePath(request.settings.lookup));
+      UserCachePath(request.settings.lookup, "fonts"));
 }
 
 // The options of the destination, under those chosen in the dialog, but the pages chosen,
@@ -104,7 +94,9 @@ std::unique_ptr<platform::Printer> PdfFilesPrinter(
     sink = std::make_unique<backends::files::ChosenFileSink>(file);
     printed_in = std::filesystem::path(file).parent_path().string();
   } else {
-    sink = std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path));
+    sink = std::make_unique<backends::files::FileSink>(
+        directory, ReportName(request.spool_path),
+        UserCachePath(request.settings.lookup, kSweepRecords));
   }
   auto printer = WithPagesOfKind(
       kPdfPages, request,
@@ -161,9 +153,10 @@ platform::PrinterSheet PngSheet(const std::string& directory, const PrinterReque
 // cairo's PDF, kept to compare the PDF printer with, in the benchmarks and the tests.
 std::unique_ptr<platform::Printer> MakeCairoPdfPrinter(const std::string& directory,
                                                        const PrinterRequest& request) {
-  return modules::MakeCairoPdfPrinter(
-      PdfSetup(request),
-      std::make_unique<backends::files::FileSink>(directory, ReportName(request.spool_path)));
+  return modules::MakeCairoPdfPrinter(PdfSetup(request),
+                                      std::make_unique<backends::files::FileSink>(
+                                          directory, ReportName(request.spool_path),
+                                          UserCachePath(request.settings.lookup, kSweepRecords)));
 }
 
 platform::PrinterSheet CairoPdfSheet(const std::string& directory, const PrinterRequest& request) {

@@ -50,11 +50,13 @@ FileSink::Namer NumberedPdfNames(const std::string& directory, const std::string
 
 }  // namespace
 
-FileSink::FileSink(const std::string& directory, const std::string& base_name)
-    : FileSink(directory, NumberedPdfNames(directory, base_name)) {}
+FileSink::FileSink(const std::string& directory, const std::string& base_name,
+                   std::string sweep_records)
+    : FileSink(directory, NumberedPdfNames(directory, base_name), std::move(sweep_records)) {}
 
-FileSink::FileSink(std::string directory, Namer namer)
+FileSink::FileSink(std::string directory, Namer namer, std::string sweep_records)
     : directory_(directory.empty() ? std::string(".") : std::move(directory)),
+      sweep_records_(std::move(sweep_records)),
       namer_(std::move(namer)) {}
 
 FileSink::~FileSink() {
@@ -70,7 +72,7 @@ void FileSink::Fail(const std::string& what, int error) {
 
 void FileSink::BeginDocument() {
   AbortDocument();
-  RemoveStaleParts(directory_);
+  RemoveStaleParts(directory_, sweep_records_);
   std::string temp = directory_ + "/" + kPartPrefix + "XXXXXX" + kPartSuffix;
   fd_ = CreateTemporaryFile(temp, static_cast<int>(std::strlen(kPartSuffix)), temp_slot_);
   if (!fd_)

@@ -25,9 +25,12 @@ class FileSink final : public platform::DocumentSink {
 
   // DIRECTORY/BASE.pdf, then DIRECTORY/BASE-2.pdf, BASE-3.pdf..., BASE cut (at a character)
   // so that every such name fits within the directory's file system's limit on names.
-  FileSink(const std::string& directory, const std::string& base_name);
+  // `sweep_records` is the directory of the user's own that records when a directory was
+  // last swept of the temporary files of killed jobs (none: every job sweeps).
+  FileSink(const std::string& directory, const std::string& base_name,
+           std::string sweep_records = "");
   // The names `namer` proposes, in DIRECTORY.
-  FileSink(std::string directory, Namer namer);
+  FileSink(std::string directory, Namer namer, std::string sweep_records = "");
   ~FileSink() override;
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
@@ -79,6 +82,7 @@ class FileSink final : public platform::DocumentSink {
   void ForgetTemporaryFile() noexcept;
 
   std::string directory_;
+  std::string sweep_records_;
   Namer namer_;
   std::string temp_path_;
   int temp_slot_ = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/agent_run.h"
 #include "tests/support/command_output.h"
@@ -151,6 +153,59 @@ TEST(FileSink, RemovesTheOldTemporaryFilesOfKilledJobs) {
   }
   for (const int fd : held)
     ::close(fd);
+}
+
+// A job of its own process: the sweep is done once a process anyway.
+void DeliverAsJob(const std::string& directory, const std::string& records) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileSink sink(directory, "report", records);
+    Deliver(sink, "new");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// With a record of the last sweep, a job within the day reads nothing of the directory: an
+// old file left after the sweep stays until the record is a day old. Where the record's
+// directory is a link, every job sweeps.
+TEST(FileSink, SweepsADirectoryAtMostOnceADayWhereItKeepsARecord) {
+  Sandbox sandbox;
+  fs::create_directories(sandbox.PathOf("out"));
+  fs::create_directories(sandbox.PathOf("cache/elsewhere"));
+  fs::create_symlink(sandbox.PathOf("cache/elsewhere"), sandbox.PathOf("cache/link"));
+  const std::string out = sandbox.PathOf("out");
+  const std::string records = sandbox.PathOf("cache/lentar/swept");
+  const std::string left = "out/.lentar-AAAAAA.part";
+  const auto now = fs::file_time_type::clock::now();
+  const auto plant = [&] {
+    sandbox.WriteFile(left, "left");
+    fs::last_write_time(sandbox.PathOf(left), now - std::chrono::hours(48));
+  };
+
+  DeliverAsJob(out, records);
+  ASSERT_TRUE(fs::is_directory(records));
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(records))
+    kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1U);
+  plant();
+  DeliverAsJob(out, records);
+  EXPECT_TRUE(sandbox.Exists(left));
+  fs::last_write_time(kept.front(), now - std::chrono::hours(25));
+  DeliverAsJob(out, records);
+  EXPECT_FALSE(sandbox.Exists(left));
+
+  plant();
+  DeliverAsJob(out, sandbox.PathOf("cache/link"));
+  EXPECT_FALSE(sandbox.Exists(left));
+  plant();
+  DeliverAsJob(out, sandbox.PathOf("cache/link"));
+  EXPECT_FALSE(sandbox.Exists(left));
+  EXPECT_TRUE(fs::is_empty(sandbox.PathOf("cache/elsewhere")));
 }
 
 // A document kept without a name stays hidden until it is named, never onto a file that is
